@@ -1,0 +1,36 @@
+#pragma once
+// The production index (.MDX) of a dBASE IV table: one file holding every index tag of
+// the table as a B-tree. Tobrin never trusts an .MDX it finds (the cursor order is rebuilt
+// from the records on open); it writes one after every post, pack and empty so that other
+// dBASE tools see valid tags.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/status.h"
+
+namespace tobrin {
+
+struct MdxEntry {
+  std::string key;    // raw key bytes as in the record (Windows-1252, space padded), keyLength long
+  uint32_t recNo = 0; // 1-based physical record number
+};
+
+struct MdxTag {
+  std::string name;   // tag name, at most 10 characters, upper case
+  std::string field;  // the plain character field the tag sorts on (key expression)
+  int keyLength = 0;  // the field's width
+  std::vector<MdxEntry> entries;  // live records only, sorted by (key bytes, recNo)
+};
+
+// Writes a complete .MDX for the table whose .DBF stem is dbfStem ("dams"). Writes `path`
+// directly; the caller makes it atomic (temporary name, fsync, rename).
+Status writeMdx(const std::string& path, std::string_view dbfStem, const std::vector<MdxTag>& tags);
+
+// Reads every tag back, walking each B-tree in key order (tools and tests).
+// A malformed file gives an error naming the file and the fault, never a crash.
+Result<std::vector<MdxTag>> readMdx(const std::string& path);
+
+}  // namespace tobrin

@@ -1,0 +1,24 @@
+#pragma once
+// Creating the kennel database: every missing table file with its starting content.
+
+#include <string>
+#include <vector>
+
+#include "data/status.h"
+
+namespace tobrin {
+
+struct StartingContent {
+  std::string placeholderPicture;  // dogdef.EXAMPLE and the main menu's default picture
+  std::string errorSound;          // dogdef.DEFSOUND and SOUND_NAME
+};
+
+// The default database folder: $XDG_DATA_HOME/tobrin/newtobrin (~/.local/share/...).
+std::string defaultDatabaseFolder();
+
+// Creates the folder if needed and every table whose .DBF is missing, with its starting
+// records. Returns the file names (stems) of the tables it created, empty when all existed.
+Result<std::vector<std::string>> createMissingTables(const std::string& folder,
+                                                     const StartingContent& content);
+
+}  // namespace tobrin

@@ -1,0 +1,151 @@
+#pragma once
+// One dBASE table (.DBF with its .DBT memos and .MDX production index) with one cursor.
+//
+// Cursor rules the screens rely on:
+//  - first() sets bof(); next() from the last record stays there and sets eof(); prior()
+//    from the first stays there and sets bof(); a move that lands on another record clears
+//    both. An empty or closed table has both set and reads every field as "".
+//  - recNo() is the 1-based physical position; with a tag selected the moves follow the
+//    tag's key order but recNo() stays physical. Deleted (flagged) records are skipped and
+//    not counted. recordCount() and recNo() are O(1).
+//  - open() and close() are counted: the file stays open while any holder has it open.
+//    close() always drops the unsaved edit of the one cursor.
+//
+// Strings in and out are UTF-8; the files hold Windows-1252.
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/status.h"
+#include "data/schema.h"
+
+namespace tobrin {
+
+class RecordFile;  // table_file.h: the open files and the record cache
+
+using Date = std::chrono::year_month_day;
+
+struct FileField {   // a field as the file declares it
+  std::string name;  // upper case
+  char type = 'C';   // 'C', 'N', 'F', 'D', 'L', 'M' (others are read as text)
+  int width = 0;
+  int decimals = 0;
+  int offset = 0;    // within the record, after the deletion flag
+};
+
+struct LocateOptions {
+  bool caseInsensitive = false;
+  bool partialKey = false;  // the field begins with the value
+};
+
+class Table {
+ public:
+  enum class State { Inactive, Browse, Edit, Insert };
+
+  // A table of the kennel database: folder + spec.file + ".DBF".
+  Table(const TableSpec& spec, std::string folder);
+  // Any dBASE file, without a schema (tools, tests).
+  explicit Table(std::string dbfPath);
+  ~Table();
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+
+  const std::string& name() const { return name_; }  // object name ("Dogs") or file stem
+  const std::string& path() const { return path_; }  // the .DBF path
+  const TableSpec* spec() const { return spec_; }
+  void setFolder(std::string folder);                // only while closed
+
+  // --- open and close ---
+  Status open();            // shared; counted
+  Status openExclusive();   // fails with "... is in use by another program" when held elsewhere
+  void close();             // counted; drops this cursor's unsaved edit
+  void closeAll();          // closes whatever the count
+  bool isOpen() const;
+  int openCount() const { return openCount_; }
+  Status refresh();         // re-read the header (another program may have appended)
+
+  // --- cursor ---
+  void first();
+  void last();
+  void next();
+  void prior();
+  bool bof() const { return bof_; }
+  bool eof() const { return eof_; }
+  int64_t recordCount() const;
+  int64_t recNo() const;            // 0 when there is no current saved record
+  bool moveToRecNo(int64_t recNo);  // false (and no move) if that record is not live
+
+  // Finds the first record, in the current order, whose field matches; on failure the
+  // position stays where it was.
+  bool locate(std::string_view field, std::string_view value, LocateOptions options = {});
+
+  // Selects an index tag by name for the read order; "" selects physical order.
+  Status selectTag(std::string_view tag);
+  const std::string& selectedTag() const { return tagName_; }
+
+  // --- editing ---
+  State state() const;
+  Status edit();      // on a table without records this appends instead
+  Status append();    // a new blank record; written only by post()
+  Status post();      // durable when it returns
+  void cancel();      // back to the saved values (an unposted new record is dropped)
+  Status deleteRecord();  // flags the current record; the cursor moves to the next one
+
+  // --- maintenance (need exclusive use of the files) ---
+  Status pack();   // removes flagged records, compacts memos, rebuilds the tags
+  Status empty();  // removes every record; numbering restarts at 1
+
+  // --- fields, by name (case-insensitive) ---
+  const std::vector<FileField>& fields() const { return fields_; }
+  int fieldIndex(std::string_view name) const;  // -1 if the file has no such field
+  bool hasField(std::string_view name) const { return fieldIndex(name) >= 0; }
+
+  // Text form: Text trimmed of trailing blanks; numbers as written without padding;
+  // dates as YYYY-MM-DD; memos in full. "" for an empty field, a closed or empty table,
+  // or a field the file does not have.
+  std::string text(std::string_view field) const;
+  std::string text(int fieldIndex) const;
+  std::optional<double> number(std::string_view field) const;
+  std::optional<int64_t> cents(std::string_view field) const;  // currency, exact
+  std::optional<Date> date(std::string_view field) const;
+  bool isEmpty(std::string_view field) const;
+
+  // Writes need state() Edit or Insert. setText parses numbers ("12.50"), and dates
+  // (YYYY-MM-DD); "" empties the field. A value that cannot be stored (too long, a
+  // character outside Windows-1252, not a number) is refused here and again by post().
+  Status setText(std::string_view field, std::string_view value);
+  Status setNumber(std::string_view field, double value);
+  Status setCents(std::string_view field, int64_t cents);
+  Status setDate(std::string_view field, std::optional<Date> value);
+  Status clear(std::string_view field) { return setText(field, {}); }
+
+  // Header facts for tools.
+  uint8_t versionByte() const;
+  uint8_t languageDriver() const;
+
+ private:
+  struct Impl;
+  Status requireOpen(const char* what) const;
+  Status requireEditing(std::string_view field, int* index) const;
+  void loadCurrent();
+  void setPosition(int64_t orderIndex, bool landed);
+  void rebuildOrder();
+
+  std::string name_;
+  std::string path_;
+  const TableSpec* spec_ = nullptr;
+  int openCount_ = 0;
+  std::unique_ptr<Impl> impl_;
+  std::vector<FileField> fields_;
+  std::string tagName_;
+  bool bof_ = true;
+  bool eof_ = true;
+};
+
+}  // namespace tobrin
