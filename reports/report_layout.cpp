@@ -1,0 +1,83 @@
+#include "reports/report_layout.h"
+
+#include <utility>
+
+namespace tobrin {
+
+ReportItem* Band::item(const QString& name) {
+  for (ReportItem& candidate : items) {
+    if (candidate.name == name) return &candidate;
+  }
+  return nullptr;
+}
+
+Band* ReportLayout::band(BandKind kind) {
+  return const_cast<Band*>(std::as_const(*this).band(kind));
+}
+
+const Band* ReportLayout::band(BandKind kind) const {
+  switch (kind) {
+    case BandKind::PageHeader: return pageHeader ? &*pageHeader : nullptr;
+    case BandKind::Title: return titleBand ? &*titleBand : nullptr;
+    case BandKind::ColumnHeader: return columnHeader ? &*columnHeader : nullptr;
+    case BandKind::Detail: return &detail;
+  }
+  return nullptr;
+}
+
+QSizeF ReportLayout::printableSize() const {
+  QSizeF paperInches = QPageSize(paper).size(QPageSize::Inch);
+  if (orientation == QPageLayout::Landscape) paperInches.transpose();
+  return {inches(paperInches.width()) - margins.left() - margins.right(),
+          inches(paperInches.height()) - margins.top() - margins.bottom()};
+}
+
+ReportItem label(QRectF rect, QString text, std::optional<QFont> font) {
+  ReportItem item;
+  item.kind = ItemKind::Label;
+  item.rect = rect;
+  item.text = std::move(text);
+  item.font = std::move(font);
+  return item;
+}
+
+ReportItem field(QRectF rect, QString fieldName, std::optional<QFont> font) {
+  ReportItem item;
+  item.kind = ItemKind::Field;
+  item.rect = rect;
+  item.field = std::move(fieldName);
+  item.font = std::move(font);
+  return item;
+}
+
+ReportItem memo(QRectF rect, QString fieldName, std::optional<QFont> font) {
+  ReportItem item = field(rect, std::move(fieldName), std::move(font));
+  item.kind = ItemKind::Memo;
+  return item;
+}
+
+ReportItem picture(QString name, QRectF rect) {
+  ReportItem item;
+  item.kind = ItemKind::Picture;
+  item.name = std::move(name);
+  item.rect = rect;
+  return item;
+}
+
+ReportItem line(QPointF from, QPointF to, double penWidth) {
+  ReportItem item;
+  item.kind = ItemKind::Line;
+  item.rect = QRectF(from, to);
+  item.penWidth = penWidth;
+  return item;
+}
+
+ReportItem frame(QRectF rect, double penWidth) {
+  ReportItem item;
+  item.kind = ItemKind::Frame;
+  item.rect = rect;
+  item.penWidth = penWidth;
+  return item;
+}
+
+}  // namespace tobrin
