@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/schema.h"
 #include "data/status.h"
 
 namespace tobrin {
@@ -15,6 +16,10 @@ struct StartingContent {
 
 // The default database folder: $XDG_DATA_HOME/tobrin/newtobrin (~/.local/share/...).
 std::string defaultDatabaseFolder();
+
+// Writes one empty table: its .DBF, and its .DBT and .MDX where the spec has memos or tags.
+// Overwrites files of the same name.
+Status createTable(const std::string& folder, const TableSpec& spec);
 
 // Creates the folder if needed and every table whose .DBF is missing, with its starting
 // records. Returns the file names (stems) of the tables it created, empty when all existed.

@@ -37,6 +37,8 @@ class [[nodiscard]] Result {
   const std::string& message() const { return status_.message(); }
   T& value() { return *value_; }
   const T& value() const { return *value_; }
+  T& operator*() { return *value_; }
+  const T& operator*() const { return *value_; }
   T* operator->() { return &*value_; }
   const T* operator->() const { return &*value_; }
 

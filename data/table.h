@@ -27,8 +27,6 @@
 
 namespace tobrin {
 
-class RecordFile;  // table_file.h: the open files and the record cache
-
 using Date = std::chrono::year_month_day;
 
 struct FileField {   // a field as the file declares it
@@ -131,14 +129,17 @@ class Table {
 
  private:
   struct Impl;
-  Status requireOpen(const char* what) const;
-  Status requireEditing(std::string_view field, int* index) const;
-  void loadCurrent();
-  void setPosition(int64_t orderIndex, bool landed);
-  void rebuildOrder();
+  Status requireOpen() const;
+  Status fieldForWrite(std::string_view field, int* index);
+  Status storeRaw(int index, Result<std::string> bytes);
+  void positionAt(int64_t orderIndex);
+  Status loadAll();
+  Status writeIndex();
+  Status rewriteFiles(bool keepRecords);
 
   std::string name_;
   std::string path_;
+  std::string folder_;
   const TableSpec* spec_ = nullptr;
   int openCount_ = 0;
   std::unique_ptr<Impl> impl_;

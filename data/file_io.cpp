@@ -1,0 +1,175 @@
+#include "data/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace tobrin::fileio {
+
+std::string errnoText(int err) { return std::strerror(err); }
+
+File::~File() { close(); }
+File::File(File&& o) noexcept : fd_(o.fd_), path_(std::move(o.path_)) { o.fd_ = -1; }
+File& File::operator=(File&& o) noexcept {
+  if (this != &o) {
+    close();
+    fd_ = o.fd_;
+    path_ = std::move(o.path_);
+    o.fd_ = -1;
+  }
+  return *this;
+}
+
+void File::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+Result<File> File::open(const std::string& path, bool writable) {
+  File f;
+  f.fd_ = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  if (f.fd_ < 0) {
+    const int err = errno;
+    if (err == ENOENT) return Status::Error(path + ": the file does not exist");
+    return Status::Error(path + ": cannot open: " + errnoText(err));
+  }
+  f.path_ = path;
+  return f;
+}
+
+Result<File> File::create(const std::string& path) {
+  File f;
+  f.fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (f.fd_ < 0) return Status::Error(path + ": cannot create: " + errnoText(errno));
+  f.path_ = path;
+  return f;
+}
+
+Result<uint64_t> File::size() const {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return Status::Error(path_ + ": cannot read its size: " + errnoText(errno));
+  return static_cast<uint64_t>(st.st_size);
+}
+
+Status File::readInto(uint64_t offset, char* buffer, size_t length, size_t* got) const {
+  size_t done = 0;
+  while (done < length) {
+    const ssize_t n = ::pread(fd_, buffer + done, length - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Status::Error(path_ + ": read error: " + errnoText(errno));
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  *got = done;
+  return Status::Ok();
+}
+
+Result<std::string> File::read(uint64_t offset, size_t length) const {
+  std::string out(length, '\0');
+  size_t got = 0;
+  if (Status s = readInto(offset, out.data(), length, &got); !s.ok()) return s;
+  out.resize(got);
+  return out;
+}
+
+Status File::write(uint64_t offset, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Status::Error(path_ + ": write error: " + errnoText(errno));
+    }
+    done += static_cast<size_t>(n);
+  }
+  return Status::Ok();
+}
+
+Status File::truncate(uint64_t length) {
+  if (::ftruncate(fd_, static_cast<off_t>(length)) != 0)
+    return Status::Error(path_ + ": cannot truncate: " + errnoText(errno));
+  return Status::Ok();
+}
+
+Status File::sync() {
+  if (::fdatasync(fd_) != 0) return Status::Error(path_ + ": cannot flush to disk: " + errnoText(errno));
+  return Status::Ok();
+}
+
+Status File::lock(Lock kind) {
+  struct flock fl {};
+  fl.l_type = kind == Lock::Exclusive ? F_WRLCK : F_RDLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 0;  // the whole file
+  if (::fcntl(fd_, F_OFD_SETLK, &fl) != 0) {
+    const int err = errno;
+    if (err == EAGAIN || err == EACCES) return Status::Error(path_ + " is in use by another program");
+    return Status::Error(path_ + ": cannot lock: " + errnoText(err));
+  }
+  return Status::Ok();
+}
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+Status remove(const std::string& path) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+    return Status::Error(path + ": cannot remove: " + errnoText(errno));
+  return Status::Ok();
+}
+
+Status rename(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0)
+    return Status::Error(from + ": cannot rename to " + to + ": " + errnoText(errno));
+  return Status::Ok();
+}
+
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+Status syncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Status::Error(folder + ": cannot open the folder: " + errnoText(errno));
+  const int rc = ::fsync(fd);
+  const int err = errno;
+  ::close(fd);
+  if (rc != 0) return Status::Error(folder + ": cannot flush the folder: " + errnoText(err));
+  return Status::Ok();
+}
+
+}  // namespace tobrin::fileio
+
+#include <dirent.h>
+#include <strings.h>
+
+namespace tobrin::fileio {
+
+std::string findInFolder(const std::string& folder, const std::string& name) {
+  const std::string exact = folder + "/" + name;
+  if (exists(exact)) return exact;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return exact;
+  std::string found = exact;
+  while (dirent* e = ::readdir(dir)) {
+    if (::strcasecmp(e->d_name, name.c_str()) == 0) {
+      found = folder + "/" + e->d_name;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
+}  // namespace tobrin::fileio

@@ -1,0 +1,64 @@
+#pragma once
+// Small POSIX file layer for the table store: whole reads and writes at an offset, fsync,
+// durable renames, and open-file-description locks.
+//
+// Locks: every open of a table holds a shared (read) OFD lock on its .DBF; pack, empty and
+// exclusive open need the write lock. OFD locks belong to the open file description, so
+// they also keep two opens inside one process apart, and they vanish when the process dies.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "data/status.h"
+
+namespace tobrin::fileio {
+
+class File {
+ public:
+  File() = default;
+  ~File();
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  static Result<File> open(const std::string& path, bool writable);
+  static Result<File> create(const std::string& path);  // truncates
+
+  bool isOpen() const { return fd_ >= 0; }
+  const std::string& path() const { return path_; }
+  void close();
+
+  Result<uint64_t> size() const;
+  // Reads up to `length` bytes at `offset`; fewer only at the end of the file.
+  Result<std::string> read(uint64_t offset, size_t length) const;
+  Status readInto(uint64_t offset, char* buffer, size_t length, size_t* got) const;
+  Status write(uint64_t offset, std::string_view bytes);
+  Status truncate(uint64_t length);
+  Status sync();
+
+  enum class Lock { Shared, Exclusive };
+  // Non-blocking; fails with "<path> is in use by another program" when held elsewhere.
+  Status lock(Lock kind);
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+bool exists(const std::string& path);
+Status remove(const std::string& path);          // missing is fine
+Status rename(const std::string& from, const std::string& to);
+Status syncFolder(const std::string& folder);
+std::string folderOf(const std::string& path);
+std::string errnoText(int err);
+
+}  // namespace tobrin::fileio
+
+namespace tobrin::fileio {
+// The path of `name` in `folder`, matched without regard to case when the exact spelling
+// is not there (tables copied from other systems come as DOGS.DBF or dogs.dbf). Returns
+// folder + "/" + name when nothing matches.
+std::string findInFolder(const std::string& folder, const std::string& name);
+}  // namespace tobrin::fileio

@@ -1,0 +1,116 @@
+#include "data/memo_file.h"
+
+#include <algorithm>
+
+namespace tobrin {
+namespace {
+
+constexpr size_t kOffsetNextFree = 0;
+constexpr size_t kOffsetStem = 8;
+constexpr size_t kStemSize = 8;
+constexpr size_t kOffsetBlockSize = 20;
+constexpr char kDbase4Signature[4] = {'\xFF', '\xFF', '\x08', '\x00'};
+constexpr size_t kDbase4MemoHeader = 8;
+constexpr std::string_view kDbase3Terminator = "\x1A\x1A";
+// A memo larger than this is taken as a damaged length rather than read into memory.
+constexpr uint64_t kMaxMemoBytes = 64u << 20;
+
+uint32_t le32(std::string_view b, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(b[at + static_cast<size_t>(i)]);
+  return v;
+}
+void putLe32(std::string& b, size_t at, uint32_t v) {
+  for (size_t i = 0; i < 4; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+Result<MemoFile> MemoFile::open(const std::string& path, bool dbase4, bool writable) {
+  auto file = fileio::File::open(path, writable);
+  if (!file.ok()) return file.status();
+  auto header = file->read(0, 512);
+  if (!header.ok()) return header.status();
+  if (header->size() < 24) return Status::Error(path + ": the memo file header is cut short");
+  MemoFile m;
+  m.dbase4_ = dbase4 && static_cast<uint8_t>((*header)[16]) != 3;
+  if (m.dbase4_) {
+    const uint32_t bs = static_cast<uint8_t>((*header)[kOffsetBlockSize]) |
+                        (static_cast<uint8_t>((*header)[kOffsetBlockSize + 1]) << 8);
+    m.blockSize_ = bs == 0 ? kDefaultBlockSize : bs;
+    if (m.blockSize_ < 64) return Status::Error(path + ": the memo block size " + std::to_string(bs) + " is not usable");
+  }
+  auto size = file->size();
+  if (!size.ok()) return size.status();
+  // Appends go after the last block actually in the file, whatever the header says, so a
+  // header left behind by a crash can never make a new memo overwrite an old one.
+  const uint32_t blocksInFile = static_cast<uint32_t>((*size + m.blockSize_ - 1) / m.blockSize_);
+  m.nextFree_ = std::max<uint32_t>({1, le32(*header, kOffsetNextFree), blocksInFile});
+  m.file_ = std::move(file.value());
+  return m;
+}
+
+Result<MemoFile> MemoFile::create(const std::string& path, std::string_view stem, bool dbase4) {
+  auto file = fileio::File::create(path);
+  if (!file.ok()) return file.status();
+  MemoFile m;
+  m.dbase4_ = dbase4;
+  std::string header(m.blockSize_, '\0');
+  putLe32(header, kOffsetNextFree, 1);
+  std::copy_n(stem.begin(), std::min(stem.size(), kStemSize), header.begin() + kOffsetStem);
+  header[16] = dbase4 ? 0 : 3;
+  header[kOffsetBlockSize] = static_cast<char>(m.blockSize_ & 0xFF);
+  header[kOffsetBlockSize + 1] = static_cast<char>(m.blockSize_ >> 8);
+  if (Status s = file->write(0, header); !s.ok()) return s;
+  m.file_ = std::move(file.value());
+  return m;
+}
+
+Result<std::string> MemoFile::read(uint32_t block) const {
+  auto size = file_.size();
+  if (!size.ok()) return size.status();
+  const uint64_t at = static_cast<uint64_t>(block) * blockSize_;
+  const std::string where = path() + ": memo block " + std::to_string(block);
+  if (block == 0 || at >= *size) return Status::Error(where + " lies past the end of the memo file");
+  auto head = file_.read(at, kDbase4MemoHeader);
+  if (!head.ok()) return head.status();
+  if (head->size() == kDbase4MemoHeader && std::equal(kDbase4Signature, kDbase4Signature + 4, head->begin())) {
+    const uint32_t length = le32(*head, 4);
+    if (length < kDbase4MemoHeader || at + length > *size || length > kMaxMemoBytes)
+      return Status::Error(where + " says it is " + std::to_string(length) +
+                           " bytes long, which runs past the end of the memo file");
+    return file_.read(at + kDbase4MemoHeader, length - kDbase4MemoHeader);
+  }
+  // dBASE III layout: text up to 1A 1A (or a lone 1A, or the end of the file).
+  std::string text;
+  for (uint64_t pos = at; pos < *size && text.size() < kMaxMemoBytes; pos += blockSize_) {
+    auto chunk = file_.read(pos, blockSize_);
+    if (!chunk.ok()) return chunk.status();
+    text += *chunk;
+    const size_t end = text.find('\x1A');
+    if (end != std::string::npos) return text.substr(0, end);
+  }
+  return text;
+}
+
+Result<uint32_t> MemoFile::append(std::string_view bytes) {
+  std::string block;
+  if (dbase4_) {
+    block.assign(kDbase4Signature, 4);
+    block.resize(kDbase4MemoHeader);
+    putLe32(block, 4, static_cast<uint32_t>(bytes.size() + kDbase4MemoHeader));
+    block += bytes;
+  } else {
+    block = std::string(bytes) + std::string(kDbase3Terminator);
+  }
+  block.resize((block.size() + blockSize_ - 1) / blockSize_ * blockSize_, '\0');
+  const uint32_t first = nextFree_;
+  if (Status s = file_.write(static_cast<uint64_t>(first) * blockSize_, block); !s.ok()) return s;
+  nextFree_ = first + static_cast<uint32_t>(block.size() / blockSize_);
+  std::string next(4, '\0');
+  putLe32(next, 0, nextFree_);
+  if (Status s = file_.write(kOffsetNextFree, next); !s.ok()) return s;
+  return first;
+}
+
+}  // namespace tobrin

@@ -1,0 +1,27 @@
+#pragma once
+// Replacing a table's files as one step, for pack and empty, so that a crash at any
+// instant leaves either the old table or the new one, never a mix.
+//
+// The order:
+//  1. every new file is written under its temporary name (final name + ".tobrin-new")
+//     and flushed to disk;
+//  2. the commit marker (the .DBF name + ".tobrin-commit") is written, listing the files
+//     and ending with "end", then flushed with its folder: from here the new table wins;
+//  3. each temporary file is renamed over its final name, and the folder flushed;
+//  4. the marker is removed and the folder flushed.
+// recoverRewrite(), run before a table is opened, finishes steps 3 and 4 when a complete
+// marker exists and otherwise removes the temporary files (the old table stays).
+
+#include <string>
+#include <vector>
+
+#include "data/status.h"
+
+namespace tobrin::rewrite {
+
+std::string temporaryPath(const std::string& finalPath);
+Status commit(const std::string& dbfPath, const std::vector<std::string>& finalPaths);
+// Returns true in *recovered when it finished or rolled back an interrupted rewrite.
+Status recover(const std::string& dbfPath, bool* recovered = nullptr);
+
+}  // namespace tobrin::rewrite

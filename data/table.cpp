@@ -1,0 +1,860 @@
+#include "data/table.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "data/codepage.h"
+#include "data/dbf_header.h"
+#include "data/file_io.h"
+#include "data/mdx.h"
+#include "data/memo_file.h"
+#include "data/rewrite.h"
+
+namespace tobrin {
+namespace {
+
+// Sequential reads (open, locate, pack) go through buffers of this size; cursor moves read
+// a window of records around the one asked for, so walking the table is not a read per record.
+constexpr size_t kScanBytes = 1 << 20;
+constexpr size_t kWindowBytes = 64 << 10;
+
+std::string upper(std::string_view s) {
+  std::string u(s);
+  std::transform(u.begin(), u.end(), u.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return u;
+}
+
+std::string withExtension(const std::string& dbfPath, const char* ext) {
+  const size_t dot = dbfPath.rfind('.');
+  const std::string stem = dot == std::string::npos ? dbfPath : dbfPath.substr(0, dot);
+  return fileio::findInFolder(fileio::folderOf(stem), stem.substr(stem.rfind('/') + 1) + ext);
+}
+
+std::string stemName(const std::string& dbfPath) {
+  std::string base = dbfPath.substr(dbfPath.rfind('/') + 1);
+  return base.substr(0, base.rfind('.'));
+}
+
+const char* typeName(FieldType t) {
+  switch (t) {
+    case FieldType::Text: return "text";
+    case FieldType::SmallInt: return "whole number";
+    case FieldType::Float: return "number";
+    case FieldType::Currency: return "amount";
+    case FieldType::Date: return "date";
+    case FieldType::Memo: return "memo";
+  }
+  return "";
+}
+
+bool typeFits(FieldType t, char fileType) {
+  switch (t) {
+    case FieldType::Text: return fileType == 'C';
+    case FieldType::SmallInt:
+    case FieldType::Float:
+    case FieldType::Currency: return fileType == 'N' || fileType == 'F';
+    case FieldType::Date: return fileType == 'D';
+    case FieldType::Memo: return fileType == 'M';
+  }
+  return false;
+}
+
+}  // namespace
+
+struct Table::Impl {
+  fileio::File dbf;
+  std::optional<MemoFile> memo;
+  dbf::Header header;
+  uint32_t physical = 0;  // records in the file that the header and the file size agree on
+  bool exclusive = false;
+
+  std::vector<uint32_t> order;  // live record numbers in the current read order
+  int64_t pos = -1;             // index into order; -1 when there is no current record
+
+  std::string rec;  // the current record's bytes (the edit buffer while editing)
+  State state = State::Browse;
+  std::string saved;                            // the record as it was before edit()
+  int64_t posBeforeInsert = -1;
+  std::map<int, std::string> memoEdits;         // field index -> new memo text (UTF-8)
+  std::map<int, std::string> refused;           // field index -> why the typed value cannot be stored
+  std::map<int, std::string> refusedText;       // field index -> the typed value, read back as typed
+
+  uint32_t windowFirst = 0;  // record number of the first record in `window`
+  uint32_t windowCount = 0;
+  std::string window;
+
+  uint64_t recordOffset(uint32_t recNo) const {
+    return header.headerLength + static_cast<uint64_t>(recNo - 1) * header.recordLength;
+  }
+
+  Status readRecord(uint32_t recNo, std::string& out) {
+    if (recNo < windowFirst || recNo >= windowFirst + windowCount) {
+      const uint32_t per = std::max<uint32_t>(1, kWindowBytes / header.recordLength);
+      windowFirst = recNo > per / 4 ? recNo - per / 4 : 1;
+      windowCount = std::min<uint32_t>(per, physical - windowFirst + 1);
+      auto bytes = dbf.read(recordOffset(windowFirst), static_cast<size_t>(windowCount) * header.recordLength);
+      if (!bytes.ok()) {
+        windowCount = 0;
+        return bytes.status();
+      }
+      window = std::move(bytes.value());
+      windowCount = static_cast<uint32_t>(window.size() / header.recordLength);
+      if (recNo >= windowFirst + windowCount) return Status::Error(dbf.path() + ": record " + std::to_string(recNo) + " is cut short");
+    }
+    out.assign(window, static_cast<size_t>(recNo - windowFirst) * header.recordLength, header.recordLength);
+    return Status::Ok();
+  }
+
+  Status writeRecord(uint32_t recNo, std::string_view bytes) {
+    if (Status s = dbf.write(recordOffset(recNo), bytes); !s.ok()) return s;
+    if (recNo >= windowFirst && recNo < windowFirst + windowCount)
+      window.replace(static_cast<size_t>(recNo - windowFirst) * header.recordLength, bytes.size(), bytes);
+    return Status::Ok();
+  }
+
+  // Calls fn(recNo, recordBytes) for each record number in `which`, reading runs of
+  // consecutive records in large blocks; stops when fn returns false.
+  template <typename Fn>
+  Status scan(const std::vector<uint32_t>& which, Fn fn) {
+    std::string buffer;
+    const uint32_t per = std::max<uint32_t>(1, kScanBytes / header.recordLength);
+    uint32_t first = 0, count = 0;
+    for (uint32_t r : which) {
+      if (r < first || r >= first + count) {
+        first = r;
+        auto bytes = dbf.read(recordOffset(r), static_cast<size_t>(std::min(per, physical - r + 1)) * header.recordLength);
+        if (!bytes.ok()) return bytes.status();
+        buffer = std::move(bytes.value());
+        count = static_cast<uint32_t>(buffer.size() / header.recordLength);
+        if (count == 0) return Status::Error(dbf.path() + ": record " + std::to_string(r) + " is cut short");
+      }
+      if (!fn(r, std::string_view(buffer).substr(static_cast<size_t>(r - first) * header.recordLength, header.recordLength)))
+        break;
+    }
+    return Status::Ok();
+  }
+
+  std::vector<uint32_t> allRecords() const {
+    std::vector<uint32_t> all(physical);
+    for (uint32_t i = 0; i < physical; ++i) all[i] = i + 1;
+    return all;
+  }
+};
+
+Table::Table(const TableSpec& spec, std::string folder)
+    : name_(spec.object), spec_(&spec), impl_(std::make_unique<Impl>()) {
+  setFolder(std::move(folder));
+}
+
+Table::Table(std::string dbfPath) : path_(std::move(dbfPath)), impl_(std::make_unique<Impl>()) {
+  name_ = stemName(path_);
+  folder_ = fileio::folderOf(path_);
+}
+
+Table::~Table() { closeAll(); }
+
+void Table::setFolder(std::string folder) {
+  if (isOpen()) return;
+  folder_ = std::move(folder);
+  if (spec_) path_ = folder_ + "/" + spec_->file + ".DBF";
+}
+
+bool Table::isOpen() const { return openCount_ > 0; }
+
+Status Table::requireOpen() const {
+  if (!isOpen()) return Status::Error(path_ + ": the table is not open");
+  return Status::Ok();
+}
+
+Status Table::open() {
+  if (isOpen()) {
+    ++openCount_;
+    return Status::Ok();
+  }
+  if (spec_) path_ = fileio::findInFolder(folder_, spec_->file + ".DBF");
+  if (Status s = rewrite::recover(path_); !s.ok()) return s;
+  Impl& m = *impl_;
+  auto file = fileio::File::open(path_, true);
+  if (!file.ok()) return file.status();
+  m.dbf = std::move(file.value());
+  if (Status s = m.dbf.lock(fileio::File::Lock::Shared); !s.ok()) {
+    m.dbf.close();
+    return s;
+  }
+  if (Status s = loadAll(); !s.ok()) {
+    m.dbf.close();
+    m.memo.reset();
+    return s;
+  }
+  openCount_ = 1;
+  tagName_.clear();
+  if (spec_ && !spec_->alwaysSelectedTag.empty())
+    if (Status s = selectTag(spec_->alwaysSelectedTag); !s.ok()) {
+      closeAll();
+      return s;
+    }
+  first();
+  return Status::Ok();
+}
+
+Status Table::openExclusive() {
+  if (isOpen()) {
+    if (Status s = impl_->dbf.lock(fileio::File::Lock::Exclusive); !s.ok()) return s;
+    impl_->exclusive = true;
+    ++openCount_;
+    return Status::Ok();
+  }
+  if (Status s = open(); !s.ok()) return s;
+  if (Status s = impl_->dbf.lock(fileio::File::Lock::Exclusive); !s.ok()) {
+    closeAll();
+    return s;
+  }
+  impl_->exclusive = true;
+  return Status::Ok();
+}
+
+// Reads the header and the deletion flags of every record, and checks the layout
+// against the schema.
+Status Table::loadAll() {
+  Impl& m = *impl_;
+  auto head = m.dbf.read(0, dbf::kFileHeaderSize);
+  if (!head.ok()) return head.status();
+  if (head->size() < dbf::kFileHeaderSize) return Status::Error(path_ + ": the file is too short to be a dBASE table");
+  const uint16_t headerLength = static_cast<uint16_t>(static_cast<uint8_t>((*head)[8]) | (static_cast<uint8_t>((*head)[9]) << 8));
+  auto whole = m.dbf.read(0, std::max<size_t>(headerLength, dbf::kFileHeaderSize));
+  if (!whole.ok()) return whole.status();
+  auto header = dbf::parseHeader(*whole, path_);
+  if (!header.ok()) return header.status();
+  m.header = std::move(header.value());
+  fields_ = m.header.fields;
+
+  if (spec_) {
+    for (const FieldSpec& f : spec_->fields) {
+      const int i = fieldIndex(f.name);
+      if (i < 0) {
+        if (!spec_->declaresFields && i < 0 && &f != &spec_->fields.front()) continue;
+        return Status::Error(path_ + ": the table has no field " + f.name);
+      }
+      if (!typeFits(f.type, fields_[static_cast<size_t>(i)].type))
+        return Status::Error(path_ + ": the field " + f.name + " should be a " + typeName(f.type) + " field");
+    }
+  }
+
+  auto size = m.dbf.size();
+  if (!size.ok()) return size.status();
+  const uint64_t room = *size > m.header.headerLength ? (*size - m.header.headerLength) / m.header.recordLength : 0;
+  m.physical = static_cast<uint32_t>(std::min<uint64_t>(m.header.recordCount, room));
+
+  m.memo.reset();
+  const bool needsMemo = std::any_of(fields_.begin(), fields_.end(), [](const FileField& f) { return f.type == 'M'; });
+  if (needsMemo) {
+    auto memo = MemoFile::open(withExtension(path_, ".DBT"), m.header.version != dbf::kVersionDbase3Memo, true);
+    if (!memo.ok()) return memo.status();
+    m.memo = std::move(memo.value());
+  }
+
+  m.windowCount = 0;
+  m.order.clear();
+  m.order.reserve(m.physical);
+  Status s = m.scan(m.allRecords(), [&](uint32_t r, std::string_view bytes) {
+    if (bytes[0] != dbf::kDeletedFlag) m.order.push_back(r);
+    return true;
+  });
+  if (!s.ok()) return s;
+  m.state = State::Browse;
+  m.pos = -1;
+  return Status::Ok();
+}
+
+void Table::close() {
+  if (!isOpen()) return;
+  cancel();
+  if (--openCount_ > 0) return;
+  closeAll();
+}
+
+void Table::closeAll() {
+  if (!impl_) return;
+  Impl& m = *impl_;
+  m.dbf.close();
+  m.memo.reset();
+  m.order.clear();
+  m.pos = -1;
+  m.rec.clear();
+  m.state = State::Browse;
+  m.memoEdits.clear();
+  m.refused.clear();
+  m.refusedText.clear();
+  m.exclusive = false;
+  m.windowCount = 0;
+  openCount_ = 0;
+  tagName_.clear();
+  bof_ = eof_ = true;
+}
+
+Status Table::refresh() {
+  if (Status s = requireOpen(); !s.ok()) return s;
+  cancel();
+  const int64_t keep = recNo();
+  const std::string tag = tagName_;
+  if (Status s = loadAll(); !s.ok()) return s;
+  tagName_.clear();
+  if (!tag.empty())
+    if (Status s = selectTag(tag); !s.ok()) return s;
+  if (!moveToRecNo(keep)) first();
+  return Status::Ok();
+}
+
+// ---- cursor ----
+
+void Table::positionAt(int64_t index) {
+  Impl& m = *impl_;
+  m.pos = index;
+  if (index < 0 || index >= static_cast<int64_t>(m.order.size())) {
+    m.pos = -1;
+    m.rec.clear();
+    return;
+  }
+  if (!m.readRecord(m.order[static_cast<size_t>(index)], m.rec).ok()) m.rec.assign(m.header.recordLength, ' ');
+}
+
+void Table::first() {
+  if (!isOpen()) return;
+  cancel();
+  positionAt(impl_->order.empty() ? -1 : 0);
+  bof_ = true;
+  eof_ = impl_->order.empty();
+}
+
+void Table::last() {
+  if (!isOpen()) return;
+  cancel();
+  positionAt(static_cast<int64_t>(impl_->order.size()) - 1);
+  eof_ = true;
+  bof_ = impl_->order.empty();
+}
+
+void Table::next() {
+  if (!isOpen()) return;
+  cancel();
+  Impl& m = *impl_;
+  if (m.pos + 1 >= static_cast<int64_t>(m.order.size())) {
+    eof_ = true;
+    bof_ = m.order.empty();
+    return;
+  }
+  positionAt(m.pos + 1);
+  bof_ = eof_ = false;
+}
+
+void Table::prior() {
+  if (!isOpen()) return;
+  cancel();
+  Impl& m = *impl_;
+  if (m.pos <= 0) {
+    bof_ = true;
+    eof_ = m.order.empty();
+    return;
+  }
+  positionAt(m.pos - 1);
+  bof_ = eof_ = false;
+}
+
+int64_t Table::recordCount() const { return isOpen() ? static_cast<int64_t>(impl_->order.size()) : 0; }
+
+int64_t Table::recNo() const {
+  if (!isOpen() || impl_->pos < 0 || impl_->state == State::Insert) return 0;
+  return impl_->order[static_cast<size_t>(impl_->pos)];
+}
+
+bool Table::moveToRecNo(int64_t r) {
+  if (!isOpen() || r <= 0) return false;
+  Impl& m = *impl_;
+  auto it = tagName_.empty() ? std::lower_bound(m.order.begin(), m.order.end(), static_cast<uint32_t>(r))
+                             : std::find(m.order.begin(), m.order.end(), static_cast<uint32_t>(r));
+  if (it == m.order.end() || *it != r) return false;
+  cancel();
+  positionAt(it - m.order.begin());
+  bof_ = eof_ = false;
+  return true;
+}
+
+bool Table::locate(std::string_view field, std::string_view value, LocateOptions options) {
+  if (!isOpen()) return false;
+  const int index = fieldIndex(field);
+  if (index < 0) return false;
+  Impl& m = *impl_;
+  const FileField& f = fields_[static_cast<size_t>(index)];
+  auto fold = [&](std::string s) {
+    if (options.caseInsensitive)
+      for (char& c : s) c = static_cast<char>(cp1252::lower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  int64_t found = -1;
+  if (f.type == 'C') {
+    auto encoded = cp1252::fromUtf8(value);
+    if (!encoded) return false;
+    std::string wanted = fold(*encoded);
+    if (!options.partialKey)
+      while (!wanted.empty() && wanted.back() == ' ') wanted.pop_back();
+    if (static_cast<int>(wanted.size()) > f.width) return false;
+    const size_t n = wanted.size();
+    int64_t i = 0;
+    const Status s = m.scan(m.order, [&](uint32_t, std::string_view rec) {
+      std::string_view v = rec.substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width));
+      bool match = true;
+      for (size_t k = 0; k < n && match; ++k) {
+        unsigned char c = static_cast<unsigned char>(v[k]);
+        if (options.caseInsensitive) c = cp1252::lower(c);
+        match = c == static_cast<unsigned char>(wanted[k]);
+      }
+      if (match && !options.partialKey)
+        for (size_t k = n; k < v.size() && match; ++k) match = v[k] == ' ' || v[k] == '\0';
+      if (match) {
+        found = i;
+        return false;
+      }
+      ++i;
+      return true;
+    });
+    if (!s.ok()) return false;
+  } else {
+    const std::string wanted = fold(std::string(value));
+    for (size_t i = 0; i < m.order.size() && found < 0; ++i) {
+      std::string rec;
+      if (!m.readRecord(m.order[i], rec).ok()) return false;
+      std::string have;
+      if (f.type == 'M') {
+        std::swap(rec, m.rec);
+        have = text(index);
+        std::swap(rec, m.rec);
+      } else {
+        have = dbf::textOf(f, std::string_view(rec).substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width)));
+      }
+      have = fold(have);
+      if (options.partialKey ? have.starts_with(wanted) : have == wanted) found = static_cast<int64_t>(i);
+    }
+  }
+  if (found < 0) return false;
+  cancel();
+  positionAt(found);
+  bof_ = eof_ = false;
+  return true;
+}
+
+Status Table::selectTag(std::string_view tag) {
+  if (Status s = requireOpen(); !s.ok()) return s;
+  Impl& m = *impl_;
+  const int64_t keep = recNo();
+  if (tag.empty()) {
+    tagName_.clear();
+    std::sort(m.order.begin(), m.order.end());
+  } else {
+    const TagSpec* spec = nullptr;
+    if (spec_)
+      for (const TagSpec& t : spec_->tags)
+        if (upper(t.name) == upper(tag)) spec = &t;
+    if (!spec) return Status::Error(path_ + ": the table has no index tag " + std::string(tag));
+    const FileField& f = fields_[static_cast<size_t>(fieldIndex(spec->field))];
+    // Keys are the raw field bytes, as a dBASE tag on the plain field sorts them.
+    std::vector<std::pair<std::string, uint32_t>> keyed;
+    keyed.reserve(m.order.size());
+    std::sort(m.order.begin(), m.order.end());
+    if (Status s = m.scan(m.order, [&](uint32_t r, std::string_view rec) {
+          keyed.emplace_back(std::string(rec.substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width))), r);
+          return true;
+        });
+        !s.ok())
+      return s;
+    std::sort(keyed.begin(), keyed.end());
+    for (size_t i = 0; i < keyed.size(); ++i) m.order[i] = keyed[i].second;
+    tagName_ = upper(spec->name);
+  }
+  if (!moveToRecNo(keep)) first();
+  return Status::Ok();
+}
+
+// ---- fields ----
+
+int Table::fieldIndex(std::string_view name) const {
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (fields_[i].name.size() == name.size() &&
+        std::equal(name.begin(), name.end(), fields_[i].name.begin(),
+                   [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; }))
+      return static_cast<int>(i);
+  return -1;
+}
+
+std::string Table::text(std::string_view field) const { return text(fieldIndex(field)); }
+
+std::string Table::text(int index) const {
+  const Impl& m = *impl_;
+  if (!isOpen() || index < 0 || m.rec.empty()) return {};
+  if (auto r = m.refusedText.find(index); r != m.refusedText.end()) return r->second;
+  const FileField& f = fields_[static_cast<size_t>(index)];
+  if (f.type == 'M') {
+    if (auto e = m.memoEdits.find(index); e != m.memoEdits.end()) return e->second;
+    auto block = dbf::numberOf(std::string_view(m.rec).substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width)));
+    if (!block || *block < 1 || !m.memo) return {};
+    auto bytes = m.memo->read(static_cast<uint32_t>(*block));
+    return bytes.ok() ? cp1252::toUtf8(*bytes) : std::string();
+  }
+  return dbf::textOf(f, std::string_view(m.rec).substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width)));
+}
+
+std::optional<double> Table::number(std::string_view field) const {
+  const std::string t = text(field);
+  return dbf::numberOf(t);
+}
+
+std::optional<int64_t> Table::cents(std::string_view field) const { return dbf::centsOf(text(field)); }
+
+std::optional<Date> Table::date(std::string_view field) const { return dbf::parseIsoDate(text(field)); }
+
+bool Table::isEmpty(std::string_view field) const { return text(field).empty(); }
+
+Status Table::fieldForWrite(std::string_view field, int* index) {
+  if (Status s = requireOpen(); !s.ok()) return s;
+  if (impl_->state != State::Edit && impl_->state != State::Insert)
+    return Status::Error(path_ + ": the table is not in edit or insert mode");
+  *index = fieldIndex(field);
+  if (*index < 0) return Status::Error(path_ + ": the table has no field " + std::string(field));
+  return Status::Ok();
+}
+
+Status Table::storeRaw(int index, Result<std::string> bytes) {
+  Impl& m = *impl_;
+  const FileField& f = fields_[static_cast<size_t>(index)];
+  m.refused.erase(index);
+  m.refusedText.erase(index);
+  if (!bytes.ok()) {
+    const std::string why = path_ + ": field " + f.name + ": " + bytes.message();
+    m.refused[index] = why;
+    return Status::Error(why);
+  }
+  m.rec.replace(static_cast<size_t>(f.offset), static_cast<size_t>(f.width), *bytes);
+  return Status::Ok();
+}
+
+Status Table::setText(std::string_view field, std::string_view value) {
+  int index = -1;
+  if (Status s = fieldForWrite(field, &index); !s.ok()) return s;
+  Impl& m = *impl_;
+  const FileField& f = fields_[static_cast<size_t>(index)];
+  if (f.type == 'M') {
+    m.refused.erase(index);
+    m.refusedText.erase(index);
+    std::string bad;
+    if (!cp1252::fromUtf8(value, &bad)) {
+      const std::string why = path_ + ": field " + f.name + ": the character \"" + bad +
+                              "\" cannot be stored (the table holds Windows-1252 text)";
+      m.refused[index] = why;
+      m.refusedText[index] = std::string(value);
+      return Status::Error(why);
+    }
+    m.memoEdits[index] = std::string(value);
+    return Status::Ok();
+  }
+  Status s = storeRaw(index, dbf::encodeFromText(f, value));
+  if (!s.ok()) m.refusedText[index] = std::string(value);
+  return s;
+}
+
+Status Table::setNumber(std::string_view field, double value) {
+  int index = -1;
+  if (Status s = fieldForWrite(field, &index); !s.ok()) return s;
+  const FileField& f = fields_[static_cast<size_t>(index)];
+  if (f.type != 'N' && f.type != 'F') return Status::Error(path_ + ": field " + f.name + " is not a number field");
+  return storeRaw(index, dbf::encodeNumber(f, value));
+}
+
+Status Table::setCents(std::string_view field, int64_t value) {
+  int index = -1;
+  if (Status s = fieldForWrite(field, &index); !s.ok()) return s;
+  const FileField& f = fields_[static_cast<size_t>(index)];
+  if (f.type != 'N' && f.type != 'F') return Status::Error(path_ + ": field " + f.name + " is not a number field");
+  return storeRaw(index, dbf::encodeCents(f, value));
+}
+
+Status Table::setDate(std::string_view field, std::optional<Date> value) {
+  return setText(field, value ? dbf::isoDate(*value) : std::string());
+}
+
+// ---- editing ----
+
+Table::State Table::state() const { return isOpen() ? impl_->state : State::Inactive; }
+
+Status Table::edit() {
+  if (Status s = requireOpen(); !s.ok()) return s;
+  Impl& m = *impl_;
+  if (m.state != State::Browse) return Status::Ok();
+  if (m.order.empty()) return append();
+  m.saved = m.rec;
+  m.state = State::Edit;
+  return Status::Ok();
+}
+
+Status Table::append() {
+  if (Status s = requireOpen(); !s.ok()) return s;
+  Impl& m = *impl_;
+  if (m.state != State::Browse) cancel();
+  m.posBeforeInsert = m.pos;
+  m.rec.assign(m.header.recordLength, ' ');
+  m.state = State::Insert;
+  return Status::Ok();
+}
+
+void Table::cancel() {
+  if (!isOpen()) return;
+  Impl& m = *impl_;
+  const State was = m.state;
+  m.state = State::Browse;
+  m.memoEdits.clear();
+  m.refused.clear();
+  m.refusedText.clear();
+  if (was == State::Edit) m.rec = m.saved;
+  else if (was == State::Insert) positionAt(m.posBeforeInsert);
+}
+
+Status Table::post() {
+  if (Status s = requireOpen(); !s.ok()) return s;
+  Impl& m = *impl_;
+  if (m.state == State::Browse) return Status::Ok();
+  if (!m.refused.empty()) return Status::Error(m.refused.begin()->second);
+  if (spec_)
+    for (const FieldSpec& f : spec_->fields)
+      if (f.required && text(f.name).empty())
+        return Status::Error(path_ + ": field " + f.name + " must have a value");
+
+  // Memos first, into fresh blocks, so the record never points at a memo not yet written.
+  for (auto& [index, value] : m.memoEdits) {
+    const FileField& f = fields_[static_cast<size_t>(index)];
+    std::string pointer(static_cast<size_t>(f.width), ' ');
+    if (!value.empty()) {
+      auto block = m.memo->append(*cp1252::fromUtf8(value));
+      if (!block.ok()) return block.status();
+      const std::string digits = std::to_string(*block);
+      pointer.replace(pointer.size() - digits.size(), digits.size(), digits);
+    }
+    m.rec.replace(static_cast<size_t>(f.offset), static_cast<size_t>(f.width), pointer);
+  }
+  if (m.memo && !m.memoEdits.empty())
+    if (Status s = m.memo->sync(); !s.ok()) return s;
+
+  uint32_t r = 0;
+  m.rec[0] = dbf::kLiveFlag;
+  if (m.state == State::Insert) {
+    // The record, then the header's count, then the end marker: a crash in between
+    // leaves the old table plus ignorable bytes after its last record.
+    r = m.physical + 1;
+    if (Status s = m.writeRecord(r, m.rec); !s.ok()) return s;
+    m.header.recordCount = r;
+    const std::string head = dbf::serializeHeader(m.header);
+    if (Status s = m.dbf.write(1, std::string_view(head).substr(1, 7)); !s.ok()) return s;
+    if (Status s = m.dbf.write(m.recordOffset(r + 1), std::string(1, static_cast<char>(dbf::kEndOfFile))); !s.ok()) return s;
+    m.physical = r;
+  } else {
+    r = m.order[static_cast<size_t>(m.pos)];
+    if (Status s = m.writeRecord(r, m.rec); !s.ok()) return s;
+  }
+  if (Status s = m.dbf.sync(); !s.ok()) return s;
+
+  const bool inserted = m.state == State::Insert;
+  m.state = State::Browse;
+  m.memoEdits.clear();
+  if (inserted) m.order.push_back(r);
+  if (!tagName_.empty()) {
+    const std::string tag = tagName_;
+    (void)selectTag("");
+    (void)selectTag(tag);
+  }
+  moveToRecNo(r);
+  return writeIndex();
+}
+
+Status Table::deleteRecord() {
+  if (Status s = requireOpen(); !s.ok()) return s;
+  Impl& m = *impl_;
+  if (m.state == State::Insert) {
+    cancel();
+    return Status::Ok();
+  }
+  cancel();
+  if (m.pos < 0) return Status::Error(path_ + ": there is no record to delete");
+  const uint32_t r = m.order[static_cast<size_t>(m.pos)];
+  if (Status s = m.dbf.write(m.recordOffset(r), std::string(1, dbf::kDeletedFlag)); !s.ok()) return s;
+  if (r >= m.windowFirst && r < m.windowFirst + m.windowCount)
+    m.window[static_cast<size_t>(r - m.windowFirst) * m.header.recordLength] = dbf::kDeletedFlag;
+  if (Status s = m.dbf.sync(); !s.ok()) return s;
+  m.order.erase(m.order.begin() + m.pos);
+  positionAt(std::min<int64_t>(m.pos, static_cast<int64_t>(m.order.size()) - 1));
+  bof_ = m.order.empty();
+  eof_ = m.order.empty();
+  return Status::Ok();
+}
+
+// ---- maintenance ----
+
+namespace {
+
+struct IndexBuilder {
+  std::vector<MdxTag> tags;
+  std::vector<FileField> keyFields;
+
+  IndexBuilder(const TableSpec* spec, const Table& table) {
+    if (!spec) return;
+    for (const TagSpec& t : spec->tags) {
+      const FileField& f = table.fields()[static_cast<size_t>(table.fieldIndex(t.field))];
+      tags.push_back(MdxTag{t.name, t.field, f.width, {}});
+      keyFields.push_back(f);
+    }
+  }
+  bool empty() const { return tags.empty(); }
+  void add(std::string_view record, uint32_t recNo) {
+    for (size_t i = 0; i < tags.size(); ++i)
+      tags[i].entries.push_back(
+          {std::string(record.substr(static_cast<size_t>(keyFields[i].offset), static_cast<size_t>(keyFields[i].width))),
+           recNo});
+  }
+  // Writes the index under `path` and flushes it.
+  Status write(const std::string& path, std::string_view stem) {
+    for (MdxTag& t : tags)
+      std::sort(t.entries.begin(), t.entries.end(), [](const MdxEntry& a, const MdxEntry& b) {
+        return std::tie(a.key, a.recNo) < std::tie(b.key, b.recNo);
+      });
+    if (Status s = writeMdx(path, stem, tags); !s.ok()) return s;
+    auto f = fileio::File::open(path, true);
+    if (!f.ok()) return f.status();
+    return f->sync();
+  }
+};
+
+}  // namespace
+
+// The .MDX holds every physical record, deleted ones included, as dBASE keeps it until a pack.
+Status Table::writeIndex() {
+  IndexBuilder index(spec_, *this);
+  if (index.empty()) return Status::Ok();
+  Impl& m = *impl_;
+  if (Status s = m.scan(m.allRecords(), [&](uint32_t r, std::string_view rec) {
+        index.add(rec, r);
+        return true;
+      });
+      !s.ok())
+    return s;
+  const std::string mdxPath = withExtension(path_, ".MDX");
+  if (Status s = index.write(rewrite::temporaryPath(mdxPath), stemName(path_)); !s.ok()) return s;
+  return fileio::rename(rewrite::temporaryPath(mdxPath), mdxPath);
+}
+
+// Writes the table anew (its live records, or none) under temporary names and commits the
+// set in one step (rewrite.h), then reopens the new files. On failure the temporary files
+// go and the table stays as it was.
+Status Table::rewriteFiles(bool keepRecords) {
+  if (Status s = requireOpen(); !s.ok()) return s;
+  Impl& m = *impl_;
+  cancel();
+  if (Status s = m.dbf.lock(fileio::File::Lock::Exclusive); !s.ok()) return s;
+
+  std::vector<std::string> finals = {path_};
+  if (m.memo) finals.push_back(m.memo->path());
+  const bool hasIndex = spec_ && !spec_->tags.empty();
+  if (hasIndex) finals.push_back(withExtension(path_, ".MDX"));
+
+  auto writeAll = [&]() -> Status {
+    std::vector<uint32_t> live = m.order;
+    std::sort(live.begin(), live.end());
+    if (!keepRecords) live.clear();
+
+    auto out = fileio::File::create(rewrite::temporaryPath(path_));
+    if (!out.ok()) return out.status();
+    std::optional<MemoFile> memoOut;
+    if (m.memo) {
+      auto created = MemoFile::create(rewrite::temporaryPath(m.memo->path()), stemName(path_),
+                                      m.header.version != dbf::kVersionDbase3Memo);
+      if (!created.ok()) return created.status();
+      memoOut = std::move(created.value());
+    }
+    dbf::Header header = m.header;
+    header.recordCount = static_cast<uint32_t>(live.size());
+    if (Status s = out->write(0, dbf::serializeHeader(header)); !s.ok()) return s;
+
+    IndexBuilder index(spec_, *this);
+    std::string batch;
+    uint64_t at = header.headerLength;
+    uint32_t newRecNo = 0;
+    Status failure = Status::Ok();
+    Status scanned = m.scan(live, [&](uint32_t, std::string_view rec) {
+      std::string copy(rec);
+      for (const FileField& f : fields_) {
+        if (f.type != 'M' || !m.memo) continue;
+        auto block = dbf::numberOf(copy.substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width)));
+        std::string pointer(static_cast<size_t>(f.width), ' ');
+        if (block && *block >= 1) {
+          auto bytes = m.memo->read(static_cast<uint32_t>(*block));
+          if (!bytes.ok()) {
+            failure = bytes.status();
+            return false;
+          }
+          if (!bytes->empty()) {
+            auto moved = memoOut->append(*bytes);
+            if (!moved.ok()) {
+              failure = moved.status();
+              return false;
+            }
+            const std::string digits = std::to_string(*moved);
+            pointer.replace(pointer.size() - digits.size(), digits.size(), digits);
+          }
+        }
+        copy.replace(static_cast<size_t>(f.offset), static_cast<size_t>(f.width), pointer);
+      }
+      index.add(copy, ++newRecNo);
+      batch += copy;
+      if (batch.size() >= kScanBytes) {
+        failure = out->write(at, batch);
+        at += batch.size();
+        batch.clear();
+      }
+      return failure.ok();
+    });
+    if (!scanned.ok()) return scanned;
+    if (!failure.ok()) return failure;
+    batch += static_cast<char>(dbf::kEndOfFile);
+    if (Status s = out->write(at, batch); !s.ok()) return s;
+    if (Status s = out->sync(); !s.ok()) return s;
+    if (memoOut)
+      if (Status s = memoOut->sync(); !s.ok()) return s;
+    if (hasIndex)
+      if (Status s = index.write(rewrite::temporaryPath(finals.back()), stemName(path_)); !s.ok()) return s;
+    return rewrite::commit(path_, finals);
+  };
+
+  if (Status s = writeAll(); !s.ok()) {
+    for (const std::string& f : finals) (void)fileio::remove(rewrite::temporaryPath(f));
+    if (!m.exclusive) (void)m.dbf.lock(fileio::File::Lock::Shared);
+    return s;
+  }
+
+  const int64_t keepPos = m.pos;
+  const std::string tag = tagName_;
+  const bool exclusive = m.exclusive;
+  const int holders = openCount_;
+  closeAll();
+  if (Status s = exclusive ? openExclusive() : open(); !s.ok()) return s;
+  openCount_ = holders;
+  if (!tag.empty())
+    if (Status s = selectTag(tag); !s.ok()) return s;
+  positionAt(std::min<int64_t>(std::max<int64_t>(keepPos, 0), static_cast<int64_t>(m.order.size()) - 1));
+  bof_ = eof_ = m.order.empty();
+  return Status::Ok();
+}
+
+Status Table::pack() { return rewriteFiles(true); }
+
+Status Table::empty() { return rewriteFiles(false); }
+
+uint8_t Table::versionByte() const { return isOpen() ? impl_->header.version : 0; }
+uint8_t Table::languageDriver() const { return isOpen() ? impl_->header.languageDriver : 0; }
+
+}  // namespace tobrin

@@ -1,0 +1,106 @@
+// Pack, empty, exclusive use and the index written beside the table.
+#include <gtest/gtest.h>
+
+#include "data/mdx.h"
+#include "tests/data/temp_folder.h"
+
+namespace tobrin {
+namespace {
+
+using testing::TempFolder;
+
+class Maintenance : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::createTable(dir.path(), testing::petsSpec());
+    ASSERT_TRUE(table.open().ok());
+  }
+  void addWithNotes(const std::vector<std::string>& names) {
+    for (const std::string& n : names) {
+      ASSERT_TRUE(table.append().ok());
+      ASSERT_TRUE(table.setText("NAME", n).ok());
+      ASSERT_TRUE(table.setText("NOTES", "notes of " + n).ok());
+      ASSERT_TRUE(table.post().ok());
+    }
+  }
+  TempFolder dir;
+  Table table{testing::petsSpec(), dir.path()};
+};
+
+TEST_F(Maintenance, PackRenumbersContiguouslyAndKeepsMemos) {
+  addWithNotes({"A", "B", "C", "D", "E"});
+  ASSERT_TRUE(table.moveToRecNo(3));
+  ASSERT_TRUE(table.deleteRecord().ok());
+  ASSERT_TRUE(table.moveToRecNo(1));
+  ASSERT_TRUE(table.deleteRecord().ok());
+  Status s = table.pack();
+  ASSERT_TRUE(s.ok()) << s.message();
+  EXPECT_EQ(table.recordCount(), 3);
+  std::vector<std::string> seen;
+  for (int64_t r = 1; r <= 3; ++r) {
+    ASSERT_TRUE(table.moveToRecNo(r));
+    seen.push_back(table.text("NAME") + ":" + table.text("NOTES"));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"B:notes of B", "D:notes of D", "E:notes of E"}));
+  const auto memoSize = testing::readFile(dir.file("pets.DBT")).size();
+  EXPECT_EQ(memoSize, 4u * 512) << "header and one block per memo after compaction";
+}
+
+TEST_F(Maintenance, PackAndEmptyRewriteTheIndex) {
+  testing::addNames(table, {"c", "a", "b"});
+  ASSERT_TRUE(table.moveToRecNo(2));
+  ASSERT_TRUE(table.deleteRecord().ok());
+  ASSERT_TRUE(table.pack().ok());
+  auto tags = readMdx(dir.file("pets.MDX"));
+  ASSERT_TRUE(tags.ok()) << tags.message();
+  ASSERT_EQ(tags->size(), 1u);
+  ASSERT_EQ(tags->front().entries.size(), 2u);
+  EXPECT_EQ(tags->front().entries[0].key.substr(0, 1), "b");
+  EXPECT_EQ(tags->front().entries[0].recNo, 2u);
+  ASSERT_TRUE(table.empty().ok());
+  EXPECT_EQ(table.recordCount(), 0);
+  tags = readMdx(dir.file("pets.MDX"));
+  ASSERT_TRUE(tags.ok());
+  EXPECT_TRUE(tags->front().entries.empty());
+  testing::addNames(table, {"z"});
+  EXPECT_EQ(table.recNo(), 1) << "numbering restarts at 1";
+}
+
+TEST_F(Maintenance, PackKeepsTheHoldersAndTheSelectedTag) {
+  ASSERT_TRUE(table.open().ok());
+  testing::addNames(table, {"b", "a"});
+  ASSERT_TRUE(table.selectTag("NAME").ok());
+  ASSERT_TRUE(table.pack().ok());
+  EXPECT_EQ(table.openCount(), 2);
+  EXPECT_EQ(table.selectedTag(), "NAME");
+  table.first();
+  EXPECT_EQ(table.text("NAME"), "a");
+}
+
+TEST_F(Maintenance, AnotherHolderOfTheFileBlocksPackEmptyAndExclusiveOpen) {
+  testing::addNames(table, {"A", "B"});
+  ASSERT_TRUE(table.moveToRecNo(1));
+  ASSERT_TRUE(table.deleteRecord().ok());
+  Table other(testing::petsSpec(), dir.path());  // a second open file description, as another program has
+  ASSERT_TRUE(other.open().ok());
+  const std::string busy = table.path() + " is in use by another program";
+  Status s = table.pack();
+  EXPECT_EQ(s.message(), busy);
+  EXPECT_EQ(table.empty().message(), busy);
+  EXPECT_EQ(table.recordCount(), 1) << "nothing changed";
+  Table third(testing::petsSpec(), dir.path());
+  EXPECT_EQ(third.openExclusive().message(), busy);
+  other.close();
+  EXPECT_TRUE(table.pack().ok());
+}
+
+TEST_F(Maintenance, ExclusiveOpenKeepsOthersOut) {
+  table.close();
+  ASSERT_TRUE(table.openExclusive().ok());
+  Table other(testing::petsSpec(), dir.path());
+  Status s = other.open();
+  EXPECT_EQ(s.message(), table.path() + " is in use by another program");
+}
+
+}  // namespace
+}  // namespace tobrin
