@@ -22,7 +22,9 @@ struct MdxTag {
   std::string name;   // tag name, at most 10 characters, upper case
   std::string field;  // the plain character field the tag sorts on (key expression)
   int keyLength = 0;  // the field's width
-  std::vector<MdxEntry> entries;  // live records only, sorted by (key bytes, recNo)
+  // Every physical record, deleted ones too (as dBASE keeps them until a pack),
+  // sorted by (key bytes, recNo).
+  std::vector<MdxEntry> entries;
 };
 
 // Writes a complete .MDX for the table whose .DBF stem is dbfStem ("dams"). Writes `path`
