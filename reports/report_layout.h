@@ -50,8 +50,9 @@ struct ReportItem {
   bool enabled = true;        // a switched-off item prints nothing
 };
 
-// Run before a band is drawn, with the source standing on the band's record (detail) or on
-// the record of the page's last detail (page bands). A failed status stops the print job.
+// Run before a band is drawn, with the source standing on the band's record (details) or on
+// the page's first record (page bands; where the page has none, wherever it stood). A failed
+// status stops the print job.
 using BandHook = std::function<Status(Band& band, ReportSource& source)>;
 
 struct Band {

@@ -5,6 +5,7 @@
 
 #include <QFontInfo>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 
 #include "fake_source.h"
@@ -269,6 +270,43 @@ class PrintReportTest : public QObject {
     QVERIFY2(outcome.error.startsWith(expected), qPrintable(outcome.error));
     QVERIFY(!QFile::exists(pdf_));
     QCOMPARE(source.moves, (QList<int>{0, 1, 2}));
+    QCOMPARE(source.ended, 1);
+  }
+
+  // While page 3 is drawn, the progress window counts the two pages already printed.
+  void showsProgressWhilePrinting() {
+    ReportLayout layout = kennelLayout();
+    QString seen;
+    layout.detail.beforePrint = [&](Band&, ReportSource& source) {
+      if (source.text("NAME") != "Charlie") return Status::Ok();
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* progress = qobject_cast<QProgressDialog*>(window);
+        if (progress && progress->isVisible()) {
+          seen = QStringLiteral("%1: %2 (%3 of %4)").arg(progress->windowTitle(), progress->labelText())
+                     .arg(progress->value()).arg(progress->maximum());
+        }
+      }
+      return Status::Ok();
+    };
+    FakeSource source(kennelRecords(picture_));
+
+    QVERIFY(printReport(layout, source, PageRange::all()).ok());
+
+    QCOMPARE(seen, QStringLiteral("Printing progress: Printing page 2 of 5 (2 of 5)"));
+  }
+
+  void saysWhenThePdfCannotBeWritten() {
+    QFile blocker(dir_.filePath("blocker"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString unwritable = dir_.filePath("blocker/out.pdf");  // its folder is a file
+    qputenv("TOBRIN_PRINT_PDF", unwritable.toUtf8());
+    ReportLayout layout = kennelLayout();
+    FakeSource source(kennelRecords(picture_));
+
+    const PrintOutcome outcome = printReport(layout, source, PageRange::all());
+
+    QCOMPARE(outcome.error, QStringLiteral("Cannot start printing on %1.").arg(unwritable));
     QCOMPARE(source.ended, 1);
   }
 
