@@ -1,0 +1,59 @@
+#pragma once
+// The application shell: creates every window of the program once, wires the menus to
+// the screens and serves the screens' shared needs (Shell). The data module must exist
+// first and outlive the shell.
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "app/screen_openers.h"
+#include "screens/shell.h"
+
+namespace tobrin {
+
+class Tabout_form;
+class Tgettingstarted_form;
+class Timageselector_form;
+class Tmainmenu_form;
+class Tsound_form;
+class Tsplash_form;
+
+class AppShell : public Shell {
+ public:
+  // endProgram stops the program ("Exit To Windows", a click on the splash).
+  AppShell(DataModule1& data, std::function<void()> endProgram);
+  ~AppShell() override;
+
+  DataModule1& data() override { return data_; }
+  void playSound(const QString& wavePath) override;
+  void showImageSelector(QWidget* parent) override;
+  void showAbout(QWidget* parent) override;
+  // The help screens and the feedback mail window are not part of the program yet.
+  void showHelp(const QString& formName, QWidget* parent) override;
+  void showMail(QWidget* parent) override;
+
+  Tsplash_form& splash() { return *splash_; }
+  Tgettingstarted_form& gettingStarted() { return *gettingStarted_; }
+  Tmainmenu_form& mainMenu() { return *mainMenu_; }
+  Timageselector_form& imageSelector() { return *imageSelector_; }
+  Tabout_form& about() { return *about_; }
+  Tsound_form& sound() { return *sound_; }
+
+  // Raises the topmost visible window (a second start asked for it).
+  void bringToFront();
+
+ private:
+  ScreenOpeners screenOpeners();
+
+  DataModule1& data_;
+  ScreenOpeners openers_;
+  std::unique_ptr<Tsound_form> sound_;
+  std::unique_ptr<Tabout_form> about_;
+  std::unique_ptr<Tmainmenu_form> mainMenu_;
+  std::unique_ptr<Timageselector_form> imageSelector_;
+  std::unique_ptr<Tgettingstarted_form> gettingStarted_;
+  std::unique_ptr<Tsplash_form> splash_;
+};
+
+}  // namespace tobrin

@@ -1,0 +1,62 @@
+#pragma once
+// mainmenu_form: the borderless main menu. A framed picture carries twelve tiles, an exit
+// tile, "Preference" and the two "Security" buttons, all hidden until the mouse moves over
+// the picture and hidden again when it reaches the frame. It is left only through
+// "Exit To Windows", which ends the program.
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "app/screen_openers.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace tobrin {
+
+class Shell;
+
+class Tmainmenu_form : public QDialog {
+  Q_OBJECT
+
+ public:
+  Tmainmenu_form(Shell& shell, const ScreenOpeners& openers, std::function<void()> endProgram,
+                 QWidget* parent = nullptr);
+
+  // Shows a picture file on the menu; false after the picture loader's error box.
+  bool showPicture(const QString& path);
+
+  // The access lock's password dialog, run once the menu is up while the lock is on.
+  void setPasswordDialog(std::function<void()> dialog) { passwordDialog_ = std::move(dialog); }
+
+  // Escape and the window manager's close do nothing: there is no close box.
+  void reject() override {}
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildTiles(const ScreenOpeners& openers);
+  QPushButton* menuButton(const char* name, const QString& caption, const char* icon, const QRect& place);
+  void FormActivate();
+  void imageMouseMove();
+  void Panel1MouseMove();
+  // "y" shows the closed lock, "n" the open one; any other value leaves both as they are.
+  void showLockButton(const std::string& sec);
+
+  Shell& shell_;
+  std::function<void()> endProgram_;
+  std::function<void()> passwordDialog_;
+  QFrame* Panel1;
+  QLabel* image;
+  QPushButton* preferencebtn;
+  QPushButton* lockopenbtn;
+  QPushButton* lockclosedbtn;
+  std::vector<QWidget*> revealed_;  // tiles, exit tile and "Preference"
+};
+
+}  // namespace tobrin

@@ -1,0 +1,63 @@
+#include "app/splash_form.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/error_box.h"
+#include "app/gettingstarted_form.h"
+#include "app/mainmenu_form.h"
+#include "app/named.h"
+#include "data/data_module.h"
+
+namespace tobrin {
+
+Tsplash_form::Tsplash_form(DataModule1& data, Tgettingstarted_form& gettingStarted, Tmainmenu_form& mainMenu,
+                           std::function<void()> endProgram, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      data_(data),
+      gettingStarted_(gettingStarted),
+      mainMenu_(mainMenu),
+      endProgram_(std::move(endProgram)) {
+  setObjectName(QStringLiteral("splash_form"));
+  setWindowTitle(QStringLiteral("Tobrin"));
+  QPalette background = palette();
+  background.setColor(QPalette::Window, QColor(40, 52, 92));
+  setPalette(background);
+  setAutoFillBackground(true);
+
+  image = named(new QLabel(this), "image", QStringLiteral("Tobrin"));
+  image->setPixmap(QPixmap(QStringLiteral(":/pictures/splash.png")));
+  image->installEventFilter(this);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(image, 0, Qt::AlignCenter);
+}
+
+void Tsplash_form::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The chain runs from the event loop so that the splash is on screen under it.
+  if (!event->spontaneous()) QTimer::singleShot(0, this, &Tsplash_form::FormShow);
+}
+
+void Tsplash_form::FormShow() {
+  if (failed(data_.Dogdef.open(), this)) return;
+  if (data_.Dogdef.text("START") == "y") {
+    if (gettingStarted_.exec() == QDialog::Accepted) mainMenu_.exec();
+  } else {
+    mainMenu_.exec();
+  }
+}
+
+bool Tsplash_form::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == image && event->type() == QEvent::MouseButtonPress && !QApplication::activeModalWidget()) {
+    close();
+    endProgram_();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace tobrin

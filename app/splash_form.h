@@ -1,0 +1,39 @@
+#pragma once
+// splash_form: the program's main window, borderless and maximised, one centred picture.
+// Once shown it opens "dogdef" and starts the window chain: the getting-started screen
+// while START is "y" (then the main menu when it is closed with "Close"), otherwise the
+// main menu. Clicking the picture ends the program, except while a modal window is up.
+
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+
+namespace tobrin {
+
+class DataModule1;
+class Tgettingstarted_form;
+class Tmainmenu_form;
+
+class Tsplash_form : public QWidget {
+  Q_OBJECT
+
+ public:
+  Tsplash_form(DataModule1& data, Tgettingstarted_form& gettingStarted, Tmainmenu_form& mainMenu,
+               std::function<void()> endProgram, QWidget* parent = nullptr);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FormShow();
+
+  DataModule1& data_;
+  Tgettingstarted_form& gettingStarted_;
+  Tmainmenu_form& mainMenu_;
+  std::function<void()> endProgram_;
+  QLabel* image;
+};
+
+}  // namespace tobrin

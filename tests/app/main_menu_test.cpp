@@ -1,0 +1,214 @@
+// The main menu: tiles revealed by the picture and hidden by the frame, the lock button
+// per sec.SEC, opening steps once per show, screens reached through the openers, the
+// chosen picture, and Exit To Windows.
+
+#include <QAction>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QtTest>
+
+#include "app/app_shell.h"
+#include "app/imageselector_form.h"
+#include "app/mainmenu_form.h"
+#include "tests/app/app_fixture.h"
+
+using namespace tobrin;
+using namespace tobrin::test;
+
+namespace {
+
+const QStringList kTiles{"dambtn",     "matingbtn",  "medicalbtn", "waitingbtn", "pedigreebtn", "Dogshowbtn",
+                         "sirebtn",    "pupbtn",     "showbtn",    "tripbtn",    "expensebtn",  "travelbtn",
+                         "exitbtn",    "preferencebtn"};
+
+void moveMouseOver(QWidget* widget) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(widget, &move);
+}
+
+QStringList visibleOf(QWidget* menu, const QStringList& names) {
+  QStringList visible;
+  for (const QString& name : names) {
+    QWidget* w = menu->findChild<QWidget*>(name);
+    if (!w) qFatal("no control %s", qPrintable(name));
+    if (w->isVisible()) visible << name;
+  }
+  return visible;
+}
+
+struct Menu {
+  explicit Menu(const ScreenOpeners& openers = {}) : shell(*db.data, [this] { ++exits; }) {
+    form = std::make_unique<Tmainmenu_form>(shell, openers, [this] { ++exits; });
+  }
+  QWidget* child(const char* name) { return form->findChild<QWidget*>(name); }
+  TempDatabase db;
+  AppShell shell;
+  std::unique_ptr<Tmainmenu_form> form;
+  int exits = 0;
+};
+
+}  // namespace
+
+class MainMenuTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void layout() {
+    Menu m;
+    QCOMPARE(m.form->size(), QSize(483, 428));
+    QVERIFY(m.form->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(m.child("image")->parentWidget(), m.child("Panel1"));
+    QCOMPARE(m.child("damlbtn")->toolTip(), "Dogs ...");
+    QCOMPARE(m.child("SpeedButton12")->toolTip(), "Dams ...");
+    QCOMPARE(m.child("sirelbtn")->toolTip(), "Dogs");
+    QCOMPARE(m.child("SpeedButton10")->toolTip(), "Sires");
+    QCOMPARE(qobject_cast<QPushButton*>(m.child("exitwindowsbtn"))->text(), "Exit To Windows");
+    QCOMPARE(qobject_cast<QPushButton*>(m.child("lockopenbtn"))->text(), "Security");
+    QCOMPARE(m.child("lockopenbtn")->geometry(), m.child("lockclosedbtn")->geometry());
+    // Two columns of six, in the menu's order.
+    const QStringList left{"dambtn", "matingbtn", "medicalbtn", "waitingbtn", "pedigreebtn", "Dogshowbtn"};
+    const QStringList right{"sirebtn", "pupbtn", "showbtn", "tripbtn", "expensebtn", "travelbtn"};
+    for (int row = 0; row < 6; ++row) {
+      QWidget* l = m.child(qPrintable(left[row]));
+      QWidget* r = m.child(qPrintable(right[row]));
+      QCOMPARE(l->y(), r->y());
+      QVERIFY(l->x() < r->x());
+      if (row > 0) QVERIFY(l->y() > m.child(qPrintable(left[row - 1]))->y());
+    }
+    QCOMPARE(m.child("tripbtn")->findChild<QLabel*>("tripbtnlabel")->text(), "Dog List");
+  }
+
+  void tilesRevealedByPictureHiddenByFrame_data() {
+    QTest::addColumn<QString>("sec");
+    QTest::addColumn<QStringList>("lockAfterShow");
+    QTest::addColumn<QStringList>("lockAfterReveal");
+    QTest::newRow("lock on") << "y" << QStringList{"lockclosedbtn"} << QStringList{"lockclosedbtn"};
+    QTest::newRow("lock off") << "n" << QStringList{"lockopenbtn"} << QStringList{"lockopenbtn"};
+    QTest::newRow("neither value") << "" << QStringList{} << QStringList{};
+  }
+
+  void tilesRevealedByPictureHiddenByFrame() {
+    QFETCH(QString, sec);
+    QFETCH(QStringList, lockAfterShow);
+    QFETCH(QStringList, lockAfterReveal);
+    Menu m;
+    m.db.set(m.db.data->Dogsec, "SEC", sec.toStdString());
+    const QStringList locks{"lockopenbtn", "lockclosedbtn"};
+
+    m.form->show();
+    QCOMPARE(visibleOf(m.form.get(), kTiles), QStringList{});
+    QCOMPARE(visibleOf(m.form.get(), locks), lockAfterShow);
+
+    moveMouseOver(m.child("image"));
+    QCOMPARE(visibleOf(m.form.get(), kTiles), kTiles);
+    QCOMPARE(visibleOf(m.form.get(), locks), lockAfterReveal);
+    QVERIFY(m.db.data->Dogdef.isOpen());
+
+    moveMouseOver(m.child("Panel1"));
+    QCOMPARE(visibleOf(m.form.get(), kTiles), QStringList{});
+    QCOMPARE(visibleOf(m.form.get(), locks), QStringList{});
+
+    moveMouseOver(m.child("image"));
+    QCOMPARE(visibleOf(m.form.get(), kTiles), kTiles);
+    m.form->hide();
+  }
+
+  void revealReopensAClosedDogdefOnlyOnce() {
+    Menu m;
+    m.form->show();
+    m.db.data->Dogdef.closeAll();
+    moveMouseOver(m.child("image"));
+    moveMouseOver(m.child("image"));
+    QCOMPARE(m.db.data->Dogdef.openCount(), 1);
+    m.form->hide();
+  }
+
+  void openingStepsRunOncePerShow() {
+    Menu m;
+    m.db.set(m.db.data->Dogsec, "SEC", "y");
+    int asked = 0;
+    m.form->setPasswordDialog([&] { ++asked; });
+    m.form->show();
+    QTRY_COMPARE(asked, 1);
+
+    // A dialog shown from the menu closes: the menu's opening steps do not run again.
+    ModalScript script;
+    script.then("imageselector_form", [](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    m.child("image")->actions().value(0)->trigger();
+    QVERIFY(script.finished());
+    QTest::qWait(20);
+    QCOMPARE(asked, 1);
+
+    m.form->hide();
+    m.form->show();
+    QTRY_COMPARE(asked, 2);
+    m.form->hide();
+  }
+
+  void pictureMenuOffersMainMenuImage() {
+    Menu m;
+    QCOMPARE(m.child("image")->contextMenuPolicy(), Qt::ActionsContextMenu);
+    const QList<QAction*> entries = m.child("image")->actions();
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries[0]->text(), "Main Menu Image");
+  }
+
+  void buttonsWithoutTheirScreenAreDisabled() {
+    int dogListOpened = 0;
+    Menu m({{"doglist_form", [&] { ++dogListOpened; }}});
+    m.form->show();
+    moveMouseOver(m.child("image"));
+    auto* dogList = qobject_cast<QAbstractButton*>(m.child("triplbtn"));
+    QVERIFY(dogList->isEnabled());
+    dogList->click();
+    QCOMPARE(dogListOpened, 1);
+    for (const char* name : {"matinglbtn", "damlbtn", "SpeedButton12", "triprbtn", "preferencebtn", "lockopenbtn"})
+      QVERIFY2(!m.child(name)->isEnabled(), name);
+    QVERIFY(m.child("exitwindowsbtn")->isEnabled());
+    m.form->hide();
+  }
+
+  void exitToWindowsEndsTheProgram() {
+    Menu m;
+    m.form->show();
+    moveMouseOver(m.child("image"));
+    qobject_cast<QAbstractButton*>(m.child("exitwindowsbtn"))->click();
+    QCOMPARE(m.exits, 1);
+    m.form->hide();
+  }
+
+  void escapeDoesNotCloseTheMenu() {
+    Menu m;
+    m.form->show();
+    QTest::keyClick(m.form.get(), Qt::Key_Escape);
+    QVERIFY(m.form->isVisible());
+    m.form->hide();
+  }
+
+  void showsTheSavedMenuPicture() {
+    Menu m;
+    QTemporaryDir pictures;
+    const QString path = writePicture(pictures.filePath("menu.png"), QSize(40, 30), Qt::red);
+    m.db.set(m.db.data->Dogdef, "MENU_IMAGE", path.toStdString());
+    m.form->show();
+    const QPixmap shown = qobject_cast<QLabel*>(m.child("image"))->pixmap();
+    QCOMPARE(shown.size(), QSize(40, 30));
+    m.form->hide();
+  }
+
+  void unreadableSavedPictureShowsTheLoaderError() {
+    Menu m;
+    m.db.set(m.db.data->Dogdef, "MENU_IMAGE", "/nonexistent/menu.png");
+    ModalScript script;
+    script.then("QMessageBox", pressOk);
+    m.form->show();
+    QVERIFY(script.finished());
+    QVERIFY(script.messages.value(0).contains("/nonexistent/menu.png"));
+    m.form->hide();
+  }
+};
+
+QTEST_MAIN(MainMenuTest)
+#include "main_menu_test.moc"

@@ -1,0 +1,81 @@
+// The shared error-sound player: files it cannot play end in its (non-blocking) error
+// box; a good wave plays without blocking, with or without an audio device.
+
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/asset_files.h"
+#include "app/sound_form.h"
+#include "app/sound_player.h"
+
+using namespace tobrin;
+
+namespace {
+
+QList<QMessageBox*> errorBoxes() {
+  QList<QMessageBox*> boxes;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "soundplayererror" && w->isVisible()) boxes << qobject_cast<QMessageBox*>(w);
+  return boxes;
+}
+
+void closeErrorBoxes() {
+  for (QMessageBox* box : errorBoxes()) box->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+
+class SoundPlayerTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() { closeErrorBoxes(); }
+
+  void filesThatCannotBePlayed_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");  // empty: the file does not exist
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing file") << "missing.wav" << QByteArray() << "No such file";
+    QTest::newRow("not a wave") << "text.wav" << QByteArray("just some text, no RIFF header") << "not a wave sound";
+    QTest::newRow("no file chosen") << "" << QByteArray() << "no sound file is chosen";
+  }
+
+  void filesThatCannotBePlayed() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = name.isEmpty() ? QString() : dir.filePath(name);
+    if (!content.isEmpty()) {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(content);
+    }
+    SoundPlayer player;
+    QSignalSpy errors(&player, &SoundPlayer::errorShown);
+    player.playFile(path);  // returns although the box is still up
+    QCOMPARE(errors.size(), 1);
+    const QString message = errors[0][0].toString();
+    QVERIFY2(message.contains(reason), qPrintable(message));
+    QVERIFY2(message.contains(path), qPrintable(message));
+    QCOMPARE(errorBoxes().size(), 1);
+    QCOMPARE(errorBoxes()[0]->text(), message);
+  }
+
+  void theErrorSoundPlaysWithoutAnError() {
+    Tsound_form sound;
+    QCOMPARE(sound.soundplayer.objectName(), "soundplayer");
+    QSignalSpy errors(&sound.soundplayer, &SoundPlayer::errorShown);
+    sound.soundplayer.playFile(assetFile(kErrorSound));
+    QCOMPARE(sound.soundplayer.fileName(), assetFile(kErrorSound));
+    sound.soundplayer.playFile(assetFile(kErrorSound));  // close, set, open, play again
+    QTest::qWait(300);
+    QCOMPARE(errors.size(), 0);
+  }
+};
+
+QTEST_MAIN(SoundPlayerTest)
+#include "sound_player_test.moc"
