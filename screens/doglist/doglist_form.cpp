@@ -1,0 +1,146 @@
+#include "screens/doglist/doglist_form.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include "data/data_module.h"
+#include "data/table.h"
+#include "reports/doglist_report.h"
+#include "reports/print_report.h"
+#include "reports/table_report_source.h"
+#include "screens/field_binder.h"
+#include "screens/field_binding.h"
+#include "screens/message_box.h"
+#include "screens/shell.h"
+
+namespace tobrin {
+namespace {
+
+ScreenDefinition doglistDefinition() {
+  ScreenDefinition screen;
+  screen.formName = "doglist_form";
+  screen.statusName = "Doglist";
+  screen.mainTable = "Dogs";
+  screen.otherTables = {"Dogdef"};
+  screen.findField = "name";
+  screen.width = 560;
+  screen.height = 377;
+  screen.heightWithoutStatusBar = 358;
+  screen.hints = {
+      {"deletebtn", "Delete Current Record ..."},
+      {"firstbtn", "Goto First Record ..."},
+      {"nextbtn", "Goto Next Record ..."},
+      {"previousbtn", "Goto Previous Record ..."},
+      {"lastbtn", "Goto Last Record ..."},
+      {"findbtn", "Find a Specific Record by Cats Name  ..."},
+      {"addbtn", "Add a New Record ..."},
+      {"abortbtn", "Remove Record just Added ..."},
+      {"editbtn", "Edit Current Record ..."},
+      {"erasebtn", "Erase Changes to Current Record ..."},
+      {"photobtn", "Add a Photo to Current Record ..."},
+      {"memobtn", "Toggles Comments Field on and off ..."},
+      {"savebtn", "Save Current Record ..."},
+      {"printbtn", "Print Current Record ..."},
+      {"exitbtn", "Exit to Main Menu ..."},
+  };
+  screen.extraButtons = {{"photobtn", "Photo", QStyle::SP_DirOpenIcon, ExtraButton::Use::WhileEditing}};
+  screen.helpMenu = {
+      {MenuEntry::Action::About, "About", {}},
+      {MenuEntry::Action::Separator, {}, {}},
+      {MenuEntry::Action::HelpScreen, "Tobrin Help", "tobrinhelpmenu_form"},
+      {MenuEntry::Action::HelpScreen, "Dog List Help", "helpdoglist_form"},
+  };
+  screen.printMenu = {
+      {MenuEntry::Action::PrintCurrent, "Current Record", {}},
+      {MenuEntry::Action::PrintAll, "All Records", {}},
+      {MenuEntry::Action::Separator, {}, {}},
+  };
+  screen.helpForm = "helpdoglist_form";
+  // A name can be typed into an empty list through Edit, so only Delete needs a record.
+  screen.disabledWhenEmpty = {"deletebtn"};
+  screen.preferences.statusBarStrict = true;
+  screen.soundFollowsPreference = true;
+  return screen;
+}
+
+const std::vector<FieldBinding> kBindings = {
+    {.objectName = "nameedit", .field = "NAME", .kind = ControlKind::Edit, .caption = "Name"},
+    {.objectName = "memo", .field = "COMMENT", .kind = ControlKind::Memo, .caption = "Comments"},
+    {.objectName = "image",
+     .field = "IMAGE",
+     .kind = ControlKind::Picture,
+     .caption = "Photo",
+     .placeholderTable = "Dogdef",
+     .placeholderField = "EXAMPLE"},
+};
+
+}  // namespace
+
+Tdoglist_form::Tdoglist_form(Shell& shell, QWidget* parent) : RecordScreen(shell, doglistDefinition(), parent) {
+  bind(kBindings);
+  layOut();
+}
+
+void Tdoglist_form::layOut() {
+  QWidget* area = body();
+
+  auto* nameLabel = new QLabel(tr("Name"), area);
+  nameLabel->setObjectName("namelabel");
+  nameLabel->setGeometry(16, 10, 300, 16);
+  QWidget* name = binder().widget("nameedit");
+  nameLabel->setBuddy(name);
+  name->setGeometry(16, 28, 420, 22);
+
+  auto* puppyNote = new QLabel("DO NOT enter Puppy Names", area);
+  puppyNote->setObjectName("puppynote");
+  puppyNote->setAccessibleName(puppyNote->text());
+  puppyNote->setGeometry(16, 52, 300, 16);
+
+  auto* imagepanel = new QLabel(area);
+  imagepanel->setObjectName("imagepanel");
+  imagepanel->setAccessibleName(tr("Photo panel"));
+  imagepanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  imagepanel->setGeometry(16, 76, 200, 200);
+  QWidget* image = binder().widget("image");
+  image->setParent(imagepanel);
+  image->setGeometry(imagepanel->contentsRect());
+
+  auto* widthNote = new QPlainTextEdit(area);
+  widthNote->setObjectName("namewidthnote");
+  widthNote->setPlainText(
+      "The Name field is 65 characters wide, so the full name of the dog, titles included, "
+      "will fit.");
+  widthNote->setReadOnly(true);
+  widthNote->setFocusPolicy(Qt::NoFocus);
+  widthNote->setAccessibleName(tr("Note on the name field"));
+  widthNote->setGeometry(232, 76, 300, 80);
+
+  QWidget* memo = binder().widget("memo");
+  memo->setGeometry(8, 4, 544, 220);
+  memo->hide();
+}
+
+bool Tdoglist_form::enterMovesFocus() const { return !binder().widget("memo")->isVisible(); }
+
+void Tdoglist_form::extraButtonClick(const QString& name) {
+  if (name == "photobtn") photobtnClick();
+}
+
+void Tdoglist_form::photobtnClick() {
+  shell().showImageSelector(this);
+  check(binder().load(*binder().binding("image")));
+}
+
+void Tdoglist_form::printPages(int64_t first, int64_t last) {
+  TableReportSource dogs(mainTable());
+  ReportLayout report = doglistrpt1_form(QString::fromStdString(dogdef().text("EXAMPLE")));
+  const PrintOutcome outcome = printReport(report, dogs, PageRange{int(first), int(last)}, this);
+  if (!outcome.ok()) {
+    showBox(this, BoxKind::Error, outcome.error);
+    return;
+  }
+  if (outcome.where == PrintOutcome::Where::PdfFile)
+    showBox(this, BoxKind::Information, tr("The report was saved as %1").arg(outcome.destination));
+}
+
+}  // namespace tobrin

@@ -1,0 +1,24 @@
+#pragma once
+// Every box a screen shows goes through showBox, so tests can answer boxes instead of
+// facing real modal windows. The kinds are those the screens use: a plain message with OK,
+// an information box with OK, a warning with Yes and No, and the error box of a failed step.
+
+#include <functional>
+
+#include <QString>
+
+class QWidget;
+
+namespace tobrin {
+
+enum class BoxKind { Message, Information, Warning, Error };
+
+// Returns true when the user answered OK or Yes.
+bool showBox(QWidget* parent, BoxKind kind, const QString& text);
+
+// While set, showBox calls the interceptor instead of showing a window and returns its
+// answer. Pass an empty function to restore real boxes.
+using BoxInterceptor = std::function<bool(BoxKind kind, const QString& text)>;
+void setBoxInterceptor(BoxInterceptor interceptor);
+
+}  // namespace tobrin

@@ -1,0 +1,86 @@
+#include "screen_fixture.h"
+
+#include <QImage>
+#include <QTest>
+
+#include "data/new_database.h"
+#include "data/table.h"
+#include "screens/delete_animation.h"
+
+namespace tobrin::testing {
+namespace {
+
+const char* kindName(BoxKind kind) {
+  switch (kind) {
+    case BoxKind::Message: return "Message";
+    case BoxKind::Information: return "Information";
+    case BoxKind::Warning: return "Warning";
+    case BoxKind::Error: return "Error";
+  }
+  return "?";
+}
+
+void require(const Status& status) {
+  if (!status.ok()) qFatal("test database: %s", status.message().c_str());
+}
+
+}  // namespace
+
+QStringList EventLog::boxes() const {
+  QStringList result;
+  for (const QString& event : events)
+    if (!event.startsWith("sound ")) result << event;
+  return result;
+}
+
+TestDatabase::TestDatabase() {
+  placeholder_ = writePicture("placeholder.png", "PNG", Qt::gray);
+  const auto created = createMissingTables(dir_.path().toStdString(),
+                                           {placeholder_.toStdString(), path("error.wav").toStdString()});
+  require(created.status());
+  data_ = std::make_unique<DataModule1>(dir_.path().toStdString());
+  require(data_->create());
+  setBoxInterceptor([this](BoxKind kind, const QString& text) {
+    log_.events << QString(kindName(kind)) + " " + text;
+    return kind != BoxKind::Warning || log_.answerYes;
+  });
+  Tdeletearecord_form::setInstant(true);
+}
+
+TestDatabase::~TestDatabase() { setBoxInterceptor({}); }
+
+QString TestDatabase::writePicture(const QString& fileName, const char* format, Qt::GlobalColor colour) {
+  QImage image(40, 30, QImage::Format_RGB32);
+  image.fill(colour);
+  const QString file = path(fileName);
+  if (!image.save(file, format)) qFatal("cannot write %s", qPrintable(file));
+  return file;
+}
+
+void TestDatabase::append(Table& table, const std::vector<std::map<std::string, std::string>>& rows) {
+  require(table.open());
+  for (const auto& row : rows) {
+    require(table.append());
+    for (const auto& [field, value] : row) require(table.setText(field, value));
+    require(table.post());
+  }
+  table.close();
+}
+
+void TestDatabase::addDogs(const QStringList& names) {
+  std::vector<std::map<std::string, std::string>> rows;
+  for (const QString& name : names)
+    rows.push_back({{"NAME", name.toStdString()}, {"COMMENT", ("About " + name).toStdString()}});
+  append(data_->Dogs, rows);
+}
+
+void TestDatabase::setFields(Table& table, const std::map<std::string, std::string>& values) {
+  require(table.open());
+  table.first();
+  require(table.edit());
+  for (const auto& [field, value] : values) require(table.setText(field, value));
+  require(table.post());
+  table.close();
+}
+
+}  // namespace tobrin::testing
