@@ -102,6 +102,10 @@ Status File::sync() {
   return Status::Ok();
 }
 
+void File::startWriteback(uint64_t offset, uint64_t length) {
+  ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
+}
+
 Status File::lock(Lock kind) {
   struct flock fl {};
   fl.l_type = kind == Lock::Exclusive ? F_WRLCK : F_RDLCK;

@@ -37,6 +37,8 @@ class File {
   Status write(uint64_t offset, std::string_view bytes);
   Status truncate(uint64_t length);
   Status sync();
+  // Starts writing a range to disk without waiting, so a later sync() has less left to do.
+  void startWriteback(uint64_t offset, uint64_t length);
 
   enum class Lock { Shared, Exclusive };
   // Non-blocking; fails with "<path> is in use by another program" when held elsewhere.

@@ -93,13 +93,13 @@ struct Table::Impl {
       const uint32_t per = std::max<uint32_t>(1, kWindowBytes / header.recordLength);
       windowFirst = recNo > per / 4 ? recNo - per / 4 : 1;
       windowCount = std::min<uint32_t>(per, physical - windowFirst + 1);
-      auto bytes = dbf.read(recordOffset(windowFirst), static_cast<size_t>(windowCount) * header.recordLength);
-      if (!bytes.ok()) {
+      window.resize(static_cast<size_t>(windowCount) * header.recordLength);
+      size_t got = 0;
+      if (Status s = dbf.readInto(recordOffset(windowFirst), window.data(), window.size(), &got); !s.ok()) {
         windowCount = 0;
-        return bytes.status();
+        return s;
       }
-      window = std::move(bytes.value());
-      windowCount = static_cast<uint32_t>(window.size() / header.recordLength);
+      windowCount = static_cast<uint32_t>(got / header.recordLength);
       if (recNo >= windowFirst + windowCount) return Status::Error(dbf.path() + ": record " + std::to_string(recNo) + " is cut short");
     }
     out.assign(window, static_cast<size_t>(recNo - windowFirst) * header.recordLength, header.recordLength);
@@ -115,18 +115,22 @@ struct Table::Impl {
 
   // Calls fn(recNo, recordBytes) for each record number in `which`, reading runs of
   // consecutive records in large blocks; stops when fn returns false.
+  // The buffer is kept between scans: a fresh megabyte each time costs more in page
+  // faults than the reading itself.
+  std::string scanBuffer;
+
   template <typename Fn>
   Status scan(const std::vector<uint32_t>& which, Fn fn) {
-    std::string buffer;
+    std::string& buffer = scanBuffer;
     const uint32_t per = std::max<uint32_t>(1, kScanBytes / header.recordLength);
     uint32_t first = 0, count = 0;
     for (uint32_t r : which) {
       if (r < first || r >= first + count) {
         first = r;
-        auto bytes = dbf.read(recordOffset(r), static_cast<size_t>(std::min(per, physical - r + 1)) * header.recordLength);
-        if (!bytes.ok()) return bytes.status();
-        buffer = std::move(bytes.value());
-        count = static_cast<uint32_t>(buffer.size() / header.recordLength);
+        buffer.resize(static_cast<size_t>(std::min(per, physical - r + 1)) * header.recordLength);
+        size_t got = 0;
+        if (Status s = dbf.readInto(recordOffset(r), buffer.data(), buffer.size(), &got); !s.ok()) return s;
+        count = static_cast<uint32_t>(got / header.recordLength);
         if (count == 0) return Status::Error(dbf.path() + ": record " + std::to_string(r) + " is cut short");
       }
       if (!fn(r, std::string_view(buffer).substr(static_cast<size_t>(r - first) * header.recordLength, header.recordLength)))
@@ -215,8 +219,9 @@ Status Table::openExclusive() {
 }
 
 // Reads the header and the deletion flags of every record, and checks the layout
-// against the schema.
-Status Table::loadAll() {
+// against the schema. allLive: the file was just written without deleted records, so the
+// flags need not be read.
+Status Table::loadAll(bool allLive) {
   Impl& m = *impl_;
   auto head = m.dbf.read(0, dbf::kFileHeaderSize);
   if (!head.ok()) return head.status();
@@ -256,12 +261,16 @@ Status Table::loadAll() {
 
   m.windowCount = 0;
   m.order.clear();
-  m.order.reserve(m.physical);
-  Status s = m.scan(m.allRecords(), [&](uint32_t r, std::string_view bytes) {
-    if (bytes[0] != dbf::kDeletedFlag) m.order.push_back(r);
-    return true;
-  });
-  if (!s.ok()) return s;
+  if (allLive) {
+    m.order = m.allRecords();
+  } else {
+    m.order.reserve(m.physical);
+    Status s = m.scan(m.allRecords(), [&](uint32_t r, std::string_view bytes) {
+      if (bytes[0] != dbf::kDeletedFlag) m.order.push_back(r);
+      return true;
+    });
+    if (!s.ok()) return s;
+  }
   m.state = State::Browse;
   m.pos = -1;
   return Status::Ok();
@@ -785,11 +794,12 @@ Status Table::rewriteFiles(bool keepRecords) {
     uint64_t at = header.headerLength;
     uint32_t newRecNo = 0;
     Status failure = Status::Ok();
+    std::string copy;
     Status scanned = m.scan(live, [&](uint32_t, std::string_view rec) {
-      std::string copy(rec);
+      copy.assign(rec);
       for (const FileField& f : fields_) {
         if (f.type != 'M' || !m.memo) continue;
-        auto block = dbf::numberOf(copy.substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width)));
+        auto block = dbf::numberOf(std::string_view(copy).substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width)));
         std::string pointer(static_cast<size_t>(f.width), ' ');
         if (block && *block >= 1) {
           auto bytes = m.memo->read(static_cast<uint32_t>(*block));
@@ -813,6 +823,7 @@ Status Table::rewriteFiles(bool keepRecords) {
       batch += copy;
       if (batch.size() >= kScanBytes) {
         failure = out->write(at, batch);
+        out->startWriteback(at, batch.size());
         at += batch.size();
         batch.clear();
       }
@@ -836,12 +847,22 @@ Status Table::rewriteFiles(bool keepRecords) {
     return s;
   }
 
+  // The new files replace the old under the same names: open them on the same terms.
   const int64_t keepPos = m.pos;
   const std::string tag = tagName_;
   const bool exclusive = m.exclusive;
   const int holders = openCount_;
   closeAll();
-  if (Status s = exclusive ? openExclusive() : open(); !s.ok()) return s;
+  auto reopened = fileio::File::open(path_, true);
+  if (!reopened.ok()) return reopened.status();
+  m.dbf = std::move(reopened.value());
+  Status s = m.dbf.lock(exclusive ? fileio::File::Lock::Exclusive : fileio::File::Lock::Shared);
+  if (s.ok()) s = loadAll(true);
+  if (!s.ok()) {
+    closeAll();
+    return s;
+  }
+  m.exclusive = exclusive;
   openCount_ = holders;
   if (!tag.empty())
     if (Status s = selectTag(tag); !s.ok()) return s;

@@ -133,7 +133,7 @@ class Table {
   Status fieldForWrite(std::string_view field, int* index);
   Status storeRaw(int index, Result<std::string> bytes);
   void positionAt(int64_t orderIndex);
-  Status loadAll();
+  Status loadAll(bool allLive = false);
   Status writeIndex();
   Status rewriteFiles(bool keepRecords);
 
