@@ -138,19 +138,23 @@ void RecordScreen::buildToolBar() {
     buttons_.insert(name, button);
     return button;
   };
+  // Groups are separated, so each group but the first starts with a separator.
+  auto startGroup = [this] {
+    if (!toolbar_->actions().isEmpty()) toolbar_->addSeparator();
+  };
   auto addGroups = [&](const std::vector<std::vector<SharedButton>>& groups) {
     for (const auto& group : groups) {
+      startGroup();
       for (const SharedButton& row : group) addButton(row.name, tr(row.label), row.icon);
-      toolbar_->addSeparator();
     }
   };
 
   addGroups(kGroupsBeforeExtras);
+  if (!definition_.extraButtons.empty()) startGroup();
   for (const ExtraButton& extra : definition_.extraButtons) {
     QToolButton* button = addButton(extra.name, extra.label, extra.icon);
     connect(button, &QToolButton::clicked, this, [this, name = extra.name] { extraButtonClick(name); });
   }
-  if (!definition_.extraButtons.empty()) toolbar_->addSeparator();
   addGroups(kGroupsAfterExtras);
 
   using Handler = void (RecordScreen::*)();

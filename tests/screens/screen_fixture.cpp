@@ -1,5 +1,7 @@
 #include "screen_fixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTest>
 
@@ -24,6 +26,24 @@ void require(const Status& status) {
   if (!status.ok()) qFatal("test database: %s", status.message().c_str());
 }
 
+// A new database takes a while to create, so it is created once per test program and each
+// test gets a copy. The starting content names files in the template's folder; every test
+// overwrites those preferences.
+const QTemporaryDir& templateDatabase() {
+  static QTemporaryDir folder;
+  static const bool created = [] {
+    require(createMissingTables(folder.path().toStdString(), {}).status());
+    return true;
+  }();
+  (void)created;
+  return folder;
+}
+
+void copyFolder(const QString& from, const QString& to) {
+  for (const QString& name : QDir(from).entryList(QDir::Files))
+    if (!QFile::copy(from + "/" + name, to + "/" + name)) qFatal("cannot copy %s", qPrintable(name));
+}
+
 }  // namespace
 
 QStringList EventLog::boxes() const {
@@ -35,9 +55,7 @@ QStringList EventLog::boxes() const {
 
 TestDatabase::TestDatabase() {
   placeholder_ = writePicture("placeholder.png", "PNG", Qt::gray);
-  const auto created = createMissingTables(dir_.path().toStdString(),
-                                           {placeholder_.toStdString(), path("error.wav").toStdString()});
-  require(created.status());
+  copyFolder(templateDatabase().path(), dir_.path());
   data_ = std::make_unique<DataModule1>(dir_.path().toStdString());
   require(data_->create());
   setBoxInterceptor([this](BoxKind kind, const QString& text) {

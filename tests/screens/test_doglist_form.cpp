@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "data/table.h"
@@ -487,6 +488,27 @@ class DoglistFormTest : public QObject {
     QCOMPARE(db->log().boxes().size(), 1);
     QVERIFY(db->log().boxes().first().startsWith("Error "));
     QVERIFY(db->log().boxes().first().contains(broken));
+  }
+
+  void toolBarOrder() {
+    openForm(kFiveDogs);
+    auto* toolbar = form->findChild<QToolBar*>("ToolBar1");
+    QStringList order;
+    for (QAction* action : toolbar->actions())
+      order << (action->isSeparator() ? QString("|") : toolbar->widgetForAction(action)->objectName());
+    QCOMPARE(order.join(' '), QString("deletebtn | firstbtn nextbtn previousbtn lastbtn findbtn | addbtn abortbtn | "
+                                      "editbtn erasebtn | photobtn | memobtn | savebtn | helpbtn | mailbtn | "
+                                      "printbtn | exitbtn"));
+    QVERIFY(form->button("memobtn")->isCheckable());
+    click("editbtn");
+    click("memobtn");
+    QVERIFY(form->button("memobtn")->isChecked());
+    QVERIFY(memo()->isVisible());
+    QVERIFY(memo()->geometry().top() < nameEdit()->geometry().top());
+    click("memobtn");
+    QVERIFY(!memo()->isVisible());
+    for (const char* name : {"helpbtn", "printbtn"})
+      QCOMPARE(form->button(name)->popupMode(), QToolButton::MenuButtonPopup);
   }
 
   void menus() {
