@@ -1,0 +1,358 @@
+#include "data/check.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "data/codepage.h"
+#include "data/dbf_header.h"
+#include "data/file_io.h"
+#include "data/mdx.h"
+
+namespace tobrin {
+namespace {
+
+// A fault repeated on many records is listed this many times, then counted.
+constexpr int kLinesPerFault = 5;
+
+constexpr size_t kMemoHeaderSize = 24;
+constexpr size_t kMemoDbase3MarkAt = 16;
+constexpr uint8_t kMemoDbase3Mark = 3;
+constexpr size_t kMemoBlockSizeAt = 20;
+constexpr uint32_t kDbase3BlockSize = 512;
+constexpr uint32_t kSmallestBlockSize = 64;
+constexpr std::string_view kMemoSignature("\xFF\xFF\x08\x00", 4);
+constexpr size_t kMemoPrefixSize = 8;  // signature and length
+
+// The problems of one table, each line led by a file name. Faults of one kind beyond
+// kLinesPerFault are counted and summed up by finish().
+class Findings {
+ public:
+  void add(const std::string& file, const std::string& what) { lines_.push_back(file + ": " + what); }
+  void addRepeated(const std::string& file, const std::string& fault, const std::string& what) {
+    auto it = std::find_if(repeats_.begin(), repeats_.end(),
+                           [&](const Repeat& r) { return r.file == file && r.fault == fault; });
+    if (it == repeats_.end()) it = repeats_.insert(repeats_.end(), Repeat{file, fault, 0});
+    if (++it->count <= kLinesPerFault) add(file, what);
+  }
+  std::vector<std::string> finish() {
+    for (const Repeat& r : repeats_)
+      if (r.count > kLinesPerFault) add(r.file, std::to_string(r.count - kLinesPerFault) + " more " + r.fault);
+    return std::move(lines_);
+  }
+
+ private:
+  struct Repeat {
+    std::string file, fault;
+    int count;
+  };
+  std::vector<std::string> lines_;
+  std::vector<Repeat> repeats_;
+};
+
+uint16_t le16(std::string_view b, size_t at) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
+}
+uint32_t le32(std::string_view b, size_t at) {
+  return static_cast<uint32_t>(le16(b, at)) | (static_cast<uint32_t>(le16(b, at + 2)) << 16);
+}
+
+std::string baseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+std::string upper(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return s;
+}
+
+// Reads a whole file; nullopt (and a line) when it cannot be read.
+std::optional<std::string> readWhole(const std::string& path, Findings& f) {
+  const auto fail = [&](const Status& s) {
+    f.add(baseName(path), "cannot be read: " + s.message());
+    return std::nullopt;
+  };
+  auto file = fileio::File::open(path, false);
+  if (!file.ok()) return fail(file.status());
+  auto size = file->size();
+  if (!size.ok()) return fail(size.status());
+  auto bytes = file->read(0, static_cast<size_t>(*size));
+  if (!bytes.ok()) return fail(bytes.status());
+  return std::move(bytes.value());
+}
+
+const char* typeName(FieldType t) {
+  switch (t) {
+    case FieldType::Text: return "a text field (C)";
+    case FieldType::SmallInt: return "a whole-number field (N)";
+    case FieldType::Float: return "a number field (F or N)";
+    case FieldType::Currency: return "an amount field (N)";
+    case FieldType::Date: return "a date field (D)";
+    case FieldType::Memo: return "a memo field (M)";
+  }
+  return "";
+}
+
+bool typeFits(FieldType t, char fileType) {
+  switch (t) {
+    case FieldType::Text: return fileType == 'C';
+    case FieldType::SmallInt:
+    case FieldType::Float:
+    case FieldType::Currency: return fileType == 'N' || fileType == 'F';
+    case FieldType::Date: return fileType == 'D';
+    case FieldType::Memo: return fileType == 'M';
+  }
+  return false;
+}
+
+const FileField* fileField(const dbf::Header& header, std::string_view name) {
+  for (const FileField& f : header.fields)
+    if (f.name == upper(std::string(name))) return &f;
+  return nullptr;
+}
+
+void checkLayout(const TableSpec& spec, const dbf::Header& header, const std::string& name, Findings& f) {
+  int widths = 1;
+  for (const FileField& field : header.fields) widths += field.width;
+  if (widths != header.recordLength)
+    f.add(name, "the record length is " + std::to_string(header.recordLength) + " bytes; the fields take " +
+                    std::to_string(widths));
+  for (const FieldSpec& want : spec.fields) {
+    const FileField* have = fileField(header, want.name);
+    if (!have) {
+      // A table whose fields the program takes from the file needs only its first field.
+      if (spec.declaresFields || &want == &spec.fields.front()) f.add(name, "the field " + want.name + " is missing");
+      continue;
+    }
+    if (!typeFits(want.type, have->type))
+      f.add(name, "the field " + want.name + " is of type " + std::string(1, have->type) + "; it should be " +
+                      typeName(want.type));
+    else if (want.type == FieldType::Text && have->width != want.width)
+      f.add(name, "the text field " + want.name + " is " + std::to_string(have->width) + " characters wide; it should be " +
+                      std::to_string(want.width));
+  }
+}
+
+// Records the file holds whole, after checking the count and what follows the records.
+uint32_t checkRecordCount(const dbf::Header& header, std::string_view dbf, const std::string& name, Findings& f) {
+  const uint64_t body = dbf.size() - header.headerLength;
+  const uint64_t room = body / header.recordLength;
+  if (header.recordCount > room) {
+    f.add(name, "the header counts " + std::to_string(header.recordCount) + " records but the file holds only " +
+                    std::to_string(room));
+    return static_cast<uint32_t>(room);
+  }
+  const uint64_t extra = body - static_cast<uint64_t>(header.recordCount) * header.recordLength;
+  const bool onlyEndMarker = extra == 1 && static_cast<uint8_t>(dbf.back()) == dbf::kEndOfFile;
+  if (extra > 0 && !onlyEndMarker)
+    f.add(name, std::to_string(extra) + " bytes follow the last record (an interrupted save leaves them; pack removes them)");
+  return header.recordCount;
+}
+
+void checkDeletionFlags(const dbf::Header& header, std::string_view dbf, uint32_t records, const std::string& name,
+                        Findings& f) {
+  for (uint32_t r = 1; r <= records; ++r) {
+    const char flag = dbf[header.headerLength + static_cast<size_t>(r - 1) * header.recordLength];
+    if (flag == dbf::kLiveFlag || flag == dbf::kDeletedFlag) continue;
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<uint8_t>(flag));
+    f.addRepeated(name, "records with a broken deletion flag",
+                  "record " + std::to_string(r) + ": the deletion flag is " + hex + ", neither blank nor '*'");
+  }
+}
+
+std::string_view fieldBytes(const dbf::Header& header, std::string_view dbf, uint32_t recNo, const FileField& field) {
+  return dbf.substr(header.headerLength + static_cast<size_t>(recNo - 1) * header.recordLength +
+                        static_cast<size_t>(field.offset),
+                    static_cast<size_t>(field.width));
+}
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\0')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
+  return s;
+}
+
+// The block number a memo field holds (its digits, trimmed): 0 for no memo, nullopt when
+// it is not a number (or has more digits than any block number could).
+std::optional<uint64_t> memoBlock(std::string_view digits) {
+  if (digits.size() > 18) return std::nullopt;
+  uint64_t block = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    block = block * 10 + static_cast<uint64_t>(c - '0');
+  }
+  return block;
+}
+
+void checkMemos(const std::string& folder, const TableSpec& spec, const dbf::Header& header, std::string_view dbf,
+                uint32_t records, const std::string& name, Findings& f) {
+  std::vector<const FileField*> memoFields;
+  for (const FileField& field : header.fields)
+    if (field.type == 'M') memoFields.push_back(&field);
+  if (memoFields.empty()) return;
+  const std::string path = fileio::findInFolder(folder, spec.file + ".DBT");
+  const std::string dbtName = baseName(path);
+  if (!fileio::exists(path)) {
+    f.add(dbtName, "the memo file is missing");
+    return;
+  }
+  const std::optional<std::string> dbt = readWhole(path, f);
+  if (!dbt) return;
+  if (dbt->size() < kMemoHeaderSize) {
+    f.add(dbtName, "the memo file header is cut short");
+    return;
+  }
+  const bool dbase4 = header.version != dbf::kVersionDbase3Memo &&
+                      static_cast<uint8_t>((*dbt)[kMemoDbase3MarkAt]) != kMemoDbase3Mark;
+  uint32_t blockSize = dbase4 ? le16(*dbt, kMemoBlockSizeAt) : kDbase3BlockSize;
+  if (blockSize == 0) blockSize = kDbase3BlockSize;
+  if (blockSize < kSmallestBlockSize) {
+    f.add(dbtName, "the memo block size " + std::to_string(blockSize) + " is not usable");
+    return;
+  }
+  const uint64_t blocks = (dbt->size() + blockSize - 1) / blockSize;
+
+  for (uint32_t r = 1; r <= records; ++r)
+    for (const FileField* field : memoFields) {
+      const std::string where = "record " + std::to_string(r) + ", field " + field->name + ": ";
+      const std::string_view pointer = trimmed(fieldBytes(header, dbf, r, *field));
+      const std::optional<uint64_t> block = memoBlock(pointer);
+      if (!block) {
+        f.addRepeated(name, "memo pointers that are not block numbers",
+                      where + "the memo pointer \"" + cp1252::toUtf8(pointer) + "\" is not a block number");
+        continue;
+      }
+      if (*block == 0) continue;
+      if (*block >= blocks) {
+        f.addRepeated(name, "memo pointers past the end of " + dbtName,
+                      where + "memo block " + std::to_string(*block) + " lies past the end of " + dbtName + " (" +
+                          std::to_string(blocks) + " blocks)");
+        continue;
+      }
+      if (!dbase4) continue;
+      const uint64_t at = *block * blockSize;
+      const std::string_view memo = std::string_view(*dbt).substr(at);
+      if (!memo.starts_with(kMemoSignature) || memo.size() < kMemoPrefixSize) {
+        f.addRepeated(name, "memo pointers to blocks that begin no memo",
+                      where + "memo block " + std::to_string(*block) + " of " + dbtName + " does not begin a memo");
+        continue;
+      }
+      const uint32_t length = le32(memo, kMemoSignature.size());
+      if (length < kMemoPrefixSize || length > memo.size())
+        f.addRepeated(name, "memos running past the end of " + dbtName,
+                      where + "the memo at block " + std::to_string(*block) + " says it is " + std::to_string(length) +
+                          " bytes long, which runs past the end of " + dbtName);
+    }
+}
+
+std::string keyText(std::string_view key) { return "\"" + cp1252::toUtf8(trimmed(key)) + "\""; }
+
+// The tag's entries against the records: one entry per physical record (deleted ones too,
+// as dBASE keeps them until a pack) whose key is the record's field bytes, in key order.
+void checkTagEntries(const MdxTag& tag, const FileField& field, const dbf::Header& header, std::string_view dbf,
+                     uint32_t records, const std::string& mdxName, Findings& f) {
+  const std::string tagName = "the tag " + tag.name;
+  for (size_t i = 1; i < tag.entries.size(); ++i)
+    if (tag.entries[i].key < tag.entries[i - 1].key) {
+      f.add(mdxName, tagName + " is out of key order at record " + std::to_string(tag.entries[i].recNo));
+      break;
+    }
+  std::vector<const MdxEntry*> byRecord(records + 1, nullptr);
+  for (const MdxEntry& e : tag.entries) {
+    if (e.recNo < 1 || e.recNo > records)
+      f.addRepeated(mdxName, "keys of " + tag.name + " for records that do not exist",
+                    tagName + " has a key for record " + std::to_string(e.recNo) + ", which the table does not have");
+    else if (byRecord[e.recNo])
+      f.addRepeated(mdxName, "records listed twice in " + tag.name,
+                    tagName + " lists record " + std::to_string(e.recNo) + " twice");
+    else
+      byRecord[e.recNo] = &e;
+  }
+  for (uint32_t r = 1; r <= records; ++r) {
+    const std::string_view key = fieldBytes(header, dbf, r, field);
+    if (!byRecord[r])
+      f.addRepeated(mdxName, "records missing from " + tag.name, tagName + " has no key for record " + std::to_string(r));
+    else if (byRecord[r]->key != key)
+      f.addRepeated(mdxName, "keys of " + tag.name + " that differ from their records",
+                    tagName + " holds " + keyText(byRecord[r]->key) + " for record " + std::to_string(r) +
+                        ", which holds " + keyText(key));
+  }
+}
+
+void checkIndex(const std::string& folder, const TableSpec& spec, const dbf::Header& header, std::string_view dbf,
+                uint32_t records, Findings& f) {
+  if (spec.tags.empty()) return;
+  const std::string path = fileio::findInFolder(folder, spec.file + ".MDX");
+  const std::string mdxName = baseName(path);
+  if (!fileio::exists(path)) {
+    f.add(mdxName, "the production index is missing");
+    return;
+  }
+  auto tags = readMdx(path);
+  if (!tags.ok()) {
+    std::string message = tags.message();
+    for (size_t at; (at = message.find(folder + "/")) != std::string::npos;) message.erase(at, folder.size() + 1);
+    f.add(mdxName, message);
+    return;
+  }
+  for (const TagSpec& want : spec.tags) {
+    auto tag = std::find_if(tags->begin(), tags->end(), [&](const MdxTag& t) { return upper(t.name) == upper(want.name); });
+    if (tag == tags->end()) {
+      f.add(mdxName, "the tag " + want.name + " is missing");
+      continue;
+    }
+    const FileField* field = fileField(header, want.field);
+    if (!field) continue;  // the layout check has said so
+    if (upper(tag->field) != field->name) {
+      f.add(mdxName, "the tag " + want.name + " sorts on " + tag->field + ", not on " + field->name);
+      continue;
+    }
+    if (tag->keyLength != field->width) {
+      f.add(mdxName, "the tag " + want.name + " has keys of " + std::to_string(tag->keyLength) + " bytes; the field " +
+                         field->name + " is " + std::to_string(field->width) + " wide");
+      continue;
+    }
+    checkTagEntries(*tag, *field, header, dbf, records, mdxName, f);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> checkTable(const std::string& folder, const TableSpec& spec) {
+  Findings f;
+  const std::string path = fileio::findInFolder(folder, spec.file + ".DBF");
+  const std::string name = baseName(path);
+  if (!fileio::exists(path)) {
+    f.add(name, "the table file is missing");
+    return f.finish();
+  }
+  const std::optional<std::string> dbf = readWhole(path, f);
+  if (!dbf) return f.finish();
+  auto header = dbf::parseHeader(*dbf, name);
+  if (!header.ok()) {
+    // The header's messages begin with the name already.
+    const std::string& message = header.message();
+    f.add(name, message.starts_with(name + ": ") ? message.substr(name.size() + 2) : message);
+    return f.finish();
+  }
+  checkLayout(spec, *header, name, f);
+  const uint32_t records = checkRecordCount(*header, *dbf, name, f);
+  checkDeletionFlags(*header, *dbf, records, name, f);
+  checkMemos(folder, spec, *header, *dbf, records, name, f);
+  checkIndex(folder, spec, *header, *dbf, records, f);
+  return f.finish();
+}
+
+std::vector<std::string> checkDatabase(const std::string& folder) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) return {folder + ": the database folder does not exist"};
+  std::vector<std::string> lines;
+  for (const TableSpec& spec : allTables()) {
+    std::vector<std::string> more = checkTable(folder, spec);
+    lines.insert(lines.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+  }
+  return lines;
+}
+
+}  // namespace tobrin

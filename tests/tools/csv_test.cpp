@@ -1,0 +1,254 @@
+// CSV out and in: exact quoting, every field type surviving the round trip, parse errors
+// naming the line, and refused imports that leave the table's files untouched.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "data/csv.h"
+#include "data/new_database.h"
+#include "tests/data/temp_folder.h"
+#include "tests/tools/case_name.h"
+
+namespace tobrin {
+namespace {
+
+using testing::TempFolder;
+
+const std::vector<std::string> kPetsFields = {"NAME", "AGE", "WEIGHT", "PRICE", "BORN", "NOTES"};
+
+std::string exported(Table& table) {
+  std::ostringstream out;
+  Status s = exportCsv(table, out);
+  EXPECT_TRUE(s.ok()) << s.message();
+  return out.str();
+}
+
+void addRecord(Table& table, const std::vector<std::string>& values) {
+  ASSERT_TRUE(table.append().ok());
+  for (size_t i = 0; i < values.size(); ++i) {
+    Status s = table.setText(kPetsFields[i], values[i]);
+    ASSERT_TRUE(s.ok()) << s.message();
+  }
+  Status s = table.post();
+  ASSERT_TRUE(s.ok()) << s.message();
+}
+
+std::vector<std::string> recordValues(const Table& table) {
+  std::vector<std::string> values;
+  for (const std::string& f : kPetsFields) values.push_back(table.text(f));
+  return values;
+}
+
+struct RoundTripCase {
+  const char* name;
+  std::vector<std::string> values;  // NAME, AGE, WEIGHT, PRICE, BORN, NOTES
+  std::string row;                  // the record's exported line
+};
+
+class CsvRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(CsvRoundTrip, ExportsExactlyAndImportsTheSameValues) {
+  const RoundTripCase& c = GetParam();
+  TempFolder from, to;
+  testing::createTable(from.path(), testing::petsSpec());
+  testing::createTable(to.path(), testing::petsSpec());
+  Table source(testing::petsSpec(), from.path());
+  ASSERT_TRUE(source.open().ok());
+  addRecord(source, c.values);
+  const std::string csv = exported(source);
+  EXPECT_EQ(csv, "NAME,AGE,WEIGHT,PRICE,BORN,NOTES\r\n" + c.row + "\r\n");
+
+  Table target(testing::petsSpec(), to.path());
+  ASSERT_TRUE(target.open().ok());
+  auto added = importCsv(target, csv);
+  ASSERT_TRUE(added.ok()) << added.message();
+  EXPECT_EQ(*added, 1);
+  target.first();
+  EXPECT_EQ(recordValues(target), recordValues(source));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CsvRoundTrip,
+    ::testing::Values(
+        RoundTripCase{"plain", {"Rex", "3", "12.5", "250.00", "2021-04-30", "good dog"}, "Rex,3,12.5,250.00,2021-04-30,good dog"},
+        RoundTripCase{"comma", {"Rex, Jr.", "", "", "", "", ""}, "\"Rex, Jr.\",,,,,"},
+        RoundTripCase{"quotes", {"\"Bud\" II", "", "", "", "", "say \"hi\""}, "\"\"\"Bud\"\" II\",,,,,\"say \"\"hi\"\"\""},
+        RoundTripCase{"memo lines", {"Max", "", "", "", "", "one\ntwo\r\nthree\n"}, "Max,,,,,\"one\ntwo\r\nthree\n\""},
+        RoundTripCase{"windows-1252", {"Zoë é€", "", "", "", "", "Œuvre “q” ©"}, "Zoë é€,,,,,Œuvre “q” ©"},
+        RoundTripCase{"empty numbers and date", {"Ace", "", "", "", "", ""}, "Ace,,,,,"},
+        RoundTripCase{"negative numbers", {"Neg", "-32768", "-0.125", "-3.05", "1999-12-31", ""}, "Neg,-32768,-0.125,-3.05,1999-12-31,"},
+        RoundTripCase{"leading blanks kept", {"  Lead", "0", "0", "0.00", "", ","}, "  Lead,0,0,0.00,,\",\""}),
+    testing::caseName<RoundTripCase>);
+
+TEST(Csv, WholeTableKeepsRecordOrderEvenWithATagSelected) {
+  TempFolder from, to;
+  testing::createTable(from.path(), testing::petsSpec());
+  testing::createTable(to.path(), testing::petsSpec());
+  Table source(testing::petsSpec(), from.path());
+  ASSERT_TRUE(source.open().ok());
+  testing::addNames(source, {"Zed", "Amy", "Max"});
+  ASSERT_TRUE(source.selectTag("NAME").ok());
+  EXPECT_EQ(exported(source), "NAME,AGE,WEIGHT,PRICE,BORN,NOTES\r\nZed,,,,,\r\nAmy,,,,,\r\nMax,,,,,\r\n");
+  EXPECT_EQ(source.selectedTag(), "NAME");
+
+  Table target(testing::petsSpec(), to.path());
+  ASSERT_TRUE(target.open().ok());
+  ASSERT_TRUE(importCsv(target, exported(source)).ok());
+  EXPECT_EQ(testing::namesInOrder(target), (std::vector<std::string>{"Zed", "Amy", "Max"}));
+}
+
+TEST(Csv, OneFieldTableKeepsAnEmptyRecord) {
+  TempFolder dir;
+  const TableSpec& breeds = *findTable("breeds");
+  testing::createTable(dir.path(), breeds);
+  Table table(breeds, dir.path());
+  ASSERT_TRUE(table.open().ok());
+  ASSERT_TRUE(table.append().ok());
+  ASSERT_TRUE(table.post().ok());
+  ASSERT_TRUE(table.append().ok());
+  ASSERT_TRUE(table.setText("BREED_LIST", "Boxer").ok());
+  ASSERT_TRUE(table.post().ok());
+  const std::string csv = exported(table);
+  EXPECT_EQ(csv, "BREED_LIST\r\n\"\"\r\nBoxer\r\n");
+  auto added = importCsv(table, csv);
+  ASSERT_TRUE(added.ok()) << added.message();
+  EXPECT_EQ(*added, 2);
+}
+
+TEST(Csv, ImportTakesColumnsInAnyOrderAndCaseAndLeavesOthersEmpty) {
+  TempFolder dir;
+  testing::createTable(dir.path(), testing::petsSpec());
+  Table table(testing::petsSpec(), dir.path());
+  ASSERT_TRUE(table.open().ok());
+  // A byte-order mark, LF line ends, no final line end, a blank line.
+  auto added = importCsv(table, "\xEF\xBB\xBF" "born, name\n2020-02-29,Leap\n\n1990-01-01,Old");
+  ASSERT_TRUE(added.ok()) << added.message();
+  EXPECT_EQ(*added, 2);
+  table.first();
+  EXPECT_EQ(recordValues(table), (std::vector<std::string>{"Leap", "", "", "", "2020-02-29", ""}));
+  table.next();
+  EXPECT_EQ(table.text("NAME"), "Old");
+}
+
+TEST(Csv, HeaderOnlyAddsNothing) {
+  TempFolder dir;
+  testing::createTable(dir.path(), testing::petsSpec());
+  Table table(testing::petsSpec(), dir.path());
+  ASSERT_TRUE(table.open().ok());
+  auto added = importCsv(table, "NAME\r\n");
+  ASSERT_TRUE(added.ok()) << added.message();
+  EXPECT_EQ(*added, 0);
+}
+
+struct ParseError {
+  const char* name;
+  std::string text;
+  std::string message;
+};
+
+class CsvParseError : public ::testing::TestWithParam<ParseError> {};
+
+TEST_P(CsvParseError, NamesTheLine) {
+  auto rows = parseCsv(GetParam().text);
+  ASSERT_FALSE(rows.ok());
+  EXPECT_EQ(rows.message(), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CsvParseError,
+    ::testing::Values(
+        ParseError{"unclosed", "NAME\n\"Rex\nmore\n", "line 2: a quoted value is never closed"},
+        ParseError{"stray quote", "NAME\nRe\"x\n", "line 2: a quote inside a value that does not start with one (quote the whole value and double its quotes)"},
+        ParseError{"after closing quote", "NAME\n\"Rex\"x\n", "line 2: a closing quote must be followed by a comma or the end of the line"},
+        ParseError{"counts memo lines", "NAME,NOTES\r\nA,\"1\r\n2\n3\"\r\nB,x\"\r\n", "line 5: a quote inside a value that does not start with one (quote the whole value and double its quotes)"},
+        ParseError{"not utf8", "NAME\nZo\xEB\n", "line 2: the text is not UTF-8 (save the file as UTF-8)"},
+        ParseError{"nul", std::string("NAME\nRex\0\n", 10), "line 2: the text holds a NUL character, which CSV text never does"},
+        ParseError{"surrogate", "NAME\n\n\xED\xA0\x80\n", "line 3: the text is not UTF-8 (save the file as UTF-8)"}),
+    testing::caseName<ParseError>);
+
+TEST(Csv, ParsesRowsWithTheirLines) {
+  auto rows = parseCsv("A,B\r\n\"x\ny\",\r\n\r\n,\"\"\"\"");
+  ASSERT_TRUE(rows.ok()) << rows.message();
+  ASSERT_EQ(rows->size(), 3u);
+  EXPECT_EQ((*rows)[1].line, 2);
+  EXPECT_EQ((*rows)[1].cells, (std::vector<std::string>{"x\ny", ""}));
+  EXPECT_EQ((*rows)[2].line, 5);
+  EXPECT_EQ((*rows)[2].cells, (std::vector<std::string>{"", "\""}));
+}
+
+struct Refusal {
+  const char* name;
+  std::string csv;
+  std::string message;
+};
+
+// Two records already in the table; a refused import must leave every file byte for byte.
+class CsvRefusal : public ::testing::TestWithParam<Refusal> {
+ protected:
+  void SetUp() override {
+    testing::createTable(dir.path(), testing::petsSpec());
+    Table table(testing::petsSpec(), dir.path());
+    ASSERT_TRUE(table.open().ok());
+    addRecord(table, {"Old", "1", "2", "3.00", "2000-01-01", "memo"});
+    addRecord(table, {"Older", "", "", "", "", ""});
+  }
+  std::vector<std::string> files() const {
+    return {testing::readFile(dir.file("pets.DBF")), testing::readFile(dir.file("pets.DBT")),
+            testing::readFile(dir.file("pets.MDX"))};
+  }
+  TempFolder dir;
+};
+
+TEST_P(CsvRefusal, NamesLineAndFieldAndWritesNothing) {
+  const std::vector<std::string> before = files();
+  {
+    Table table(testing::petsSpec(), dir.path());
+    ASSERT_TRUE(table.open().ok());
+    auto added = importCsv(table, GetParam().csv);
+    ASSERT_FALSE(added.ok());
+    EXPECT_EQ(added.message(), GetParam().message);
+    EXPECT_EQ(table.recordCount(), 2);
+    EXPECT_EQ(table.state(), Table::State::Browse);
+  }
+  EXPECT_TRUE(files() == before) << "the table's files changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CsvRefusal,
+    ::testing::Values(
+        Refusal{"unknown column", "NAME,COLOUR\nRex,red\n", "line 1: the table Pets has no field \"COLOUR\""},
+        Refusal{"column named twice", "NAME,name\nRex,Rex\n", "line 1: the field NAME is named twice"},
+        Refusal{"empty column name", "NAME,,AGE\nRex,,1\n", "line 1: column 2 has no field name"},
+        Refusal{"empty file", "", "the text is empty: its first line must name the table's fields"},
+        Refusal{"too few values", "NAME,AGE\nA,1\nB\n", "line 3: 1 value where the first line names 2"},
+        Refusal{"too many values", "NAME,AGE\nA,1,2\n", "line 2: 3 values where the first line names 2"},
+        Refusal{"too long", "NAME\nA\nBBBBBBBBBBBBBBBBBBBBBBBBB\n", "line 3, field NAME: the text is 25 characters long; the field holds 20"},
+        Refusal{"outside windows-1252", "NAME,NOTES\nA,ok\nB,snow ☃\n", "line 3, field NOTES: the character \"☃\" cannot be stored (the table holds Windows-1252 text)"},
+        Refusal{"text outside windows-1252", "NAME\nΩmega\n", "line 2, field NAME: the character \"Ω\" cannot be stored (the table holds Windows-1252 text)"},
+        Refusal{"not a number", "NAME,WEIGHT\nA,heavy\n", "line 2, field WEIGHT: \"heavy\" is not a number"},
+        Refusal{"not a whole number", "AGE\n1.5\n", "line 2, field AGE: \"1.5\" is not a whole number"},
+        Refusal{"smallint range", "AGE\n40000\n", "line 2, field AGE: the whole number 40000 is outside -32768 to 32767"},
+        Refusal{"not an amount", "PRICE\n$5\n", "line 2, field PRICE: \"$5\" is not an amount"},
+        Refusal{"not a date", "NAME,BORN\nA,2021-04-30\nB,\"3,4\"\nC,2021-02-30\n", "line 3, field BORN: \"3,4\" is not a date (YYYY-MM-DD)"},
+        Refusal{"impossible date after memo lines", "NOTES,BORN\n\"a\nb\",2021-01-01\nx,2021-02-30\n", "line 4, field BORN: \"2021-02-30\" is not a date (YYYY-MM-DD)"},
+        Refusal{"bad quoting", "NAME\nA\n\"B\n", "line 3: a quoted value is never closed"}),
+    testing::caseName<Refusal>);
+
+TEST(Csv, RequiredFieldLeftEmptyIsRefusedBeforeAnythingIsWritten) {
+  TempFolder dir;
+  const TableSpec& costs = *findTable("costs");
+  testing::createTable(dir.path(), costs);
+  Table table(costs, dir.path());
+  ASSERT_TRUE(table.open().ok());
+  auto added = importCsv(table, "DATE,VENDOR,C1\n2024-05-01,Feed Co,12.50\n2024-05-02,,3\n");
+  ASSERT_FALSE(added.ok());
+  EXPECT_EQ(added.message(), "line 3, field VENDOR: the field must have a value");
+  EXPECT_EQ(table.recordCount(), 0);
+  added = importCsv(table, "DATE,VENDOR,C1\n2024-05-01,Feed Co,12.5\n");
+  ASSERT_TRUE(added.ok()) << added.message();
+  table.first();
+  EXPECT_EQ(table.text("C1"), "12.50");
+}
+
+}  // namespace
+}  // namespace tobrin

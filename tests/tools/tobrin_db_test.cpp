@@ -1,0 +1,243 @@
+// tobrin-db run as a process: a whole session from init to pack, and every kind of bad
+// invocation ending with status 1 and one line on stderr, never a crash.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "data/csv.h"
+#include "data/table.h"
+#include "tests/data/temp_folder.h"
+#include "tests/tools/case_name.h"
+
+extern char** environ;
+
+namespace tobrin {
+namespace {
+
+using testing::TempFolder;
+
+struct Outcome {
+  int status = -1;  // the exit status; -1 when the program did not exit by itself
+  std::string out, err;
+};
+
+enum class Stdout { Captured, Closed };
+
+// Runs tobrin-db with `args`, `input` on its stdin and TOBRIN_DATABASE set to `database`
+// (unset when empty).
+Outcome runDb(const std::vector<std::string>& args, const std::string& input = {}, const std::string& database = {},
+              Stdout stdoutMode = Stdout::Captured) {
+  TempFolder io;
+  testing::writeFile(io.file("in"), input);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, io.file("in").c_str(), O_RDONLY, 0);
+  if (stdoutMode == Stdout::Closed) posix_spawn_file_actions_addclose(&actions, 1);
+  else posix_spawn_file_actions_addopen(&actions, 1, io.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, io.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (!std::string_view(*e).starts_with("TOBRIN_DATABASE=")) env.emplace_back(*e);
+  if (!database.empty()) env.push_back("TOBRIN_DATABASE=" + database);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argStrings = {TOBRIN_DB_PROGRAM};
+  argStrings.insert(argStrings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argStrings) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  Outcome outcome;
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, TOBRIN_DB_PROGRAM, &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << TOBRIN_DB_PROGRAM << ": " << std::strerror(spawned);
+    return outcome;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
+  outcome.out = testing::readFile(io.file("out"));
+  outcome.err = testing::readFile(io.file("err"));
+  return outcome;
+}
+
+TEST(TobrinDb, InitCheckImportExportPack) {
+  TempFolder home;
+  const std::string db = home.file("kennel");
+
+  const Outcome init = runDb({"--database", db, "init"});
+  ASSERT_EQ(init.status, 0) << init.err;
+  EXPECT_NE(init.out.find("created dogdef\n"), std::string::npos) << init.out;
+  EXPECT_NE(init.out.find("created dams\n"), std::string::npos) << init.out;
+  EXPECT_EQ(runDb({"--database", db, "init"}).out, db + ": every table is there already\n");
+  {
+    // The preferences name the placeholder picture and the error sound as files that exist.
+    Table dogdef(*findTable("dogdef"), db);
+    ASSERT_TRUE(dogdef.open().ok());
+    EXPECT_TRUE(std::filesystem::exists(dogdef.text("EXAMPLE"))) << dogdef.text("EXAMPLE");
+    EXPECT_TRUE(std::filesystem::exists(dogdef.text("DEFSOUND"))) << dogdef.text("DEFSOUND");
+  }
+
+  const Outcome clean = runDb({"check"}, {}, db);  // the folder from TOBRIN_DATABASE
+  EXPECT_EQ(clean.status, 0) << clean.out;
+  EXPECT_EQ(clean.out, db + ": 31 tables checked, no problems\n");
+
+  const std::string csv =
+      "REG_NAME,BIRTH,MEMO\r\n"
+      "\"Fido, Jr.\",2020-01-02,\"line one\nline \"\"two\"\"\"\r\n"
+      "Zoë é€,,\r\n"
+      "Bella,1999-12-31,plain\r\n";
+  testing::writeFile(home.file("dams.csv"), csv);
+  const Outcome imported = runDb({"--database", db, "import", "dams", home.file("dams.csv")});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.out, "added 3 records to dams\n");
+
+  const Outcome exported = runDb({"--database=" + db, "export", "Dams"});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  auto rows = parseCsv(exported.out);
+  ASSERT_TRUE(rows.ok()) << rows.message();
+  ASSERT_EQ(rows->size(), 4u);
+  const std::vector<std::string>& header = rows->front().cells;
+  auto column = [&](const char* name) { return std::find(header.begin(), header.end(), name) - header.begin(); };
+  EXPECT_EQ((*rows)[1].cells[column("REG_NAME")], "Fido, Jr.");
+  EXPECT_EQ((*rows)[1].cells[column("MEMO")], "line one\nline \"two\"");
+  EXPECT_EQ((*rows)[2].cells[column("REG_NAME")], "Zoë é€");
+  EXPECT_EQ((*rows)[3].cells[column("BIRTH")], "1999-12-31");
+
+  // The export imports into an emptied table and exports the same again.
+  {
+    Table dams(*findTable("dams"), db);
+    ASSERT_TRUE(dams.openExclusive().ok());
+    ASSERT_TRUE(dams.empty().ok());
+  }
+  testing::writeFile(home.file("again.csv"), exported.out);
+  ASSERT_EQ(runDb({"--database", db, "import", "dams", "-"}, exported.out).status, 0);
+  EXPECT_EQ(runDb({"--database", db, "export", "dams"}).out, exported.out);
+
+  {
+    Table dams(*findTable("dams"), db);
+    ASSERT_TRUE(dams.open().ok());
+    ASSERT_TRUE(dams.moveToRecNo(2));
+    ASSERT_TRUE(dams.deleteRecord().ok());
+  }
+  const Outcome packed = runDb({"--database", db, "pack", "dams"});
+  ASSERT_EQ(packed.status, 0) << packed.err;
+  EXPECT_EQ(packed.out, "packed dams: 2 records\n");
+  const Outcome after = runDb({"--database", db, "check"});
+  EXPECT_EQ(after.status, 0) << after.out;
+}
+
+TEST(TobrinDb, HelpGoesToStdout) {
+  const Outcome help = runDb({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("Usage: tobrin-db [--database DIR] COMMAND\n")) << help.out;
+  EXPECT_EQ(help.err, "");
+}
+
+TEST(TobrinDb, CheckListsProblemsAndFails) {
+  TempFolder home;
+  ASSERT_EQ(runDb({"--database", home.path(), "init"}).status, 0);
+  std::remove(home.file("dams.MDX").c_str());
+  const Outcome check = runDb({"--database", home.path(), "check"});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.out, "dams.MDX: the production index is missing\n");
+  EXPECT_EQ(check.err, "tobrin-db: the database in " + home.path() + " has the problems listed above\n");
+}
+
+struct BadCall {
+  const char* name;
+  std::vector<std::string> args;  // "DB" stands for a new database folder, "FILE" for a file holding `input`
+  std::string input;
+  std::string error;  // the start of stderr
+};
+
+// One new database for all the cases, none of which may change it.
+class TobrinDbRefuses : public ::testing::TestWithParam<BadCall> {
+ protected:
+  static void SetUpTestSuite() {
+    home = new TempFolder;
+    ASSERT_EQ(runDb({"--database", home->path(), "init"}).status, 0);
+  }
+  static void TearDownTestSuite() {
+    delete home;
+    home = nullptr;
+  }
+  static TempFolder* home;
+};
+
+TempFolder* TobrinDbRefuses::home = nullptr;
+
+TEST_P(TobrinDbRefuses, ExitsOneWithAMessage) {
+  testing::writeFile(home->file("input.csv"), GetParam().input);
+  std::vector<std::string> args = GetParam().args;
+  for (std::string& a : args) {
+    if (a == "DB") a = home->path();
+    if (a == "FILE") a = home->file("input.csv");
+  }
+  const std::string dogsBefore = testing::readFile(home->file("dogs.DBF"));
+  const Outcome outcome = runDb(args);
+  EXPECT_EQ(outcome.status, 1) << "stdout: " << outcome.out << "stderr: " << outcome.err;
+  EXPECT_TRUE(outcome.err.starts_with(GetParam().error)) << outcome.err;
+  if (!GetParam().error.starts_with("Usage")) {
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+  }
+  EXPECT_EQ(testing::readFile(home->file("dogs.DBF")), dogsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TobrinDbRefuses,
+    ::testing::Values(
+        BadCall{"no arguments", {}, "", "Usage: tobrin-db"},
+        BadCall{"no command", {"--database", "DB"}, "", "Usage: tobrin-db"},
+        BadCall{"unknown command", {"frobnicate"}, "", "tobrin-db: unknown command \"frobnicate\""},
+        BadCall{"unknown option", {"--verbose", "check"}, "", "tobrin-db: unknown option \"--verbose\""},
+        BadCall{"database without folder", {"--database"}, "", "tobrin-db: --database needs a folder"},
+        BadCall{"empty database folder", {"--database=", "check"}, "", "tobrin-db: the database folder name is empty"},
+        BadCall{"export without table", {"--database", "DB", "export"}, "", "tobrin-db: export takes a table name"},
+        BadCall{"check with argument", {"--database", "DB", "check", "dogs"}, "", "tobrin-db: check takes no arguments"},
+        BadCall{"import without file", {"--database", "DB", "import", "dogs"}, "",
+                "tobrin-db: import takes a table name and a CSV file"},
+        BadCall{"unknown table", {"--database", "DB", "export", "cats"}, "", "tobrin-db: there is no table \"cats\""},
+        BadCall{"missing database", {"--database", "DB/nowhere", "export", "dogs"}, "", "tobrin-db: "},
+        BadCall{"damaged database", {"--database", "DB", "import", "dogs", "DB/dogs.DBT"}, "", "tobrin-db: "},
+        BadCall{"unreadable file", {"--database", "DB", "import", "dogs", "DB/none.csv"}, "", "tobrin-db: "},
+        BadCall{"folder as file", {"--database", "DB", "import", "dogs", "DB"}, "", "tobrin-db: "},
+        BadCall{"unterminated quote", {"--database", "DB", "import", "dogs", "FILE"}, "NAME\nRex\n\"Max\n",
+                "tobrin-db: "},
+        BadCall{"unknown column", {"--database", "DB", "import", "Dogs", "FILE"}, "NAME,WINGS\nRex,2\n", "tobrin-db: "},
+        BadCall{"binary file", {"--database", "DB", "import", "dogs", "FILE"}, std::string("\x00\xFF\xFE\x01", 4),
+                "tobrin-db: "},
+        BadCall{"empty file", {"--database", "DB", "import", "dogs", "FILE"}, "", "tobrin-db: "}),
+    testing::caseName<BadCall>);
+
+TEST(TobrinDb, ClosedStdoutFailsWithoutTouchingTheTables) {
+  TempFolder home;
+  ASSERT_EQ(runDb({"--database", home.path(), "init"}).status, 0);
+  const std::string before = testing::readFile(home.file("dogs.DBF"));
+  const Outcome outcome = runDb({"--database", home.path(), "export", "dogs"}, {}, {}, Stdout::Closed);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "tobrin-db: the standard output cannot be written\n");
+  EXPECT_EQ(testing::readFile(home.file("dogs.DBF")), before);
+}
+
+TEST(TobrinDb, ImportErrorNamesFileLineAndField) {
+  TempFolder home;
+  ASSERT_EQ(runDb({"--database", home.path(), "init"}).status, 0);
+  testing::writeFile(home.file("dogs.csv"), "NAME\nRex\n" + std::string(70, 'x') + "\n");
+  const Outcome outcome = runDb({"--database", home.path(), "import", "dogs", home.file("dogs.csv")});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "tobrin-db: " + home.file("dogs.csv") +
+                             ": line 3, field NAME: the text is 70 characters long; the field holds 65\n");
+}
+
+}  // namespace
+}  // namespace tobrin

@@ -1,0 +1,196 @@
+// tobrin-db: the kennel database from the command line, for setting one up, checking it,
+// and moving records in and out as CSV. Every failure ends with one line on stderr and
+// exit status 1; the work itself lives in data/.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/check.h"
+#include "data/csv.h"
+#include "data/new_database.h"
+#include "data/schema.h"
+#include "data/table.h"
+
+namespace tobrin {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: tobrin-db [--database DIR] COMMAND\n"
+    "\n"
+    "Commands:\n"
+    "  init               create the tables missing from the database folder\n"
+    "  check              check every table against the schema (exit status 1 on a problem)\n"
+    "  export TABLE       write TABLE as CSV to the standard output\n"
+    "  import TABLE FILE  append the records of a CSV file to TABLE (FILE - reads stdin);\n"
+    "                     a bad row stops the import before anything is written\n"
+    "  pack TABLE         remove TABLE's deleted records for good\n"
+    "\n"
+    "TABLE is a file name (\"dogs\") or a table name (\"Dogs\").\n"
+    "DIR defaults to $TOBRIN_DATABASE, else ~/.local/share/tobrin/newtobrin.\n";
+
+// The placeholder picture and the error sound that a new database names by path: beside
+// an installed program (<prefix>/share/tobrin), else in the source tree's assets folder.
+std::string assetFile(const std::string& name) {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  const std::filesystem::path installed = (program.parent_path() / "../share/tobrin" / name).lexically_normal();
+  const std::filesystem::path sourceTree = std::filesystem::path(TOBRIN_SOURCE_ASSETS) / name;
+  for (const std::filesystem::path& candidate : {installed, sourceTree})
+    if (std::filesystem::exists(candidate, error)) return candidate.string();
+  return installed.string();
+}
+
+Result<const TableSpec*> tableNamed(const std::string& name) {
+  if (const TableSpec* spec = findTable(name)) return spec;
+  std::string known;
+  for (const TableSpec& t : allTables()) known += (known.empty() ? "" : ", ") + t.file;
+  return Status::Error("there is no table \"" + name + "\" (the tables: " + known + ")");
+}
+
+Result<std::string> readInput(const std::string& file) {
+  std::ostringstream text;
+  if (file == "-") {
+    text << std::cin.rdbuf();
+    if (std::cin.bad()) return Status::Error("the standard input cannot be read");
+    return text.str();
+  }
+  std::error_code error;
+  if (std::filesystem::is_directory(file, error)) return Status::Error(file + ": is a folder, not a CSV file");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return Status::Error(file + ": cannot be read: " + std::strerror(errno));
+  text << in.rdbuf();
+  if (in.bad()) return Status::Error(file + ": cannot be read");
+  return text.str();
+}
+
+Status init(const std::string& folder) {
+  auto created = createMissingTables(folder, {assetFile("example.png"), assetFile("aladmin.wav")});
+  if (!created.ok()) return created.status();
+  if (created->empty()) std::cout << folder << ": every table is there already\n";
+  for (const std::string& file : *created) std::cout << "created " << file << "\n";
+  return Status::Ok();
+}
+
+Status check(const std::string& folder) {
+  const std::vector<std::string> problems = checkDatabase(folder);
+  for (const std::string& line : problems) std::cout << line << "\n";
+  if (!problems.empty()) return Status::Error("the database in " + folder + " has the problems listed above");
+  std::cout << folder << ": " << allTables().size() << " tables checked, no problems\n";
+  return Status::Ok();
+}
+
+Status exportTable(const std::string& folder, const TableSpec& spec) {
+  Table table(spec, folder);
+  if (Status s = table.open(); !s.ok()) return s;
+  Status s = exportCsv(table, std::cout);
+  std::cout.flush();
+  if (!std::cout) return Status::Error("the standard output cannot be written");
+  return s;
+}
+
+Status importTable(const std::string& folder, const TableSpec& spec, const std::string& file) {
+  auto text = readInput(file);
+  if (!text.ok()) return text.status();
+  Table table(spec, folder);
+  if (Status s = table.openExclusive(); !s.ok()) return s;
+  auto added = importCsv(table, *text);
+  if (!added.ok()) return Status::Error((file == "-" ? "stdin" : file) + ": " + added.message());
+  std::cout << "added " << *added << (*added == 1 ? " record to " : " records to ") << spec.file << "\n";
+  return Status::Ok();
+}
+
+Status packTable(const std::string& folder, const TableSpec& spec) {
+  Table table(spec, folder);
+  if (Status s = table.openExclusive(); !s.ok()) return s;
+  if (Status s = table.pack(); !s.ok()) return s;
+  std::cout << "packed " << spec.file << ": " << table.recordCount() << " records\n";
+  return Status::Ok();
+}
+
+// What a command needs after its name: the table, then for import the file.
+Status run(const std::string& folder, const std::string& command, const std::vector<std::string>& operands) {
+  const auto operandCount = [&](size_t wanted, const char* what) {
+    if (operands.size() == wanted) return Status::Ok();
+    return Status::Error(command + " takes " + what + " (see tobrin-db --help)");
+  };
+  if (command == "init" || command == "check") {
+    if (Status s = operandCount(0, "no arguments"); !s.ok()) return s;
+    return command == "init" ? init(folder) : check(folder);
+  }
+  const bool isImport = command == "import";
+  if (command != "export" && command != "pack" && !isImport)
+    return Status::Error("unknown command \"" + command + "\" (see tobrin-db --help)");
+  if (Status s = operandCount(isImport ? 2 : 1, isImport ? "a table name and a CSV file" : "a table name"); !s.ok())
+    return s;
+  auto spec = tableNamed(operands[0]);
+  if (!spec.ok()) return spec.status();
+  if (isImport) return importTable(folder, **spec, operands[1]);
+  return command == "export" ? exportTable(folder, **spec) : packTable(folder, **spec);
+}
+
+// A table opened while stdin, stdout or stderr is closed would take that descriptor, and
+// the program's own output would land in the table file. A closed one gets /dev/null
+// instead; a closed stdout also fails the stream, so that export reports it.
+bool guardStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // open() takes the lowest free descriptor, which is this one.
+    if (::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) != fd) return false;
+    if (fd == 1) std::cout.setstate(std::ios::badbit);
+  }
+  return true;
+}
+
+int fail(const std::string& message) {
+  std::cerr << "tobrin-db: " << message << "\n";
+  return 1;
+}
+
+int main(const std::vector<std::string>& args) {
+  if (!guardStandardDescriptors()) return 1;
+  const char* fromEnvironment = std::getenv("TOBRIN_DATABASE");
+  std::string folder = fromEnvironment && *fromEnvironment ? fromEnvironment : defaultDatabaseFolder();
+  size_t i = 0;
+  for (; i < args.size() && args[i].starts_with("-"); ++i) {
+    if (args[i] == "--help" || args[i] == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (args[i] == "--database" && i + 1 < args.size()) folder = args[++i];
+    else if (args[i].starts_with("--database=")) folder = args[i].substr(std::strlen("--database="));
+    else if (args[i] == "--database") return fail("--database needs a folder");
+    else return fail("unknown option \"" + args[i] + "\" (see tobrin-db --help)");
+    if (folder.empty()) return fail("the database folder name is empty");
+  }
+  if (i == args.size()) {
+    std::cerr << kUsage;
+    return 1;
+  }
+  const std::vector<std::string> operands(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+  if (Status s = run(folder, args[i], operands); !s.ok()) return fail(s.message());
+  return 0;
+}
+
+}  // namespace
+}  // namespace tobrin
+
+int main(int argc, char** argv) {
+  try {
+    return tobrin::main(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::exception& e) {
+    std::cerr << "tobrin-db: " << e.what() << "\n";
+    return 1;
+  }
+}
