@@ -8,6 +8,7 @@
 #include "app/mainmenu_form.h"
 #include "app/sound_form.h"
 #include "app/splash_form.h"
+#include "screens/doglist/doglist_form.h"
 
 namespace tobrin {
 
@@ -15,6 +16,7 @@ AppShell::AppShell(DataModule1& data, std::function<void()> endProgram)
     : data_(data), openers_(screenOpeners()) {
   sound_ = std::make_unique<Tsound_form>();
   about_ = std::make_unique<Tabout_form>();
+  doglist_ = std::make_unique<Tdoglist_form>(*this);
   mainMenu_ = std::make_unique<Tmainmenu_form>(*this, openers_, endProgram);
   imageSelector_ = std::make_unique<Timageselector_form>(data_, *mainMenu_);
   gettingStarted_ = std::make_unique<Tgettingstarted_form>(data_, openers_);
@@ -23,7 +25,12 @@ AppShell::AppShell(DataModule1& data, std::function<void()> endProgram)
 
 AppShell::~AppShell() = default;
 
-ScreenOpeners AppShell::screenOpeners() { return {}; }
+// Every screen the menus can open, by form name; the screens are created in the constructor.
+ScreenOpeners AppShell::screenOpeners() {
+  return {
+      {QStringLiteral("doglist_form"), [this] { doglist_->exec(); }},
+  };
+}
 
 void AppShell::playSound(const QString& wavePath) { sound_->soundplayer.playFile(wavePath); }
 

@@ -13,6 +13,7 @@
 namespace tobrin {
 
 class Tabout_form;
+class Tdoglist_form;
 class Tgettingstarted_form;
 class Timageselector_form;
 class Tmainmenu_form;
@@ -39,6 +40,7 @@ class AppShell : public Shell {
   Timageselector_form& imageSelector() { return *imageSelector_; }
   Tabout_form& about() { return *about_; }
   Tsound_form& sound() { return *sound_; }
+  Tdoglist_form& dogList() { return *doglist_; }
 
   // Raises the topmost visible window (a second start asked for it).
   void bringToFront();
@@ -50,6 +52,7 @@ class AppShell : public Shell {
   ScreenOpeners openers_;
   std::unique_ptr<Tsound_form> sound_;
   std::unique_ptr<Tabout_form> about_;
+  std::unique_ptr<Tdoglist_form> doglist_;
   std::unique_ptr<Tmainmenu_form> mainMenu_;
   std::unique_ptr<Timageselector_form> imageSelector_;
   std::unique_ptr<Tgettingstarted_form> gettingStarted_;

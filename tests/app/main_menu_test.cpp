@@ -11,6 +11,7 @@
 #include "app/app_shell.h"
 #include "app/imageselector_form.h"
 #include "app/mainmenu_form.h"
+#include "screens/doglist/doglist_form.h"
 #include "tests/app/app_fixture.h"
 
 using namespace tobrin;
@@ -168,6 +169,19 @@ class MainMenuTest : public QObject {
       QVERIFY2(!m.child(name)->isEnabled(), name);
     QVERIFY(m.child("exitwindowsbtn")->isEnabled());
     m.form->hide();
+  }
+
+  void dogListTileOpensTheDogListModally() {
+    Menu m;
+    Tmainmenu_form& menu = m.shell.mainMenu();
+    menu.show();
+    moveMouseOver(menu.findChild<QWidget*>("image"));
+    ModalScript script;
+    script.then("doglist_form", [](QWidget* w) { w->findChild<QAbstractButton*>("exitbtn")->click(); });
+    menu.findChild<QAbstractButton*>("triplbtn")->click();
+    QVERIFY(script.finished());
+    QVERIFY(!m.shell.dogList().isVisible());
+    menu.hide();
   }
 
   void exitToWindowsEndsTheProgram() {

@@ -122,7 +122,9 @@ class StartFlowTest : public QObject {
                                                  {"SpeedButton8", "Vendor List"},   {"SpeedButton1", "Vet or Clinic List"},
                                                  {"SpeedButton5", "Business Header"}};
     for (const auto& [name, label] : buttons) {
-      QVERIFY2(screen.findChild<QAbstractButton*>(name), qPrintable(name));
+      auto* button = screen.findChild<QAbstractButton*>(name);
+      QVERIFY2(button, qPrintable(name));
+      QCOMPARE(button->isEnabled(), name == "SpeedButton6");  // only the dog list exists so far
       QCOMPARE(screen.findChild<QLabel*>(name + "label")->text(), label);
     }
   }

@@ -2,22 +2,26 @@
 # Starts the real program under a virtual X server on a fresh database: the splash comes
 # up, then the getting-started screen. A second start ends at once with status 0 and
 # leaves exactly one instance running.
-# Usage: startup_test.sh PATH/TO/tobrin
+# Usage: startup_test.sh PATH/TO/tobrin   (needs Xvfb and xwininfo)
 set -euo pipefail
 
-if [[ "${1:-}" != --inside ]]; then
-  tobrin="$(realpath "$1")"
-  work="$(mktemp -d)"
-  trap 'rm -rf "$work"' EXIT
-  mkdir -m 700 "$work/runtime"
-  XDG_RUNTIME_DIR="$work/runtime" XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$tobrin" "$work"
-  exit $?
-fi
-
-tobrin="$2"
-work="$3"
+tobrin="$(realpath "$1")"
+work="$(mktemp -d)"
 database="$work/db"
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime" XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=xcb
+
+# A virtual X server on a display number it picks itself (no race with other tests).
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+pid=
+trap 'kill $pid $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 1 100); do
+  [[ -s "$work/display" ]] && break
+  sleep 0.1
+done
+export DISPLAY=":$(head -n1 "$work/display")"
+[[ "$DISPLAY" != ":" ]] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 
 # The id of the top-level window whose title starts with $1 and that is on screen.
 viewable_window() {
@@ -43,7 +47,6 @@ wait_for_window() {
 
 "$tobrin" --database "$database" &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
 
 wait_for_window "Tobrin"
 wait_for_window "Getting Started"
