@@ -47,7 +47,6 @@ class FieldBinder : public QObject {
 
   // Read-only outside editing, editable inside it.
   void setEditable(bool editable);
-  bool editable() const { return editable_; }
 
   // The control's value into its field; refused (nothing written) when the table is not
   // being edited or appended to. A lookup store also moves the listed table onto the

@@ -35,8 +35,6 @@ class DateBox : public QWidget {
   std::optional<QDate> date() const { return date_; }
   void setReadOnly(bool readOnly);
   QLineEdit* editor() const { return editor_; }
-  QToolButton* dropButton() const { return dropButton_; }
-  QCalendarWidget* calendar() const { return calendar_; }
 
   // Parses typed text in the short date form. Empty text is "no date"; nullopt as the
   // outer result means the text is not a date.

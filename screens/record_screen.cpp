@@ -1,5 +1,7 @@
 #include "screens/record_screen.h"
 
+#include <optional>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -42,7 +44,7 @@ const std::vector<std::vector<SharedButton>> kGroupsBeforeExtras = {
 const std::vector<std::vector<SharedButton>> kGroupsAfterExtras = {
     {{"memobtn", "Memo", QStyle::SP_FileDialogInfoView}},
     {{"savebtn", "Save", QStyle::SP_DialogSaveButton}},
-    {{"helpbtn", "Help", QStyle::SP_DialogHelpButton}},
+    {{"helpbtn", "Help", QStyle::SP_MessageBoxQuestion}},
     {{"mailbtn", "Mail", QStyle::SP_DirLinkIcon}},
     {{"printbtn", "Print", QStyle::SP_DriveFDIcon}},
     {{"exitbtn", "Exit", QStyle::SP_DialogCloseButton}},
@@ -125,7 +127,7 @@ void RecordScreen::buildToolBar() {
   toolbar_ = new QToolBar(this);
   toolbar_->setObjectName("ToolBar1");
   toolbar_->setAccessibleName(tr("Tool bar"));
-  toolbar_->setIconSize(QSize(20, 20));
+  toolbar_->setIconSize(QSize(16, 16));
 
   auto addButton = [this](const QString& name, const QString& label, QStyle::StandardPixmap icon) {
     auto* button = new QToolButton(toolbar_);

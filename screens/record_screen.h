@@ -40,7 +40,6 @@ class RecordScreen : public QDialog {
   const QString& mode() const { return mode_; }
   const std::string& findfield() const { return findfield_; }
   int64_t savedrecno() const { return savedrecno_; }
-  const ScreenDefinition& definition() const { return definition_; }
 
   Table& mainTable() const { return *table_; }
   FieldBinder& binder() const { return *binder_; }
@@ -95,7 +94,6 @@ class RecordScreen : public QDialog {
 
   // --- helpers for the screens ---
   void bind(const std::vector<FieldBinding>& bindings);
-  void setMode(const QString& mode) { mode_ = mode; }
   // Enables exactly the tool-bar buttons named, disables the others.
   void setButtonStates(const QSet<QString>& enabled);
   bool locked() const;  // the access lock is on and this run is browse-only

@@ -1,7 +1,6 @@
 #include "screens/doglist/doglist_form.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 
 #include "data/data_module.h"
 #include "data/table.h"
@@ -105,15 +104,17 @@ void Tdoglist_form::layOut() {
   image->setParent(imagepanel);
   image->setGeometry(imagepanel->contentsRect());
 
-  auto* widthNote = new QPlainTextEdit(area);
-  widthNote->setObjectName("namewidthnote");
-  widthNote->setPlainText(
+  auto* widthNote = new QLabel(
       "The Name field is 65 characters wide, so the full name of the dog, titles included, "
-      "will fit.");
-  widthNote->setReadOnly(true);
-  widthNote->setFocusPolicy(Qt::NoFocus);
-  widthNote->setAccessibleName(tr("Note on the name field"));
-  widthNote->setGeometry(232, 76, 300, 80);
+      "will fit.",
+      area);
+  widthNote->setObjectName("namewidthnote");
+  widthNote->setWordWrap(true);
+  widthNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  widthNote->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  widthNote->setMargin(4);
+  widthNote->setAccessibleName(widthNote->text());
+  widthNote->setGeometry(232, 76, 300, 60);
 
   QWidget* memo = binder().widget("memo");
   memo->setGeometry(8, 4, 544, 220);
