@@ -66,6 +66,29 @@ std::string upper(std::string s) {
   return s;
 }
 
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\0')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
+  return s;
+}
+
+// Field bytes (Windows-1252) in quotes for a message, trimmed, with control bytes written
+// as \xNN so that damage shows.
+std::string shown(std::string_view raw) {
+  std::string visible;
+  for (char c : trimmed(raw)) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      visible += c;
+      continue;
+    }
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+    visible += hex;
+  }
+  return "\"" + cp1252::toUtf8(visible) + "\"";
+}
+
 // Reads a whole file; nullopt (and a line) when it cannot be read.
 std::optional<std::string> readWhole(const std::string& path, Findings& f) {
   const auto fail = [&](const Status& s) {
@@ -149,6 +172,12 @@ uint32_t checkRecordCount(const dbf::Header& header, std::string_view dbf, const
   return header.recordCount;
 }
 
+std::string_view fieldBytes(const dbf::Header& header, std::string_view dbf, uint32_t recNo, const FileField& field) {
+  return dbf.substr(header.headerLength + static_cast<size_t>(recNo - 1) * header.recordLength +
+                        static_cast<size_t>(field.offset),
+                    static_cast<size_t>(field.width));
+}
+
 void checkDeletionFlags(const dbf::Header& header, std::string_view dbf, uint32_t records, const std::string& name,
                         Findings& f) {
   for (uint32_t r = 1; r <= records; ++r) {
@@ -161,16 +190,25 @@ void checkDeletionFlags(const dbf::Header& header, std::string_view dbf, uint32_
   }
 }
 
-std::string_view fieldBytes(const dbf::Header& header, std::string_view dbf, uint32_t recNo, const FileField& field) {
-  return dbf.substr(header.headerLength + static_cast<size_t>(recNo - 1) * header.recordLength +
-                        static_cast<size_t>(field.offset),
-                    static_cast<size_t>(field.width));
-}
 
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\0')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
-  return s;
+// Date and number fields holding bytes that are neither empty nor a value: the table reads
+// such a date as blank and such a number as no number. Blank, '*'-filled (a number too
+// wide for its field) and '0'-filled fields are empty by convention.
+void checkValues(const dbf::Header& header, std::string_view dbf, uint32_t records, const std::string& name,
+                 Findings& f) {
+  for (const FileField& field : header.fields) {
+    if (field.type != 'D' && field.type != 'N' && field.type != 'F') continue;
+    const char* kind = field.type == 'D' ? "a date" : "a number";
+    for (uint32_t r = 1; r <= records; ++r) {
+      const std::string_view raw = fieldBytes(header, dbf, r, field);
+      const std::string_view value = trimmed(raw);
+      const bool filler = std::all_of(raw.begin(), raw.end(), [](char c) { return c == '*' || c == '0'; });
+      const bool readable = field.type == 'D' ? dbf::dateOf(raw).has_value() : dbf::numberOf(raw).has_value();
+      if (value.empty() || filler || readable) continue;
+      f.addRepeated(name, std::string("values of ") + field.name + " that are not " + kind,
+                    "record " + std::to_string(r) + ", field " + field.name + ": " + shown(raw) + " is not " + kind);
+    }
+  }
 }
 
 // The block number a memo field holds (its digits, trimmed): 0 for no memo, nullopt when
@@ -220,7 +258,7 @@ void checkMemos(const std::string& folder, const TableSpec& spec, const dbf::Hea
       const std::optional<uint64_t> block = memoBlock(pointer);
       if (!block) {
         f.addRepeated(name, "memo pointers that are not block numbers",
-                      where + "the memo pointer \"" + cp1252::toUtf8(pointer) + "\" is not a block number");
+                      where + "the memo pointer " + shown(pointer) + " is not a block number");
         continue;
       }
       if (*block == 0) continue;
@@ -245,8 +283,6 @@ void checkMemos(const std::string& folder, const TableSpec& spec, const dbf::Hea
                           " bytes long, which runs past the end of " + dbtName);
     }
 }
-
-std::string keyText(std::string_view key) { return "\"" + cp1252::toUtf8(trimmed(key)) + "\""; }
 
 // The tag's entries against the records: one entry per physical record (deleted ones too,
 // as dBASE keeps them until a pack) whose key is the record's field bytes, in key order.
@@ -275,8 +311,8 @@ void checkTagEntries(const MdxTag& tag, const FileField& field, const dbf::Heade
       f.addRepeated(mdxName, "records missing from " + tag.name, tagName + " has no key for record " + std::to_string(r));
     else if (byRecord[r]->key != key)
       f.addRepeated(mdxName, "keys of " + tag.name + " that differ from their records",
-                    tagName + " holds " + keyText(byRecord[r]->key) + " for record " + std::to_string(r) +
-                        ", which holds " + keyText(key));
+                    tagName + " holds " + shown(byRecord[r]->key) + " for record " + std::to_string(r) +
+                        ", which holds " + shown(key));
   }
 }
 
@@ -339,6 +375,7 @@ std::vector<std::string> checkTable(const std::string& folder, const TableSpec& 
   checkLayout(spec, *header, name, f);
   const uint32_t records = checkRecordCount(*header, *dbf, name, f);
   checkDeletionFlags(*header, *dbf, records, name, f);
+  checkValues(*header, *dbf, records, name, f);
   checkMemos(folder, spec, *header, *dbf, records, name, f);
   checkIndex(folder, spec, *header, *dbf, records, f);
   return f.finish();

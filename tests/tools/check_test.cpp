@@ -145,6 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
                {"dams.DBF: the field BIRTH is of type C; it should be a date field (D)"}},
         Damage{"broken deletion flag", [](DamsFiles& f, auto&) { (*f.dbf)[f.at(2, "BREED") - 1] = 'X'; },
                {"dams.DBF: record 2: the deletion flag is 0x58, neither blank nor '*'"}},
+        Damage{"date that is no date", [](DamsFiles& f, auto&) { f.dbf->replace(f.at(1, "BIRTH"), 8, "2021\x01" "230"); },
+               {"dams.DBF: record 1, field BIRTH: \"2021\\x01230\" is not a date"}},
+        Damage{"impossible date", [](DamsFiles& f, auto&) { f.dbf->replace(f.at(4, "BIRTH"), 8, "20210230"); },
+               {"dams.DBF: record 4, field BIRTH: \"20210230\" is not a date"}},
         Damage{"memo pointer past the end", [](DamsFiles& f, auto&) { setPointer(f, 2, "      9999"); },
                {"dams.DBF: record 2, field MEMO: memo block 9999 lies past the end of dams.DBT (5 blocks)"}},
         Damage{"memo pointer not a number", [](DamsFiles& f, auto&) { setPointer(f, 3, "     1x2  "); },
@@ -164,6 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                {"dams.MDX: Index file dams.MDX is damaged*"}},
         Damage{"key differs from its record", [](DamsFiles& f, auto&) { (*f.dbf)[f.at(2, "REG_NAME")] = 'X'; },
                {"dams.MDX: the tag REG_NAME holds \"Bravo\" for record 2, which holds \"Xravo\""}},
+        Damage{"key differs in a control byte", [](DamsFiles& f, auto&) { (*f.dbf)[f.at(1, "REG_NAME") + 9] = '\x02'; },
+               {"dams.MDX: the tag REG_NAME holds \"Alpha\" for record 1, which holds \"Alpha    \\x02\""}},
         Damage{"index older than the table", [](DamsFiles& f, const std::string& old) { f.mdx = old; },
                {"dams.MDX: the tag REG_NAME has no key for record 4"}},
         Damage{"tag missing",
@@ -174,6 +180,25 @@ INSTANTIATE_TEST_SUITE_P(
                },
                {"dams.MDX: the tag REG_NAME is missing"}}),
     testing::caseName<Damage>);
+
+TEST(CheckValues, NumbersThatAreNoNumbersButFillersAreEmpty) {
+  TempFolder dir;
+  testing::createTable(dir.path(), testing::petsSpec());
+  {
+    Table table(testing::petsSpec(), dir.path());
+    ASSERT_TRUE(table.open().ok());
+    testing::addNames(table, {"a", "b", "c"});
+  }
+  std::string dbf = testing::readFile(dir.file("pets.DBF"));
+  const dbf::Header h = *dbf::parseHeader(dbf, "pets.DBF");
+  const auto age = [&](uint32_t recNo) { return h.headerLength + (recNo - 1) * h.recordLength + 21; };
+  dbf.replace(age(1), 6, "******");
+  dbf.replace(age(2), 6, "000000");
+  dbf.replace(age(3), 6, "  1x2 ");
+  testing::writeFile(dir.file("pets.DBF"), dbf);
+  EXPECT_EQ(checkTable(dir.path(), testing::petsSpec()),
+            std::vector<std::string>{"pets.DBF: record 3, field AGE: \"1x2\" is not a number"});
+}
 
 TEST(CheckRepeats, ManyRecordsWithOneFaultGiveAFewLinesAndACount) {
   TempFolder dir;
