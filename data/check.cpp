@@ -10,6 +10,7 @@
 #include "data/dbf_header.h"
 #include "data/file_io.h"
 #include "data/mdx.h"
+#include "data/rewrite.h"
 
 namespace tobrin {
 namespace {
@@ -17,6 +18,7 @@ namespace {
 // A fault repeated on many records is listed this many times, then counted.
 constexpr int kLinesPerFault = 5;
 
+// The memo file's layout, as memo_file.h describes it.
 constexpr size_t kMemoHeaderSize = 24;
 constexpr size_t kMemoDbase3MarkAt = 16;
 constexpr uint8_t kMemoDbase3Mark = 3;
@@ -355,6 +357,23 @@ void checkIndex(const std::string& folder, const TableSpec& spec, const dbf::Hea
 
 }  // namespace
 
+// Files left by a pack or empty that stopped half-way (rewrite.h): until the table is next
+// opened, its files may be a mix of old and new.
+void checkInterruptedRewrite(const std::string& folder, const TableSpec& spec, const std::string& dbfPath,
+                             const std::string& name, Findings& f) {
+  std::vector<std::string> left;
+  for (const std::string& path : {rewrite::temporaryPath(dbfPath),
+                                  rewrite::temporaryPath(fileio::findInFolder(folder, spec.file + ".DBT")),
+                                  rewrite::temporaryPath(fileio::findInFolder(folder, spec.file + ".MDX")),
+                                  dbfPath + ".tobrin-commit"})
+    if (fileio::exists(path)) left.push_back(baseName(path));
+  if (left.empty()) return;
+  std::string files;
+  for (const std::string& l : left) files += (files.empty() ? "" : ", ") + l;
+  f.add(name, "a pack or empty was interrupted and left " + files +
+                  "; opening the table finishes or undoes it, and the lines below may be about the mix");
+}
+
 std::vector<std::string> checkTable(const std::string& folder, const TableSpec& spec) {
   Findings f;
   const std::string path = fileio::findInFolder(folder, spec.file + ".DBF");
@@ -363,6 +382,7 @@ std::vector<std::string> checkTable(const std::string& folder, const TableSpec& 
     f.add(name, "the table file is missing");
     return f.finish();
   }
+  checkInterruptedRewrite(folder, spec, path, name, f);
   const std::optional<std::string> dbf = readWhole(path, f);
   if (!dbf) return f.finish();
   auto header = dbf::parseHeader(*dbf, name);

@@ -181,6 +181,15 @@ INSTANTIATE_TEST_SUITE_P(
                {"dams.MDX: the tag REG_NAME is missing"}}),
     testing::caseName<Damage>);
 
+TEST_F(Check, InterruptedPackIsNamed) {
+  testing::writeFile(dir.file("dams.DBF.tobrin-commit"), "dams.DBF\n");
+  testing::writeFile(dir.file("dams.DBT.tobrin-new"), "");
+  EXPECT_EQ(checkTable(dir.path(), *findTable("dams")),
+            std::vector<std::string>{"dams.DBF: a pack or empty was interrupted and left dams.DBT.tobrin-new, "
+                                     "dams.DBF.tobrin-commit; opening the table finishes or undoes it, and the "
+                                     "lines below may be about the mix"});
+}
+
 TEST(CheckValues, NumbersThatAreNoNumbersButFillersAreEmpty) {
   TempFolder dir;
   testing::createTable(dir.path(), testing::petsSpec());
