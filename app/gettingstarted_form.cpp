@@ -72,7 +72,8 @@ Tgettingstarted_form::Tgettingstarted_form(DataModule1& data, const ScreenOpener
   auto* memo = named(new QPlainTextEdit(QString::fromLatin1(kExplanation), page), "Memo1",
                      QStringLiteral("Getting started explanation"));
   memo->setReadOnly(true);
-  memo->setMinimumHeight(260);
+  memo->setFixedHeight(230);
+  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
   auto* buttons = new QGridLayout;
   int row = 0;
@@ -103,15 +104,17 @@ Tgettingstarted_form::Tgettingstarted_form(DataModule1& data, const ScreenOpener
   pageLayout->addLayout(buttons);
   pageLayout->addWidget(DBCheckBox1);
   pageLayout->addWidget(closebtn, 0, Qt::AlignHCenter);
-  page->setFixedSize(560, 640);
+  pageLayout->addStretch();
+  page->setFixedSize(560, 580);
 
   scrollbox = named(new QScrollArea(this), "scrollbox", QStringLiteral("Getting started page"));
   scrollbox->setWidget(page);
+  scrollbox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scrollbox->verticalScrollBar()->setSingleStep(kScrollUnit);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scrollbox);
-  setFixedSize(590, 480);
+  setFixedSize(560 + scrollbox->verticalScrollBar()->sizeHint().width() + 2 * scrollbox->frameWidth(), 480);
 
   // The page keys scroll the screen whichever control has the focus (the memo would take them).
   installEventFilter(this);
