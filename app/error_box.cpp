@@ -6,13 +6,9 @@
 
 namespace tobrin {
 
-void showTableError(const QString& message, QWidget* parent) {
-  QMessageBox::critical(parent, QStringLiteral("Tobrin"), message);
-}
-
 bool failed(const Status& status, QWidget* parent) {
   if (status.ok()) return false;
-  showTableError(QString::fromStdString(status.message()), parent);
+  QMessageBox::critical(parent, QStringLiteral("Tobrin"), QString::fromStdString(status.message()));
   return true;
 }
 

@@ -15,9 +15,6 @@ namespace tobrin {
 // Shows the table layer's error box when status failed; true if it did.
 bool failed(const Status& status, QWidget* parent);
 
-// Shows the table layer's error box for a failure message.
-void showTableError(const QString& message, QWidget* parent);
-
 // Loads a picture file, or shows the picture loader's error box and returns false.
 bool loadPicture(const QString& path, QPixmap* picture, QWidget* parent);
 

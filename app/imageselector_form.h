@@ -27,7 +27,6 @@ class Timageselector_form : public QDialog {
 
   // Shows the folder in the tree and lists its pictures.
   void setFolder(const QString& folder);
-  QString folder() const { return folder_; }
   const QString& chosenFile() const { return chosen_; }
 
   // Picture files listed, case-insensitive.

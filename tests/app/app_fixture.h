@@ -23,6 +23,8 @@
 namespace tobrin::test {
 
 class TempDatabase {
+  QTemporaryDir dir_;  // first in, last out: the tables close before their folder goes
+
  public:
   TempDatabase() {
     const StartingContent content{assetFile(kPlaceholderPicture).toStdString(), assetFile(kErrorSound).toStdString()};
@@ -58,7 +60,6 @@ class TempDatabase {
   static void check(const Status& status) {
     if (!status.ok()) qFatal("table operation failed: %s", status.message().c_str());
   }
-  QTemporaryDir dir_;
 };
 
 // A picture file of the given size and colour.
