@@ -12,11 +12,10 @@
 #include <functional>
 #include <string>
 
-#include "data/dbf_header.h"
 #include "data/file_io.h"
-#include "data/new_database.h"
 #include "data/schema.h"
 #include "data/table.h"
+#include "tests/bench/bench_dogs.h"
 
 namespace {
 
@@ -35,40 +34,6 @@ double seconds(const std::function<void()>& work, int runs = 3) {
 
 void shell(const std::string& command) {
   if (std::system(command.c_str()) < 0) std::perror(command.c_str());
-}
-
-// Writes the records straight into the file: the benchmark measures reading and packing,
-// and 200,000 posts with a flush each would take most of the run.
-void build(const std::string& folder, const TableSpec& spec, uint32_t records) {
-  if (Status s = createTable(folder, spec); !s.ok()) {
-    std::fprintf(stderr, "%s\n", s.message().c_str());
-    std::exit(1);
-  }
-  dbf::Header header = dbf::headerFor(spec);
-  header.recordCount = records;
-  auto file = fileio::File::create(folder + "/" + spec.file + ".DBF");
-  std::string bytes = dbf::serializeHeader(header);
-  std::string record(header.recordLength, ' ');
-  const FileField name = header.fields[0];
-  const FileField breed = header.fields[2];
-  for (uint32_t r = 0; r < records; ++r) {
-    char text[80];
-    std::snprintf(text, sizeof text, "Ch. Kennel Dog %06u of the Hills", (r * 7919u) % records);
-    std::string n(text);
-    n.resize(static_cast<size_t>(name.width), ' ');
-    record.replace(static_cast<size_t>(name.offset), n.size(), n);
-    std::string b = r % 2 ? "Beagle" : "Border Collie";
-    b.resize(static_cast<size_t>(breed.width), ' ');
-    record.replace(static_cast<size_t>(breed.offset), b.size(), b);
-    bytes += record;
-    if (bytes.size() > (8u << 20)) {
-      (void)file->write(header.headerLength + static_cast<uint64_t>(r + 1) * header.recordLength - bytes.size(), bytes);
-      bytes.clear();
-    }
-  }
-  bytes += static_cast<char>(dbf::kEndOfFile);
-  (void)file->write(header.headerLength + static_cast<uint64_t>(records) * header.recordLength + 1 - bytes.size(), bytes);
-  (void)file->sync();
 }
 
 long peakKilobytes() {
@@ -92,7 +57,7 @@ int main(int argc, char** argv) {
   const std::string folder = keep ? std::string(argv[2]) : std::string(::mkdtemp(pattern.data()));
   std::filesystem::create_directories(folder);
   const TableSpec& dogs = *findTable("dogs");
-  build(folder, dogs, records);
+  buildDogs(folder, dogs, records);
   const std::string dbfPath = folder + "/dogs.DBF";
   const double mb = static_cast<double>(std::filesystem::file_size(dbfPath)) / (1 << 20);
   std::printf("dogs.DBF: %u records, %.1f MB\n\n", records, mb);

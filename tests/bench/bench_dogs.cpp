@@ -1,0 +1,46 @@
+#include "tests/bench/bench_dogs.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "data/dbf_header.h"
+#include "data/file_io.h"
+#include "data/new_database.h"
+
+namespace tobrin {
+
+// Writes the records straight into the file: the benchmark measures reading and packing,
+// and 200,000 posts with a flush each would take most of the run.
+void buildDogs(const std::string& folder, const TableSpec& spec, uint32_t records) {
+  if (Status s = createTable(folder, spec); !s.ok()) {
+    std::fprintf(stderr, "%s\n", s.message().c_str());
+    std::exit(1);
+  }
+  dbf::Header header = dbf::headerFor(spec);
+  header.recordCount = records;
+  auto file = fileio::File::create(folder + "/" + spec.file + ".DBF");
+  std::string bytes = dbf::serializeHeader(header);
+  std::string record(header.recordLength, ' ');
+  const FileField name = header.fields[0];
+  const FileField breed = header.fields[2];
+  for (uint32_t r = 0; r < records; ++r) {
+    char text[80];
+    std::snprintf(text, sizeof text, "Ch. Kennel Dog %06u of the Hills", (r * 7919u) % records);
+    std::string n(text);
+    n.resize(static_cast<size_t>(name.width), ' ');
+    record.replace(static_cast<size_t>(name.offset), n.size(), n);
+    std::string b = r % 2 ? "Beagle" : "Border Collie";
+    b.resize(static_cast<size_t>(breed.width), ' ');
+    record.replace(static_cast<size_t>(breed.offset), b.size(), b);
+    bytes += record;
+    if (bytes.size() > (8u << 20)) {
+      (void)file->write(header.headerLength + static_cast<uint64_t>(r + 1) * header.recordLength - bytes.size(), bytes);
+      bytes.clear();
+    }
+  }
+  bytes += static_cast<char>(dbf::kEndOfFile);
+  (void)file->write(header.headerLength + static_cast<uint64_t>(records) * header.recordLength + 1 - bytes.size(), bytes);
+  (void)file->sync();
+}
+
+}  // namespace tobrin

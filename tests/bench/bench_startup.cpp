@@ -1,0 +1,137 @@
+// Start-up measured as whole processes, best of several runs, on a database whose dog list
+// holds 200,000 dogs:
+//   bare      bench_bare_window, a bare Qt window: process start to its first paint;
+//   menu      Tobrin: process start to the main menu's first paint;
+//   doglist   Tobrin: process start to the dog list's first paint, opened from the main menu.
+// The child processes end the moment their window has painted.
+//   bench_startup [RECORDS]
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/app_shell.h"
+#include "app/splash_form.h"
+#include "data/data_module.h"
+#include "data/new_database.h"
+#include "screens/doglist/doglist_form.h"
+#include "tests/bench/bench_dogs.h"
+
+extern char** environ;
+
+namespace {
+
+// Ends the process when the named widget first paints.
+class EndOnPaint : public QObject {
+ public:
+  explicit EndOnPaint(QString name) : name_(std::move(name)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched->objectName() == name_) std::_Exit(0);
+    return false;
+  }
+
+ private:
+  QString name_;
+};
+
+int child(const std::string& mode, const std::string& folder, int argc, char** argv) {
+  QApplication app(argc, argv);
+  EndOnPaint end(mode == "menu" ? "mainmenu_form" : "doglist_form");
+  app.installEventFilter(&end);
+  tobrin::DataModule1 data(folder);
+  (void)data.create();
+  tobrin::AppShell shell(data, [] { QCoreApplication::exit(0); });
+  if (mode == "doglist") {
+    // As the user's click on the tile does, once the main menu is up.
+    struct OpenDogList : QObject {
+      tobrin::AppShell* shell;
+      bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->objectName() == "mainmenu_form") {
+          QTimer::singleShot(0, [s = shell] { s->dogList().exec(); });
+          qApp->removeEventFilter(this);
+        }
+        return false;
+      }
+    };
+    static OpenDogList opener;
+    opener.shell = &shell;
+    app.installEventFilter(&opener);
+  }
+  shell.splash().showMaximized();
+  return app.exec();
+}
+
+double runOnce(const std::string& self, const std::string& mode, const std::string& folder) {
+  std::vector<std::string> args = {self, "--child", mode, folder};
+  if (mode == "bare") args = {std::filesystem::path(self).replace_filename("bench_bare_window").string()};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? elapsed : -1;
+}
+
+double best(const std::string& self, const std::string& mode, const std::string& folder) {
+  double fastest = 1e9;
+  for (int i = 0; i < 7; ++i) {
+    const double t = runOnce(self, mode, folder);
+    if (t < 0) {
+      std::fprintf(stderr, "the %s run failed\n", mode.c_str());
+      std::exit(1);
+    }
+    fastest = std::min(fastest, t);
+  }
+  return fastest;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 4 && std::string(argv[1]) == "--child") return child(argv[2], argv[3], argc, argv);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const uint32_t records = argc > 1 ? static_cast<uint32_t>(std::atol(argv[1])) : 200000;
+  std::string pattern = (std::filesystem::temp_directory_path() / "tobrin-bench-XXXXXX").string();
+  const std::string folder = ::mkdtemp(pattern.data());
+  // The single-instance lock lives in the runtime folder; give the runs one of their own.
+  const std::string runtime = folder + "/runtime";
+  std::filesystem::create_directory(runtime);
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  if (auto created = tobrin::createMissingTables(folder, {}); !created.ok()) {
+    std::fprintf(stderr, "%s\n", created.message().c_str());
+    return 1;
+  }
+  {
+    // Straight to the main menu, as on every start after the first.
+    tobrin::Table dogdef(*tobrin::findTable("dogdef"), folder);
+    if (!dogdef.open().ok() || !dogdef.edit().ok() || !dogdef.setText("START", "n").ok() || !dogdef.post().ok())
+      return 1;
+  }
+  tobrin::buildDogs(folder, *tobrin::findTable("dogs"), records);
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const double bare = best(self, "bare", folder);
+  const double menu = best(self, "menu", folder);
+  const double doglist = best(self, "doglist", folder);
+  std::printf("dog list of %u records; best of 7 runs each\n", records);
+  std::printf("%-36s %8.1f ms\n", "bare Qt window", bare * 1e3);
+  std::printf("%-36s %8.1f ms  %5.2fx  (target <= 2x) %s\n", "start-up to the main menu", menu * 1e3, menu / bare,
+              menu / bare <= 2 ? "met" : "MISSED");
+  std::printf("%-36s %8.1f ms  %5.2fx  (target <= 2x) %s\n", "start-up and open the dog list", doglist * 1e3,
+              doglist / bare, doglist / bare <= 2 ? "met" : "MISSED");
+  std::filesystem::remove_all(folder);
+  return 0;
+}
