@@ -466,18 +466,26 @@ Status Table::selectTag(std::string_view tag) {
         if (upper(t.name) == upper(tag)) spec = &t;
     if (!spec) return Status::Error(path_ + ": the table has no index tag " + std::string(tag));
     const FileField& f = fields_[static_cast<size_t>(fieldIndex(spec->field))];
-    // Keys are the raw field bytes, as a dBASE tag on the plain field sorts them.
-    std::vector<std::pair<std::string, uint32_t>> keyed;
-    keyed.reserve(m.order.size());
+    // Keys are the raw field bytes, as a dBASE tag on the plain field sorts them; equal
+    // keys keep physical order. The keys sit side by side in one buffer while sorting.
     std::sort(m.order.begin(), m.order.end());
-    if (Status s = m.scan(m.order, [&](uint32_t r, std::string_view rec) {
-          keyed.emplace_back(std::string(rec.substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width))), r);
+    const size_t width = static_cast<size_t>(f.width);
+    std::string keys;
+    keys.reserve(m.order.size() * width);
+    if (Status s = m.scan(m.order, [&](uint32_t, std::string_view rec) {
+          keys.append(rec.substr(static_cast<size_t>(f.offset), width));
           return true;
         });
         !s.ok())
       return s;
-    std::sort(keyed.begin(), keyed.end());
-    for (size_t i = 0; i < keyed.size(); ++i) m.order[i] = keyed[i].second;
+    std::vector<uint32_t> slots(m.order.size());
+    for (uint32_t i = 0; i < slots.size(); ++i) slots[i] = i;
+    std::stable_sort(slots.begin(), slots.end(), [&](uint32_t a, uint32_t b) {
+      return std::memcmp(keys.data() + a * width, keys.data() + b * width, width) < 0;
+    });
+    std::vector<uint32_t> sorted(slots.size());
+    for (size_t i = 0; i < slots.size(); ++i) sorted[i] = m.order[slots[i]];
+    m.order = std::move(sorted);
     tagName_ = upper(spec->name);
   }
   if (!moveToRecNo(keep)) first();
