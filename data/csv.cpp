@@ -124,14 +124,18 @@ Status exportCsv(Table& table, std::ostream& out) {
   }
   line += "\r\n";
   out << line;
+  Status unreadable = Status::Ok();
   if (table.recordCount() > 0) {
     table.first();
     for (;;) {
       line.clear();
-      for (size_t i = 0; i < fields.size(); ++i) {
+      for (size_t i = 0; i < fields.size() && unreadable.ok(); ++i) {
         if (i > 0) line += ',';
-        appendCell(line, table.text(static_cast<int>(i)));
+        auto cell = table.checkedText(static_cast<int>(i));
+        if (!cell.ok()) unreadable = cell.status();
+        else appendCell(line, *cell);
       }
+      if (!unreadable.ok()) break;
       // A lone empty value would make an empty line, which reads back as no row at all.
       if (line.empty()) line = "\"\"";
       line += "\r\n";
@@ -144,6 +148,7 @@ Status exportCsv(Table& table, std::ostream& out) {
   if (!tag.empty())
     if (Status s = table.selectTag(tag); !s.ok()) return s;
   table.first();
+  if (!unreadable.ok()) return unreadable;
   if (!out) return Status::Error(table.path() + ": the CSV text could not be written");
   return Status::Ok();
 }
@@ -228,16 +233,19 @@ Result<int64_t> importCsv(Table& table, std::string_view text) {
     if (!s.ok()) return s;
   }
   int64_t added = 0;
+  table.beginBatch();
   for (size_t r = 1; r < rows->size(); ++r) {
     const CsvRow& row = (*rows)[r];
     Status s = fillRecord(table, *fields, row);
     if (s.ok()) s = table.post();
     if (!s.ok()) {
       table.cancel();
+      (void)table.endBatch();
       return lineError(row.line, s.message() + " (" + std::to_string(added) + " records before it were added)");
     }
     ++added;
   }
+  if (Status s = table.endBatch(); !s.ok()) return s;
   return added;
 }
 

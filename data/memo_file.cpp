@@ -74,6 +74,7 @@ Result<std::string> MemoFile::read(uint32_t block) const {
   if (block == 0 || at >= *size) return Status::Error(where + " lies past the end of the memo file");
   auto head = file_.read(at, kDbase4MemoHeader);
   if (!head.ok()) return head.status();
+  if (dbase4_ && head->size() < kDbase4MemoHeader) return Status::Error(where + " is cut short");
   if (head->size() == kDbase4MemoHeader && std::equal(kDbase4Signature, kDbase4Signature + 4, head->begin())) {
     const uint32_t length = le32(*head, 4);
     if (length < kDbase4MemoHeader || at + length > *size || length > kMaxMemoBytes)

@@ -79,6 +79,7 @@ struct Table::Impl {
   std::map<int, std::string> memoEdits;         // field index -> new memo text (UTF-8)
   std::map<int, std::string> refused;           // field index -> why the typed value cannot be stored
   std::map<int, std::string> refusedText;       // field index -> the typed value, read back as typed
+  bool batch = false;                           // inside beginBatch() .. endBatch()
 
   uint32_t windowFirst = 0;  // record number of the first record in `window`
   uint32_t windowCount = 0;
@@ -286,6 +287,7 @@ void Table::close() {
 void Table::closeAll() {
   if (!impl_) return;
   Impl& m = *impl_;
+  if (m.batch) (void)endBatch();
   m.dbf.close();
   m.memo.reset();
   m.order.clear();
@@ -506,16 +508,22 @@ int Table::fieldIndex(std::string_view name) const {
 std::string Table::text(std::string_view field) const { return text(fieldIndex(field)); }
 
 std::string Table::text(int index) const {
+  auto t = checkedText(index);
+  return t.ok() ? std::move(t.value()) : std::string();
+}
+
+Result<std::string> Table::checkedText(int index) const {
   const Impl& m = *impl_;
-  if (!isOpen() || index < 0 || m.rec.empty()) return {};
+  if (!isOpen() || index < 0 || m.rec.empty()) return std::string();
   if (auto r = m.refusedText.find(index); r != m.refusedText.end()) return r->second;
   const FileField& f = fields_[static_cast<size_t>(index)];
   if (f.type == 'M') {
     if (auto e = m.memoEdits.find(index); e != m.memoEdits.end()) return e->second;
     auto block = dbf::numberOf(std::string_view(m.rec).substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width)));
-    if (!block || *block < 1 || !m.memo) return {};
+    if (!block || *block < 1 || !m.memo) return std::string();
     auto bytes = m.memo->read(static_cast<uint32_t>(*block));
-    return bytes.ok() ? cp1252::toUtf8(*bytes) : std::string();
+    if (!bytes.ok()) return Status::Error(bytes.message() + " (field " + f.name + " of record " + std::to_string(recNo()) + ")");
+    return cp1252::toUtf8(*bytes);
   }
   return dbf::textOf(f, std::string_view(m.rec).substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width)));
 }
@@ -656,7 +664,7 @@ Status Table::post() {
     }
     m.rec.replace(static_cast<size_t>(f.offset), static_cast<size_t>(f.width), pointer);
   }
-  if (m.memo && !m.memoEdits.empty())
+  if (m.memo && !m.memoEdits.empty() && !m.batch)
     if (Status s = m.memo->sync(); !s.ok()) return s;
 
   uint32_t r = 0;
@@ -675,18 +683,44 @@ Status Table::post() {
     r = m.order[static_cast<size_t>(m.pos)];
     if (Status s = m.writeRecord(r, m.rec); !s.ok()) return s;
   }
-  if (Status s = m.dbf.sync(); !s.ok()) return s;
+  if (!m.batch)
+    if (Status s = m.dbf.sync(); !s.ok()) return s;
 
   const bool inserted = m.state == State::Insert;
   m.state = State::Browse;
   m.memoEdits.clear();
   if (inserted) m.order.push_back(r);
+  if (m.batch) {
+    moveToRecNo(r);
+    return Status::Ok();
+  }
   if (!tagName_.empty()) {
     const std::string tag = tagName_;
     (void)selectTag("");
     (void)selectTag(tag);
   }
   moveToRecNo(r);
+  return writeIndex();
+}
+
+void Table::beginBatch() {
+  if (isOpen()) impl_->batch = true;
+}
+
+Status Table::endBatch() {
+  Impl& m = *impl_;
+  if (!m.dbf.isOpen() || !m.batch) return Status::Ok();
+  m.batch = false;
+  if (m.memo)
+    if (Status s = m.memo->sync(); !s.ok()) return s;
+  if (Status s = m.dbf.sync(); !s.ok()) return s;
+  const int64_t keep = recNo();
+  if (!tagName_.empty()) {
+    const std::string tag = tagName_;
+    (void)selectTag("");
+    (void)selectTag(tag);
+  }
+  moveToRecNo(keep);
   return writeIndex();
 }
 

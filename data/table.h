@@ -95,6 +95,13 @@ class Table {
   void cancel();      // back to the saved values (an unposted new record is dropped)
   Status deleteRecord();  // flags the current record; the cursor moves to the next one
 
+  // Many posts in a row (imports): between beginBatch() and endBatch(), post() neither
+  // flushes to disk nor rewrites the index; endBatch() does both once. A crash inside a
+  // batch can lose records of the batch, never records saved before it. Closing the
+  // table ends the batch.
+  void beginBatch();
+  Status endBatch();
+
   // --- maintenance (need exclusive use of the files) ---
   Status pack();   // removes flagged records, compacts memos, rebuilds the tags
   Status empty();  // removes every record; numbering restarts at 1
@@ -109,6 +116,9 @@ class Table {
   // or a field the file does not have.
   std::string text(std::string_view field) const;
   std::string text(int fieldIndex) const;
+  // As text(), but a memo that cannot be read is an error instead of "" (exports, where a
+  // silently empty memo would lose data).
+  Result<std::string> checkedText(int fieldIndex) const;
   std::optional<double> number(std::string_view field) const;
   std::optional<int64_t> cents(std::string_view field) const;  // currency, exact
   std::optional<Date> date(std::string_view field) const;

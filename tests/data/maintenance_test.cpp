@@ -77,6 +77,22 @@ TEST_F(Maintenance, PackKeepsTheHoldersAndTheSelectedTag) {
   EXPECT_EQ(table.text("NAME"), "a");
 }
 
+TEST_F(Maintenance, BatchWritesTheIndexOnceAtItsEnd) {
+  ASSERT_TRUE(table.selectTag("NAME").ok());
+  table.beginBatch();
+  testing::addNames(table, {"c", "a", "b"});
+  EXPECT_EQ(table.recordCount(), 3);
+  EXPECT_TRUE(readMdx(dir.file("pets.MDX"))->front().entries.empty()) << "the index waits for the batch's end";
+  ASSERT_TRUE(table.endBatch().ok());
+  EXPECT_EQ(readMdx(dir.file("pets.MDX"))->front().entries.size(), 3u);
+  EXPECT_EQ(testing::namesInOrder(table), (std::vector<std::string>{"a", "b", "c"}));
+
+  table.beginBatch();
+  testing::addNames(table, {"d"});
+  table.close();  // closing ends the batch
+  EXPECT_EQ(readMdx(dir.file("pets.MDX"))->front().entries.size(), 4u);
+}
+
 TEST_F(Maintenance, AnotherHolderOfTheFileBlocksPackEmptyAndExclusiveOpen) {
   testing::addNames(table, {"A", "B"});
   ASSERT_TRUE(table.moveToRecNo(1));

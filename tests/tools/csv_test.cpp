@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "data/csv.h"
+#include "data/mdx.h"
 #include "data/new_database.h"
 #include "tests/data/temp_folder.h"
 #include "tests/tools/case_name.h"
@@ -95,6 +96,39 @@ TEST(Csv, WholeTableKeepsRecordOrderEvenWithATagSelected) {
   ASSERT_TRUE(target.open().ok());
   ASSERT_TRUE(importCsv(target, exported(source)).ok());
   EXPECT_EQ(testing::namesInOrder(target), (std::vector<std::string>{"Zed", "Amy", "Max"}));
+}
+
+TEST(Csv, ImportIntoATaggedTableKeepsTagOrderAndTheIndex) {
+  TempFolder dir;
+  testing::createTable(dir.path(), testing::petsSpec());
+  Table table(testing::petsSpec(), dir.path());
+  ASSERT_TRUE(table.open().ok());
+  ASSERT_TRUE(table.selectTag("NAME").ok());
+  ASSERT_TRUE(importCsv(table, "NAME\nZed\nAmy\nMax\n").ok());
+  EXPECT_EQ(testing::namesInOrder(table), (std::vector<std::string>{"Amy", "Max", "Zed"}));
+  auto tags = readMdx(dir.file("pets.MDX"));
+  ASSERT_TRUE(tags.ok()) << tags.message();
+  EXPECT_EQ(tags->front().entries.size(), 3u);
+}
+
+TEST(Csv, ExportStopsAtAMemoItCannotRead) {
+  TempFolder dir;
+  testing::createTable(dir.path(), testing::petsSpec());
+  {
+    Table table(testing::petsSpec(), dir.path());
+    ASSERT_TRUE(table.open().ok());
+    addRecord(table, {"Rex", "", "", "", "", "a memo"});
+  }
+  std::string dbt = testing::readFile(dir.file("pets.DBT"));
+  dbt.resize(512 + 4);  // the memo's block is cut off
+  testing::writeFile(dir.file("pets.DBT"), dbt);
+  Table table(testing::petsSpec(), dir.path());
+  ASSERT_TRUE(table.open().ok());
+  std::ostringstream out;
+  Status s = exportCsv(table, out);
+  ASSERT_FALSE(s.ok());
+  EXPECT_NE(s.message().find("pets.DBT: memo block 1"), std::string::npos) << s.message();
+  EXPECT_NE(s.message().find("field NOTES of record 1"), std::string::npos) << s.message();
 }
 
 TEST(Csv, OneFieldTableKeepsAnEmptyRecord) {
