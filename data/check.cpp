@@ -10,6 +10,7 @@
 #include "data/dbf_header.h"
 #include "data/file_io.h"
 #include "data/mdx.h"
+#include "data/memo_format.h"
 #include "data/rewrite.h"
 
 namespace tobrin {
@@ -18,15 +19,6 @@ namespace {
 // A fault repeated on many records is listed this many times, then counted.
 constexpr int kLinesPerFault = 5;
 
-// The memo file's layout, as memo_file.h describes it.
-constexpr size_t kMemoHeaderSize = 24;
-constexpr size_t kMemoDbase3MarkAt = 16;
-constexpr uint8_t kMemoDbase3Mark = 3;
-constexpr size_t kMemoBlockSizeAt = 20;
-constexpr uint32_t kDbase3BlockSize = 512;
-constexpr uint32_t kSmallestBlockSize = 64;
-constexpr std::string_view kMemoSignature("\xFF\xFF\x08\x00", 4);
-constexpr size_t kMemoPrefixSize = 8;  // signature and length
 
 // The problems of one table, each line led by a file name. Faults of one kind beyond
 // kLinesPerFault are counted and summed up by finish().
@@ -118,18 +110,6 @@ const char* typeName(FieldType t) {
   return "";
 }
 
-bool typeFits(FieldType t, char fileType) {
-  switch (t) {
-    case FieldType::Text: return fileType == 'C';
-    case FieldType::SmallInt:
-    case FieldType::Float:
-    case FieldType::Currency: return fileType == 'N' || fileType == 'F';
-    case FieldType::Date: return fileType == 'D';
-    case FieldType::Memo: return fileType == 'M';
-  }
-  return false;
-}
-
 const FileField* fileField(const dbf::Header& header, std::string_view name) {
   for (const FileField& f : header.fields)
     if (f.name == upper(std::string(name))) return &f;
@@ -149,7 +129,7 @@ void checkLayout(const TableSpec& spec, const dbf::Header& header, const std::st
       if (spec.declaresFields || &want == &spec.fields.front()) f.add(name, "the field " + want.name + " is missing");
       continue;
     }
-    if (!typeFits(want.type, have->type))
+    if (!dbf::typeFits(want.type, have->type))
       f.add(name, "the field " + want.name + " is of type " + std::string(1, have->type) + "; it should be " +
                       typeName(want.type));
     else if (want.type == FieldType::Text && have->width != want.width)
@@ -239,15 +219,15 @@ void checkMemos(const std::string& folder, const TableSpec& spec, const dbf::Hea
   }
   const std::optional<std::string> dbt = readWhole(path, f);
   if (!dbt) return;
-  if (dbt->size() < kMemoHeaderSize) {
+  if (dbt->size() < memo::kHeaderFieldsSize) {
     f.add(dbtName, "the memo file header is cut short");
     return;
   }
   const bool dbase4 = header.version != dbf::kVersionDbase3Memo &&
-                      static_cast<uint8_t>((*dbt)[kMemoDbase3MarkAt]) != kMemoDbase3Mark;
-  uint32_t blockSize = dbase4 ? le16(*dbt, kMemoBlockSizeAt) : kDbase3BlockSize;
-  if (blockSize == 0) blockSize = kDbase3BlockSize;
-  if (blockSize < kSmallestBlockSize) {
+                      static_cast<uint8_t>((*dbt)[memo::kOffsetVersion]) != memo::kDbase3Version;
+  uint32_t blockSize = dbase4 ? le16(*dbt, memo::kOffsetBlockSize) : memo::kDefaultBlockSize;
+  if (blockSize == 0) blockSize = memo::kDefaultBlockSize;
+  if (blockSize < memo::kSmallestBlockSize) {
     f.add(dbtName, "the memo block size " + std::to_string(blockSize) + " is not usable");
     return;
   }
@@ -273,13 +253,13 @@ void checkMemos(const std::string& folder, const TableSpec& spec, const dbf::Hea
       if (!dbase4) continue;
       const uint64_t at = *block * blockSize;
       const std::string_view memo = std::string_view(*dbt).substr(at);
-      if (!memo.starts_with(kMemoSignature) || memo.size() < kMemoPrefixSize) {
+      if (!memo.starts_with(memo::kDbase4Signature) || memo.size() < memo::kDbase4MemoHeader) {
         f.addRepeated(name, "memo pointers to blocks that begin no memo",
                       where + "memo block " + std::to_string(*block) + " of " + dbtName + " does not begin a memo");
         continue;
       }
-      const uint32_t length = le32(memo, kMemoSignature.size());
-      if (length < kMemoPrefixSize || length > memo.size())
+      const uint32_t length = le32(memo, memo::kDbase4Signature.size());
+      if (length < memo::kDbase4MemoHeader || length > memo.size())
         f.addRepeated(name, "memos running past the end of " + dbtName,
                       where + "the memo at block " + std::to_string(*block) + " says it is " + std::to_string(length) +
                           " bytes long, which runs past the end of " + dbtName);

@@ -148,6 +148,18 @@ FileField fileFieldFor(const FieldSpec& s) {
   return f;
 }
 
+bool typeFits(FieldType t, char fileType) {
+  switch (t) {
+    case FieldType::Text: return fileType == 'C';
+    case FieldType::SmallInt:
+    case FieldType::Float:
+    case FieldType::Currency: return fileType == 'N' || fileType == 'F';
+    case FieldType::Date: return fileType == 'D';
+    case FieldType::Memo: return fileType == 'M';
+  }
+  return false;
+}
+
 Header headerFor(const TableSpec& spec) {
   Header h;
   h.version = spec.hasMemo() ? kVersionDbase4Memo : kVersionPlain;

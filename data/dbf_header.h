@@ -36,6 +36,8 @@ std::string serializeHeader(const Header& header);
 Header headerFor(const TableSpec& spec);
 // The file field behind a schema field (type letter, width, decimals).
 FileField fileFieldFor(const FieldSpec& field);
+// Whether a file field of this type letter can hold the schema's type (numbers may be N or F).
+bool typeFits(FieldType type, char fileType);
 
 // Raw bytes of a field to its text form (see Table::text); memo fields are not handled here.
 std::string textOf(const FileField& field, std::string_view raw);

@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
+#include "data/memo_format.h"
+
 namespace tobrin {
 namespace {
 
-constexpr size_t kOffsetNextFree = 0;
-constexpr size_t kOffsetStem = 8;
-constexpr size_t kStemSize = 8;
-constexpr size_t kOffsetBlockSize = 20;
-constexpr char kDbase4Signature[4] = {'\xFF', '\xFF', '\x08', '\x00'};
-constexpr size_t kDbase4MemoHeader = 8;
-constexpr std::string_view kDbase3Terminator = "\x1A\x1A";
+using namespace memo;
+
 // A memo larger than this is taken as a damaged length rather than read into memory.
 constexpr uint64_t kMaxMemoBytes = 64u << 20;
 
@@ -31,14 +28,14 @@ Result<MemoFile> MemoFile::open(const std::string& path, bool dbase4, bool writa
   if (!file.ok()) return file.status();
   auto header = file->read(0, 512);
   if (!header.ok()) return header.status();
-  if (header->size() < 24) return Status::Error(path + ": the memo file header is cut short");
+  if (header->size() < kHeaderFieldsSize) return Status::Error(path + ": the memo file header is cut short");
   MemoFile m;
-  m.dbase4_ = dbase4 && static_cast<uint8_t>((*header)[16]) != 3;
+  m.dbase4_ = dbase4 && static_cast<uint8_t>((*header)[kOffsetVersion]) != kDbase3Version;
   if (m.dbase4_) {
     const uint32_t bs = static_cast<uint8_t>((*header)[kOffsetBlockSize]) |
                         (static_cast<uint8_t>((*header)[kOffsetBlockSize + 1]) << 8);
     m.blockSize_ = bs == 0 ? kDefaultBlockSize : bs;
-    if (m.blockSize_ < 64) return Status::Error(path + ": the memo block size " + std::to_string(bs) + " is not usable");
+    if (m.blockSize_ < kSmallestBlockSize) return Status::Error(path + ": the memo block size " + std::to_string(bs) + " is not usable");
   }
   auto size = file->size();
   if (!size.ok()) return size.status();
@@ -58,7 +55,7 @@ Result<MemoFile> MemoFile::create(const std::string& path, std::string_view stem
   std::string header(m.blockSize_, '\0');
   putLe32(header, kOffsetNextFree, 1);
   std::copy_n(stem.begin(), std::min(stem.size(), kStemSize), header.begin() + kOffsetStem);
-  header[16] = dbase4 ? 0 : 3;
+  header[kOffsetVersion] = static_cast<char>(dbase4 ? 0 : kDbase3Version);
   header[kOffsetBlockSize] = static_cast<char>(m.blockSize_ & 0xFF);
   header[kOffsetBlockSize + 1] = static_cast<char>(m.blockSize_ >> 8);
   if (Status s = file->write(0, header); !s.ok()) return s;
@@ -75,7 +72,7 @@ Result<std::string> MemoFile::read(uint32_t block) const {
   auto head = file_.read(at, kDbase4MemoHeader);
   if (!head.ok()) return head.status();
   if (dbase4_ && head->size() < kDbase4MemoHeader) return Status::Error(where + " is cut short");
-  if (head->size() == kDbase4MemoHeader && std::equal(kDbase4Signature, kDbase4Signature + 4, head->begin())) {
+  if (head->size() == kDbase4MemoHeader && std::string_view(*head).starts_with(kDbase4Signature)) {
     const uint32_t length = le32(*head, 4);
     if (length < kDbase4MemoHeader || at + length > *size || length > kMaxMemoBytes)
       return Status::Error(where + " says it is " + std::to_string(length) +
@@ -97,7 +94,7 @@ Result<std::string> MemoFile::read(uint32_t block) const {
 Result<uint32_t> MemoFile::append(std::string_view bytes) {
   std::string block;
   if (dbase4_) {
-    block.assign(kDbase4Signature, 4);
+    block.assign(kDbase4Signature);
     block.resize(kDbase4MemoHeader);
     putLe32(block, 4, static_cast<uint32_t>(bytes.size() + kDbase4MemoHeader));
     block += bytes;

@@ -19,14 +19,13 @@
 #include <string_view>
 
 #include "data/file_io.h"
+#include "data/memo_format.h"
 #include "data/status.h"
 
 namespace tobrin {
 
 class MemoFile {
  public:
-  static constexpr uint32_t kDefaultBlockSize = 512;
-
   // Opens an existing memo file; dbase4 says which memo layout the table's version uses.
   static Result<MemoFile> open(const std::string& path, bool dbase4, bool writable);
   // Creates an empty memo file (header block only).
@@ -44,7 +43,7 @@ class MemoFile {
  private:
   fileio::File file_;
   bool dbase4_ = true;
-  uint32_t blockSize_ = kDefaultBlockSize;
+  uint32_t blockSize_ = memo::kDefaultBlockSize;
   uint32_t nextFree_ = 1;
 };
 

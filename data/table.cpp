@@ -48,18 +48,6 @@ const char* typeName(FieldType t) {
   return "";
 }
 
-bool typeFits(FieldType t, char fileType) {
-  switch (t) {
-    case FieldType::Text: return fileType == 'C';
-    case FieldType::SmallInt:
-    case FieldType::Float:
-    case FieldType::Currency: return fileType == 'N' || fileType == 'F';
-    case FieldType::Date: return fileType == 'D';
-    case FieldType::Memo: return fileType == 'M';
-  }
-  return false;
-}
-
 }  // namespace
 
 struct Table::Impl {
@@ -242,7 +230,7 @@ Status Table::loadAll(bool allLive) {
         if (!spec_->declaresFields && i < 0 && &f != &spec_->fields.front()) continue;
         return Status::Error(path_ + ": the table has no field " + f.name);
       }
-      if (!typeFits(f.type, fields_[static_cast<size_t>(i)].type))
+      if (!dbf::typeFits(f.type, fields_[static_cast<size_t>(i)].type))
         return Status::Error(path_ + ": the field " + f.name + " should be a " + typeName(f.type) + " field");
     }
   }

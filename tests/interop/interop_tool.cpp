@@ -9,27 +9,15 @@
 #include "data/new_database.h"
 #include "data/schema.h"
 #include "data/table.h"
+#include "tests/data/temp_folder.h"
 
 namespace {
 
-using tobrin::FieldType;
 using tobrin::Status;
 using tobrin::Table;
 using tobrin::TableSpec;
 
-const TableSpec& pets() {
-  static const TableSpec spec = [] {
-    TableSpec s;
-    s.object = "Pets";
-    s.file = "pets";
-    s.fields = {{"NAME", FieldType::Text, 20, {}, false},   {"AGE", FieldType::SmallInt, 0, {}, false},
-                {"WEIGHT", FieldType::Float, 0, {}, false}, {"PRICE", FieldType::Currency, 0, {}, false},
-                {"BORN", FieldType::Date, 0, {}, false},    {"NOTES", FieldType::Memo, 0, {}, false}};
-    s.tags = {{"NAME", "NAME"}};
-    return s;
-  }();
-  return spec;
-}
+const TableSpec& pets() { return tobrin::testing::petsSpec(); }
 
 const TableSpec& plain() {
   static const TableSpec spec = [] {
