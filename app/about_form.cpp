@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/named.h"
+#include "app/program_pictures.h"
 
 namespace tobrin {
 
@@ -18,7 +19,7 @@ Tabout_form::Tabout_form(QWidget* parent)
   setWindowTitle(QStringLiteral("About"));
 
   auto* icon = named(new QLabel(this), "ProgramIcon", QStringLiteral("Program icon"));
-  icon->setPixmap(QPixmap(QStringLiteral(":/pictures/tobrin.png")));
+  icon->setPixmap(programPicture(QStringLiteral(":/pictures/tobrin.png")));
   auto* product = named(new QLabel(QStringLiteral("Tobrin"), this), "ProductName", QStringLiteral("Product name"));
   QFont big = product->font();
   big.setPointSize(big.pointSize() + 6);

@@ -11,32 +11,66 @@
 #include "screens/doglist/doglist_form.h"
 
 namespace tobrin {
+namespace {
+
+// The window in `slot`, built by `make` if there is none yet.
+template <class Form, class Make>
+Form& once(std::unique_ptr<Form>& slot, Make make) {
+  if (!slot) slot = make();
+  return *slot;
+}
+
+}  // namespace
 
 AppShell::AppShell(DataModule1& data, std::function<void()> endProgram)
-    : data_(data), openers_(screenOpeners()) {
-  sound_ = std::make_unique<Tsound_form>();
-  about_ = std::make_unique<Tabout_form>();
-  doglist_ = std::make_unique<Tdoglist_form>(*this);
-  mainMenu_ = std::make_unique<Tmainmenu_form>(*this, openers_, endProgram);
-  imageSelector_ = std::make_unique<Timageselector_form>(data_, *mainMenu_);
-  gettingStarted_ = std::make_unique<Tgettingstarted_form>(data_, openers_);
-  splash_ = std::make_unique<Tsplash_form>(data_, *gettingStarted_, *mainMenu_, endProgram);
+    : data_(data), endProgram_(std::move(endProgram)), openers_(screenOpeners()) {
+  const StartWindows next{[this]() -> Tgettingstarted_form& { return gettingStarted(); },
+                          [this]() -> Tmainmenu_form& { return mainMenu(); }};
+  splash_ = std::make_unique<Tsplash_form>(data_, next, endProgram_);
 }
 
 AppShell::~AppShell() = default;
 
-// Every screen the menus can open, by form name; the screens are created in the constructor.
+// Every screen the menus can open, by form name.
 ScreenOpeners AppShell::screenOpeners() {
   return {
-      {QStringLiteral("doglist_form"), [this] { doglist_->exec(); }},
+      {QStringLiteral("doglist_form"), [this] { dogList().exec(); }},
   };
 }
 
-void AppShell::playSound(const QString& wavePath) { sound_->soundplayer.playFile(wavePath); }
+Tgettingstarted_form& AppShell::gettingStarted() {
+  return once(gettingStarted_, [this] { return std::make_unique<Tgettingstarted_form>(data_, openers_); });
+}
 
-void AppShell::showImageSelector(QWidget*) { imageSelector_->exec(); }
+Tmainmenu_form& AppShell::mainMenu() {
+  return once(mainMenu_, [this] { return std::make_unique<Tmainmenu_form>(*this, openers_, endProgram_); });
+}
 
-void AppShell::showAbout(QWidget*) { about_->exec(); }
+Timageselector_form& AppShell::imageSelector() {
+  return once(imageSelector_, [this] {
+    return std::make_unique<Timageselector_form>(data_, [this](const QString& path) {
+      return mainMenu().showPicture(path);
+    });
+  });
+}
+
+Tabout_form& AppShell::about() {
+  return once(about_, [] { return std::make_unique<Tabout_form>(); });
+}
+
+Tsound_form& AppShell::sound() {
+  return once(sound_, [] { return std::make_unique<Tsound_form>(); });
+}
+
+Tdoglist_form& AppShell::dogList() {
+  return once(doglist_, [this] { return std::make_unique<Tdoglist_form>(*this); });
+}
+
+void AppShell::playSound(const QString& wavePath) { sound().soundplayer.playFile(wavePath); }
+
+void AppShell::showImageSelector(QWidget*) { imageSelector().exec(); }
+
+void AppShell::showAbout(QWidget*) { about().exec(); }
 
 void AppShell::showHelp(const QString&, QWidget*) {}
 

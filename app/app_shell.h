@@ -1,7 +1,9 @@
 #pragma once
-// The application shell: creates every window of the program once, wires the menus to
-// the screens and serves the screens' shared needs (Shell). The data module must exist
-// first and outlive the shell.
+// The application shell: owns the program's windows, wires the menus to the screens and
+// serves the screens' shared needs (Shell). Only the splash is built up front; every other
+// window is built the first time it is asked for and then lives as long as the shell, so
+// what the user left in it (the last find text, the chosen folder) is there on the next
+// showing. The data module must exist first and outlive the shell.
 
 #include <QString>
 #include <functional>
@@ -34,13 +36,14 @@ class AppShell : public Shell {
   void showHelp(const QString& formName, QWidget* parent) override;
   void showMail(QWidget* parent) override;
 
+  // Each window, built on the first call; later calls return the same window.
   Tsplash_form& splash() { return *splash_; }
-  Tgettingstarted_form& gettingStarted() { return *gettingStarted_; }
-  Tmainmenu_form& mainMenu() { return *mainMenu_; }
-  Timageselector_form& imageSelector() { return *imageSelector_; }
-  Tabout_form& about() { return *about_; }
-  Tsound_form& sound() { return *sound_; }
-  Tdoglist_form& dogList() { return *doglist_; }
+  Tgettingstarted_form& gettingStarted();
+  Tmainmenu_form& mainMenu();
+  Timageselector_form& imageSelector();
+  Tabout_form& about();
+  Tsound_form& sound();
+  Tdoglist_form& dogList();
 
   // Raises the topmost visible window (a second start asked for it).
   void bringToFront();
@@ -49,7 +52,10 @@ class AppShell : public Shell {
   ScreenOpeners screenOpeners();
 
   DataModule1& data_;
+  std::function<void()> endProgram_;
   ScreenOpeners openers_;
+  // Declared in the order the windows may refer to each other, so that each goes before
+  // the ones it uses.
   std::unique_ptr<Tsound_form> sound_;
   std::unique_ptr<Tabout_form> about_;
   std::unique_ptr<Tdoglist_form> doglist_;

@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "app/error_box.h"
-#include "app/mainmenu_form.h"
 #include "app/named.h"
 #include "data/data_module.h"
 
@@ -23,10 +22,11 @@ QStringList Timageselector_form::pictureMask() {
   return {QStringLiteral("*.bmp"), QStringLiteral("*.png"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")};
 }
 
-Timageselector_form::Timageselector_form(DataModule1& data, Tmainmenu_form& mainMenu, QWidget* parent)
+Timageselector_form::Timageselector_form(DataModule1& data, std::function<bool(const QString&)> showOnMainMenu,
+                                         QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint),
       data_(data),
-      mainMenu_(mainMenu) {
+      showOnMainMenu_(std::move(showOnMainMenu)) {
   setObjectName(QStringLiteral("imageselector_form"));
   setWindowTitle(QStringLiteral("Image Selector"));
 
@@ -110,7 +110,7 @@ void Timageselector_form::usebtnClick() {
     if (failed(dogdef.edit(), this)) return;
     if (failed(dogdef.setText("MENU_IMAGE", path), this)) return;
     if (failed(dogdef.post(), this)) return;
-    if (!mainMenu_.showPicture(chosen_)) return;
+    if (!showOnMainMenu_(chosen_)) return;
   } else if (failed(data_.Dogs.setText("IMAGE", path), this)) {
     return;
   }

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 class QFileSystemModel;
 class QLabel;
@@ -17,13 +18,14 @@ class QTreeView;
 namespace tobrin {
 
 class DataModule1;
-class Tmainmenu_form;
 
 class Timageselector_form : public QDialog {
   Q_OBJECT
 
  public:
-  Timageselector_form(DataModule1& data, Tmainmenu_form& mainMenu, QWidget* parent = nullptr);
+  // showOnMainMenu puts a picture file on the main menu; false after the loader's error box.
+  Timageselector_form(DataModule1& data, std::function<bool(const QString&)> showOnMainMenu,
+                      QWidget* parent = nullptr);
 
   // Shows the folder in the tree and lists its pictures.
   void setFolder(const QString& folder);
@@ -37,7 +39,7 @@ class Timageselector_form : public QDialog {
   void usebtnClick();
 
   DataModule1& data_;
-  Tmainmenu_form& mainMenu_;
+  std::function<bool(const QString&)> showOnMainMenu_;
   QString folder_;
   QString chosen_;
   QFileSystemModel* folders_;

@@ -13,6 +13,7 @@
 
 #include "app/error_box.h"
 #include "app/named.h"
+#include "app/program_pictures.h"
 #include "data/data_module.h"
 #include "screens/shell.h"
 
@@ -77,7 +78,7 @@ Tmainmenu_form::Tmainmenu_form(Shell& shell, const ScreenOpeners& openers, std::
   image = named(new QLabel(Panel1), "image", QStringLiteral("Main menu picture"));
   image->setGeometry(kFrame, kFrame, kWidth - 2 * kFrame, kHeight - 2 * kFrame);
   image->setScaledContents(true);
-  image->setPixmap(QPixmap(QStringLiteral(":/pictures/mainmenu.png")));
+  image->setPixmap(programPicture(QStringLiteral(":/pictures/mainmenu.png")));
   image->setMouseTracking(true);
   image->installEventFilter(this);
   image->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -95,7 +96,7 @@ Tmainmenu_form::Tmainmenu_form(Shell& shell, const ScreenOpeners& openers, std::
   auto* exitLayout = new QHBoxLayout(exitTile);
   exitLayout->setContentsMargins(4, 4, 4, 4);
   auto* exitwindowsbtn =
-      named(new QPushButton(QIcon(QStringLiteral(":/icons/door.png")), QStringLiteral("Exit To Windows"), exitTile),
+      named(new QPushButton(programIcon("door"), QStringLiteral("Exit To Windows"), exitTile),
             "exitwindowsbtn", QStringLiteral("Exit To Windows"));
   connect(exitwindowsbtn, &QPushButton::clicked, this, [this] { endProgram_(); });
   exitLayout->addWidget(exitwindowsbtn);
@@ -118,6 +119,7 @@ Tmainmenu_form::Tmainmenu_form(Shell& shell, const ScreenOpeners& openers, std::
 }
 
 void Tmainmenu_form::buildTiles(const ScreenOpeners& openers) {
+  const QIcon paw = programIcon("paw"), book = programIcon("book");
   int index = 0;
   for (const Tile& tile : kTiles) {
     const int column = index / 6, row = index % 6;
@@ -128,30 +130,29 @@ void Tmainmenu_form::buildTiles(const ScreenOpeners& openers) {
     panel->setGeometry(column == 0 ? kLeftColumn : kRightColumn, kTileTop + row * kTileStep, kTileWidth, kTileHeight);
     auto* layout = new QHBoxLayout(panel);
     layout->setContentsMargins(3, 2, 3, 2);
-    const auto addButton = [&](const TileButton& spec, const char* icon, const QString& side) {
+    const auto addButton = [&](const TileButton& spec, const QIcon& icon, const QString& side) {
       const QString hint = QString::fromLatin1(spec.hint);
       auto* button = named(new QToolButton(panel), spec.name,
                            QStringLiteral("%1 %2").arg(QString::fromLatin1(tile.caption), side));
-      button->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(icon))));
+      button->setIcon(icon);
       button->setAutoRaise(true);
       button->setToolTip(hint);
       connectOpener(button, spec.opens, openers);
       layout->addWidget(button);
     };
-    addButton(tile.left, "paw", QStringLiteral("left"));
+    addButton(tile.left, paw, QStringLiteral("left"));
     auto* caption = new QLabel(QString::fromLatin1(tile.caption), panel);
     caption->setObjectName(QString::fromLatin1(tile.panel) + QStringLiteral("label"));
     caption->setAlignment(Qt::AlignCenter);
     layout->addWidget(caption, 1);
-    addButton(tile.right, "book", QStringLiteral("right"));
+    addButton(tile.right, book, QStringLiteral("right"));
     revealed_.push_back(panel);
   }
 }
 
 QPushButton* Tmainmenu_form::menuButton(const char* name, const QString& caption, const char* icon,
                                         const QRect& place) {
-  auto* button = named(new QPushButton(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(icon))), caption, image),
-                       name, caption);
+  auto* button = named(new QPushButton(programIcon(icon), caption, image), name, caption);
   button->setGeometry(place);
   return button;
 }

@@ -11,16 +11,15 @@
 #include "app/gettingstarted_form.h"
 #include "app/mainmenu_form.h"
 #include "app/named.h"
+#include "app/program_pictures.h"
 #include "data/data_module.h"
 
 namespace tobrin {
 
-Tsplash_form::Tsplash_form(DataModule1& data, Tgettingstarted_form& gettingStarted, Tmainmenu_form& mainMenu,
-                           std::function<void()> endProgram, QWidget* parent)
+Tsplash_form::Tsplash_form(DataModule1& data, StartWindows next, std::function<void()> endProgram, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       data_(data),
-      gettingStarted_(gettingStarted),
-      mainMenu_(mainMenu),
+      next_(std::move(next)),
       endProgram_(std::move(endProgram)) {
   setObjectName(QStringLiteral("splash_form"));
   setWindowTitle(QStringLiteral("Tobrin"));
@@ -30,7 +29,7 @@ Tsplash_form::Tsplash_form(DataModule1& data, Tgettingstarted_form& gettingStart
   setAutoFillBackground(true);
 
   image = named(new QLabel(this), "image", QStringLiteral("Tobrin"));
-  image->setPixmap(QPixmap(QStringLiteral(":/pictures/splash.png")));
+  image->setPixmap(programPicture(QStringLiteral(":/pictures/splash.png")));
   image->installEventFilter(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(image, 0, Qt::AlignCenter);
@@ -45,9 +44,9 @@ void Tsplash_form::showEvent(QShowEvent* event) {
 void Tsplash_form::FormShow() {
   if (failed(data_.Dogdef.open(), this)) return;
   if (data_.Dogdef.text("START") == "y") {
-    if (gettingStarted_.exec() == QDialog::Accepted) mainMenu_.exec();
+    if (next_.gettingStarted().exec() == QDialog::Accepted) next_.mainMenu().exec();
   } else {
-    mainMenu_.exec();
+    next_.mainMenu().exec();
   }
 }
 

@@ -15,12 +15,18 @@ class DataModule1;
 class Tgettingstarted_form;
 class Tmainmenu_form;
 
+// The windows the splash starts, asked for only when the chain reaches them, so that a
+// start that goes straight to the main menu never builds the getting-started screen.
+struct StartWindows {
+  std::function<Tgettingstarted_form&()> gettingStarted;
+  std::function<Tmainmenu_form&()> mainMenu;
+};
+
 class Tsplash_form : public QWidget {
   Q_OBJECT
 
  public:
-  Tsplash_form(DataModule1& data, Tgettingstarted_form& gettingStarted, Tmainmenu_form& mainMenu,
-               std::function<void()> endProgram, QWidget* parent = nullptr);
+  Tsplash_form(DataModule1& data, StartWindows next, std::function<void()> endProgram, QWidget* parent = nullptr);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -30,8 +36,7 @@ class Tsplash_form : public QWidget {
   void FormShow();
 
   DataModule1& data_;
-  Tgettingstarted_form& gettingStarted_;
-  Tmainmenu_form& mainMenu_;
+  StartWindows next_;
   std::function<void()> endProgram_;
   QLabel* image;
 };

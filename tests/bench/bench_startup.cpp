@@ -1,6 +1,9 @@
 // Start-up measured as whole processes, best of several runs, on a database whose dog list
 // holds 200,000 dogs:
 //   bare      bench_bare_window, a bare Qt window: process start to its first paint;
+//   linked    for reference only: the same bare window built against every Qt library
+//             Tobrin loads (Multimedia, Network, PrintSupport), so what dynamic linking
+//             alone costs; the targets stay measured against the bare window;
 //   menu      Tobrin: process start to the main menu's first paint;
 //   doglist   Tobrin: process start to the dog list's first paint, opened from the main menu.
 // The child processes end the moment their window has painted.
@@ -73,6 +76,7 @@ int child(const std::string& mode, const std::string& folder, int argc, char** a
 double runOnce(const std::string& self, const std::string& mode, const std::string& folder) {
   std::vector<std::string> args = {self, "--child", mode, folder};
   if (mode == "bare") args = {std::filesystem::path(self).replace_filename("bench_bare_window").string()};
+  if (mode == "linked") args = {std::filesystem::path(self).replace_filename("bench_bare_window_linked").string()};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -124,13 +128,16 @@ int main(int argc, char** argv) {
   tobrin::buildDogs(folder, *tobrin::findTable("dogs"), records);
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   const double bare = best(self, "bare", folder);
+  const double linked = best(self, "linked", folder);
   const double menu = best(self, "menu", folder);
   const double doglist = best(self, "doglist", folder);
   std::printf("dog list of %u records; best of 7 runs each\n", records);
-  std::printf("%-36s %8.1f ms\n", "bare Qt window", bare * 1e3);
-  std::printf("%-36s %8.1f ms  %5.2fx  (target <= 2x) %s\n", "start-up to the main menu", menu * 1e3, menu / bare,
+  std::printf("%-40s %8.1f ms\n", "bare Qt window", bare * 1e3);
+  std::printf("%-40s %8.1f ms  %5.2fx  (reference, no target)\n", "bare window with Tobrin's Qt libraries",
+              linked * 1e3, linked / bare);
+  std::printf("%-40s %8.1f ms  %5.2fx  (target <= 2x) %s\n", "start-up to the main menu", menu * 1e3, menu / bare,
               menu / bare <= 2 ? "met" : "MISSED");
-  std::printf("%-36s %8.1f ms  %5.2fx  (target <= 2x) %s\n", "start-up and open the dog list", doglist * 1e3,
+  std::printf("%-40s %8.1f ms  %5.2fx  (target <= 2x) %s\n", "start-up and open the dog list", doglist * 1e3,
               doglist / bare, doglist / bare <= 2 ? "met" : "MISSED");
   std::filesystem::remove_all(folder);
   return 0;

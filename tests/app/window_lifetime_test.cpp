@@ -1,0 +1,146 @@
+// The shell's windows: none but the splash exists at start, each is built the first time
+// it is needed, and from then on every way in reaches that same window with what the user
+// left in it.
+
+#include <QAbstractButton>
+#include <QMouseEvent>
+#include <QtTest>
+
+#include "app/about_form.h"
+#include "app/app_shell.h"
+#include "app/gettingstarted_form.h"
+#include "app/imageselector_form.h"
+#include "app/mainmenu_form.h"
+#include "app/sound_form.h"
+#include "app/splash_form.h"
+#include "screens/doglist/doglist_form.h"
+#include "screens/find_dialog.h"
+#include "tests/app/app_fixture.h"
+
+using namespace tobrin;
+using namespace tobrin::test;
+
+namespace {
+
+// The windows that exist, by name: top-level widgets without a parent (a screen's own
+// find box belongs to its screen).
+QStringList windows() {
+  QStringList names;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (!w->parentWidget()) names << w->objectName();
+  names.sort();
+  return names;
+}
+
+QWidget* window(AppShell& shell, const QString& name) {
+  if (name == "gettingstarted_form") return &shell.gettingStarted();
+  if (name == "mainmenu_form") return &shell.mainMenu();
+  if (name == "imageselector_form") return &shell.imageSelector();
+  if (name == "about_form") return &shell.about();
+  if (name == "sound_form") return &shell.sound();
+  if (name == "doglist_form") return &shell.dogList();
+  qFatal("no window %s", qPrintable(name));
+}
+
+void moveMouseOver(QWidget* widget) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(widget, &move);
+}
+
+}  // namespace
+
+class WindowLifetimeTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void onlyTheSplashAtStart() {
+    TempDatabase db;
+    AppShell shell(*db.data, [] {});
+    QCOMPARE(windows(), QStringList{"splash_form"});
+  }
+
+  void startBuildsOnlyTheWindowsItShows_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("built");
+    QTest::newRow("START n") << "n" << QStringList{"mainmenu_form", "splash_form"};
+    QTest::newRow("START y") << "y" << QStringList{"gettingstarted_form", "mainmenu_form", "splash_form"};
+  }
+
+  void startBuildsOnlyTheWindowsItShows() {
+    QFETCH(QString, start);
+    QFETCH(QStringList, built);
+    TempDatabase db;
+    db.set(db.data->Dogdef, "START", start.toStdString());
+    AppShell shell(*db.data, [&shell] { shell.mainMenu().done(0); });
+    ModalScript script;
+    if (start == "y")
+      script.then("gettingstarted_form", [](QWidget* w) { w->findChild<QAbstractButton*>("closebtn")->click(); });
+    QStringList seen;
+    script.then("mainmenu_form", [&](QWidget* w) {
+      seen = windows();
+      moveMouseOver(w->findChild<QWidget*>("image"));
+      w->findChild<QAbstractButton*>("exitwindowsbtn")->click();
+    });
+    shell.splash().show();
+    QVERIFY(QTest::qWaitFor([&] { return script.finished() && !QApplication::activeModalWidget(); }, 10000));
+    QCOMPARE(seen, built);
+  }
+
+  void eachWindowIsBuiltOnce_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name :
+         {"gettingstarted_form", "mainmenu_form", "imageselector_form", "about_form", "sound_form", "doglist_form"})
+      QTest::newRow(name) << name;
+  }
+
+  void eachWindowIsBuiltOnce() {
+    QFETCH(QString, name);
+    TempDatabase db;
+    AppShell shell(*db.data, [] {});
+    QWidget* first = window(shell, name);
+    QCOMPARE(first->objectName(), name);
+    QCOMPARE(windows(), (QStringList{name, "splash_form"}));  // asking for one window builds no other
+    QCOMPARE(window(shell, name), first);
+    QCOMPARE(windows().size(), 2);
+  }
+
+  void dogListKeepsItsStateBetweenShowings() {
+    TempDatabase db;
+    AppShell shell(*db.data, [] {});
+    std::vector<QWidget*> shown;
+    QStringList findTexts;
+    const auto useDogList = [&](QWidget* w) {
+      shown.push_back(w);
+      FindDialog* find = qobject_cast<Tdoglist_form*>(w)->findDialog();
+      findTexts << find->text();
+      find->setText(QStringLiteral("Rex %1").arg(shown.size()));
+      w->findChild<QAbstractButton*>("exitbtn")->click();
+    };
+    ModalScript script;
+    script.then("doglist_form", useDogList).then("doglist_form", useDogList).then("doglist_form", useDogList);
+
+    // From the getting-started screen, then twice from the main menu.
+    Tgettingstarted_form& gettingStarted = shell.gettingStarted();
+    gettingStarted.show();
+    gettingStarted.findChild<QAbstractButton*>("SpeedButton6")->click();
+    gettingStarted.reject();
+    Tmainmenu_form& menu = shell.mainMenu();
+    menu.show();
+    for (int i = 0; i < 2; ++i) {
+      moveMouseOver(menu.findChild<QWidget*>("image"));
+      menu.findChild<QAbstractButton*>("triplbtn")->click();
+    }
+    menu.hide();
+
+    QVERIFY(script.finished());
+    QCOMPARE(shown.size(), size_t(3));
+    QCOMPARE(shown[1], shown[0]);
+    QCOMPARE(shown[2], shown[0]);
+    QCOMPARE(shown[0], static_cast<QWidget*>(&shell.dogList()));
+    QCOMPARE(findTexts, (QStringList{"", "Rex 1", "Rex 2"}));
+  }
+};
+
+QTEST_MAIN(WindowLifetimeTest)
+#include "window_lifetime_test.moc"
