@@ -1,11 +1,15 @@
 #include "app/gettingstarted_form.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -36,6 +40,8 @@ constexpr ListButton kButtons[] = {
 };
 
 constexpr int kScrollUnit = 8;  // pixels; Page Down and Page Up move two of them
+constexpr int kPageWidth = 560;
+constexpr int kTitleBarAllowance = 48;  // the window manager's frame around the fixed window
 
 const char* const kExplanation =
     "Before you enter your kennel records, build the lists that the other screens pick from.\n\n"
@@ -49,6 +55,16 @@ const char* const kExplanation =
     "every pedigree.\n\n"
     "Use the buttons below to open each list now. You can reach all of them later from the "
     "main menu as well.";
+
+// Makes the memo tall enough for its whole text at the given outer width, so it needs no
+// scrolling of its own.
+void fitToText(QPlainTextEdit* memo, int width) {
+  const int margin = static_cast<int>(memo->document()->documentMargin());
+  const int inner = width - 2 * memo->frameWidth() - 2 * margin;
+  const QFontMetrics metrics(memo->font());
+  const int textHeight = metrics.boundingRect(QRect(0, 0, inner, 1 << 20), Qt::TextWordWrap, memo->toPlainText()).height();
+  memo->setFixedHeight(textHeight + metrics.lineSpacing() + 2 * margin + 2 * memo->frameWidth());
+}
 
 }  // namespace
 
@@ -72,7 +88,6 @@ Tgettingstarted_form::Tgettingstarted_form(DataModule1& data, const ScreenOpener
   auto* memo = named(new QPlainTextEdit(QString::fromLatin1(kExplanation), page), "Memo1",
                      QStringLiteral("Getting started explanation"));
   memo->setReadOnly(true);
-  memo->setFixedHeight(230);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
   auto* buttons = new QGridLayout;
@@ -104,17 +119,23 @@ Tgettingstarted_form::Tgettingstarted_form(DataModule1& data, const ScreenOpener
   pageLayout->addLayout(buttons);
   pageLayout->addWidget(DBCheckBox1);
   pageLayout->addWidget(closebtn, 0, Qt::AlignHCenter);
-  pageLayout->addStretch();
-  page->setFixedSize(560, 580);
+  fitToText(memo, kPageWidth - pageLayout->contentsMargins().left() - pageLayout->contentsMargins().right());
+  page->setFixedSize(kPageWidth, pageLayout->sizeHint().height());
 
+  // The whole page shows at once; the scroll box only matters on a screen too low for it.
   scrollbox = named(new QScrollArea(this), "scrollbox", QStringLiteral("Getting started page"));
   scrollbox->setWidget(page);
+  scrollbox->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   scrollbox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scrollbox->verticalScrollBar()->setSingleStep(kScrollUnit);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scrollbox);
-  setFixedSize(560 + scrollbox->verticalScrollBar()->sizeHint().width() + 2 * scrollbox->frameWidth(), 480);
+  const int frame = 2 * scrollbox->frameWidth();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const int room = screen ? screen->availableGeometry().height() - kTitleBarAllowance : page->height() + frame;
+  setFixedSize(kPageWidth + scrollbox->verticalScrollBar()->sizeHint().width() + frame,
+               std::min(page->height() + frame, room));
 
   // The page keys scroll the screen whichever control has the focus (the memo would take them).
   installEventFilter(this);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -27,6 +28,9 @@ Tsplash_form::Tsplash_form(DataModule1& data, StartWindows next, std::function<v
   background.setColor(QPalette::Window, QColor(40, 52, 92));
   setPalette(background);
   setAutoFillBackground(true);
+  // Maximising is only a request to the window manager; without one the window would keep
+  // its natural size, so it starts out covering the screen's available area itself.
+  setGeometry(screen()->availableGeometry());
 
   image = named(new QLabel(this), "image", QStringLiteral("Tobrin"));
   image->setPixmap(programPicture(QStringLiteral(":/pictures/splash.png")));

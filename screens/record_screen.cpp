@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QShowEvent>
@@ -25,31 +26,35 @@ namespace {
 struct SharedButton {
   const char* name;
   const char* label;  // readable name, also the accessible name
-  QStyle::StandardPixmap icon;
+  const char* icon;   // name in the tool-bar icon set
 };
 
 // The shared buttons in tool-bar order, in their separated groups; the screen's extra
 // buttons form a group of their own before the memo button.
 const std::vector<std::vector<SharedButton>> kGroupsBeforeExtras = {
-    {{"deletebtn", "Delete", QStyle::SP_TrashIcon}},
-    {{"firstbtn", "First", QStyle::SP_MediaSkipBackward},
-     {"nextbtn", "Next", QStyle::SP_ArrowRight},
-     {"previousbtn", "Previous", QStyle::SP_ArrowLeft},
-     {"lastbtn", "Last", QStyle::SP_MediaSkipForward},
-     {"findbtn", "Find", QStyle::SP_FileDialogContentsView}},
-    {{"addbtn", "Add", QStyle::SP_FileIcon}, {"abortbtn", "Abort", QStyle::SP_DialogCancelButton}},
-    {{"editbtn", "Edit", QStyle::SP_FileDialogDetailedView},
-     {"erasebtn", "Erase", QStyle::SP_DialogResetButton}},
+    {{"deletebtn", "Delete", "delete"}},
+    {{"firstbtn", "First", "first"},
+     {"nextbtn", "Next", "next"},
+     {"previousbtn", "Previous", "previous"},
+     {"lastbtn", "Last", "last"},
+     {"findbtn", "Find", "find"}},
+    {{"addbtn", "Add", "add"}, {"abortbtn", "Abort", "abort"}},
+    {{"editbtn", "Edit", "edit"}, {"erasebtn", "Erase", "erase"}},
 };
 const std::vector<std::vector<SharedButton>> kGroupsAfterExtras = {
-    {{"memobtn", "Memo", QStyle::SP_FileDialogInfoView}},
-    {{"savebtn", "Save", QStyle::SP_DialogSaveButton}},
-    {{"helpbtn", "Help", QStyle::SP_MessageBoxQuestion}},
-    {{"mailbtn", "Mail", QStyle::SP_DirLinkIcon}},
-    {{"printbtn", "Print", QStyle::SP_DriveFDIcon}},
-    {{"exitbtn", "Exit", QStyle::SP_DialogCloseButton}},
+    {{"memobtn", "Memo", "memo"}},   {{"savebtn", "Save", "save"}},    {{"helpbtn", "Help", "help"}},
+    {{"mailbtn", "Mail", "mail"}},   {{"printbtn", "Print", "print"}}, {{"exitbtn", "Exit", "exit"}},
 };
 
+// The tool-bar icon set (assets/icons/toolbar, drawn by tools/make_assets.py) holds each
+// icon at 16 pixels, the tool bar's size, and at 24 and 48 for denser screens; Qt picks the
+// one that suits the screen and greys it itself for a disabled button.
+QIcon toolBarIcon(const QString& name) {
+  QIcon icon;
+  for (int size : {16, 24, 48})
+    icon.addFile(QStringLiteral(":/icons/toolbar/%1_%2.png").arg(name).arg(size), QSize(size, size));
+  return icon;
+}
 
 // What each mode leaves usable, besides the screen's extra buttons.
 const QSet<QString> kBrowseEnabled = {"deletebtn", "firstbtn", "nextbtn", "previousbtn", "lastbtn",
@@ -129,12 +134,12 @@ void RecordScreen::buildToolBar() {
   toolbar_->setAccessibleName(tr("Tool bar"));
   toolbar_->setIconSize(QSize(16, 16));
 
-  auto addButton = [this](const QString& name, const QString& label, QStyle::StandardPixmap icon) {
+  auto addButton = [this](const QString& name, const QString& label, const QString& icon) {
     auto* button = new QToolButton(toolbar_);
     button->setObjectName(name);
     button->setAccessibleName(label);
     button->setText(label);
-    button->setIcon(style()->standardIcon(icon));
+    button->setIcon(toolBarIcon(icon));
     button->setAutoRaise(true);
     toolbar_->addWidget(button);
     buttons_.insert(name, button);
@@ -147,7 +152,7 @@ void RecordScreen::buildToolBar() {
   auto addGroups = [&](const std::vector<std::vector<SharedButton>>& groups) {
     for (const auto& group : groups) {
       startGroup();
-      for (const SharedButton& row : group) addButton(row.name, tr(row.label), row.icon);
+      for (const SharedButton& row : group) addButton(row.name, tr(row.label), QString::fromLatin1(row.icon));
     }
   };
 

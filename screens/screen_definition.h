@@ -9,7 +9,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QStyle>
 
 namespace tobrin {
 
@@ -21,7 +20,7 @@ struct ExtraButton {
   };
   QString name;   // "photobtn"
   QString label;  // readable name: "Photo"
-  QStyle::StandardPixmap icon = QStyle::SP_FileIcon;
+  QString icon;   // name in the tool-bar icon set: "photo"
   Use use = Use::WhileEditing;
 };
 

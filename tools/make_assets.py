@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Draws Tobrin's pictures and writes its error sound into assets/.
 
-pictures/ and icons/ are built into the program as resources; example.png (the
-placeholder picture) and aladmin.wav (the error sound) stay files, because the database
-stores their paths.
+pictures/ and icons/ are built into the program as resources (icons/toolbar/ into the
+record screens); example.png (the placeholder picture) and aladmin.wav (the error sound)
+stay files, because the database stores their paths.
 
 Standard library only, so the files can be remade anywhere:
     python3 tools/make_assets.py [OUTPUT_FOLDER]
@@ -157,6 +157,58 @@ class Union:
         return any(s.inside(x, y) for s in self.shapes)
 
 
+class Scaled:  # a shape drawn on one grid, painted on a canvas of another size
+    def __init__(self, shape, scale):
+        self.shape, self.s = shape, scale
+
+    def bounds(self):
+        return tuple(v * self.s for v in self.shape.bounds())
+
+    def inside(self, x, y):
+        return self.shape.inside(x / self.s, y / self.s)
+
+
+class Grown:  # the shape widened by `by` all round (eight directions), for outlines
+    def __init__(self, shape, by):
+        self.shape, self.by = shape, by
+        self.offsets = [(0.0, 0.0)] + [(by * math.cos(a), by * math.sin(a))
+                                       for a in (i * math.pi / 4 for i in range(8))]
+
+    def bounds(self):
+        x0, y0, x1, y1 = self.shape.bounds()
+        return x0 - self.by, y0 - self.by, x1 + self.by, y1 + self.by
+
+    def inside(self, x, y):
+        return any(self.shape.inside(x + dx, y + dy) for dx, dy in self.offsets)
+
+
+class Mirrored:  # the shape flipped left to right within a canvas `width` wide
+    def __init__(self, shape, width):
+        self.shape, self.w = shape, width
+
+    def bounds(self):
+        x0, y0, x1, y1 = self.shape.bounds()
+        return self.w - x1, y0, self.w - x0, y1
+
+    def inside(self, x, y):
+        return self.shape.inside(self.w - x, y)
+
+
+class Stick:
+    """Places parts along a straight tool (a pencil, an eraser) that starts at (x, y) and
+    lies at `angle` degrees: t runs along it, side across it."""
+
+    def __init__(self, x, y, angle):
+        self.x, self.y = x, y
+        self.ux, self.uy = math.cos(math.radians(angle)), math.sin(math.radians(angle))
+
+    def at(self, t, side=0.0):
+        return self.x + self.ux * t - self.uy * side, self.y + self.uy * t + self.ux * side
+
+    def part(self, t0, t1, half):
+        return Polygon([self.at(t0, half), self.at(t1, half), self.at(t1, -half), self.at(t0, -half)])
+
+
 class Minus:
     def __init__(self, shape, hole):
         self.shape, self.hole = shape, hole
@@ -303,6 +355,181 @@ def lock(closed):
     return draw
 
 
+# The record screens' tool-bar icons: drawn on a 32-unit grid and written at 16 pixels (the
+# tool bar's size, which keeps the tool bar within the narrowest record screen) and at 24 and
+# 48 for denser screens. Dark outlines keep them readable on any tool-bar colour.
+
+INK = (45, 50, 62)  # outline colour
+
+
+class Pen:
+    def __init__(self, canvas, scale):
+        self.c, self.s = canvas, scale
+
+    def fill(self, shape, colour):
+        self.c.fill(Scaled(shape, self.s), colour)
+
+    def outlined(self, shape, colour, width=1.2):
+        self.fill(Grown(shape, width), INK)
+        self.fill(shape, colour)
+
+
+BLUE, RED, GREEN = (45, 110, 205), (210, 45, 45), (45, 160, 70)
+PAPER, RULE = (252, 252, 248), (150, 155, 170)
+
+
+def page(p):
+    """A sheet with a folded top-right corner, the 'record' that add and abort start."""
+    sheet = Polygon([(5, 3), (18, 3), (24, 9), (24, 29), (5, 29)])
+    p.outlined(sheet, PAPER, 1.0)
+    p.fill(Polygon([(18, 3), (18, 9), (24, 9)]), (205, 210, 220))
+    for y in (11, 15, 19):
+        p.fill(Rect(8.5, y, 17, y + 1.2), RULE)
+
+
+def tool_delete(p):
+    p.outlined(Minus(Rect(12, 2.5, 20, 7.5, 1.5), Rect(14.2, 4.5, 17.8, 8)), (120, 130, 145), 0.8)
+    p.outlined(Polygon([(8, 9.5), (24, 9.5), (22, 29), (10, 29)]), (120, 130, 145))
+    p.outlined(Rect(5.5, 6.5, 26.5, 10, 1.2), (150, 160, 175))
+    for x in (12.5, 16, 19.5):
+        p.fill(Capsule(x, 13, x - (x - 16) * 0.1, 25.5, 0.9), (220, 225, 232))
+
+
+def tool_arrow(pointing, with_bar):
+    def draw(p):
+        if with_bar:
+            arrow = Union(Polygon([(27, 6), (27, 26), (10, 16)]), Rect(4.5, 6, 9, 26, 0.8))
+        else:
+            arrow = Polygon([(24, 6), (24, 26), (7, 16)])
+        p.outlined(Mirrored(arrow, 32) if pointing == "right" else arrow, BLUE)
+    return draw
+
+
+def tool_find(p):
+    p.outlined(Capsule(19.5, 19.5, 27.5, 27.5, 2.8), (150, 100, 50))
+    p.outlined(circle(13, 13, 9.5), (90, 95, 110))
+    p.fill(circle(13, 13, 6.8), (200, 228, 252))
+    p.fill(Ellipse(11, 10.5, 2.6, 1.6, -40), (255, 255, 255))
+
+
+def plus(p, cx, cy, arm, half, colour):
+    cross = Union(Rect(cx - arm, cy - half, cx + arm, cy + half, 0.8),
+                  Rect(cx - half, cy - arm, cx + half, cy + arm, 0.8))
+    p.fill(Grown(cross, 1.6), (255, 255, 255))
+    p.outlined(cross, colour, 1.0)
+
+
+def tool_add(p):
+    page(p)
+    plus(p, 23, 23, 7, 2.4, GREEN)
+
+
+def tool_abort(p):
+    page(p)
+    cross = Union(Capsule(17.5, 17.5, 28, 28, 2.4), Capsule(28, 17.5, 17.5, 28, 2.4))
+    p.fill(Grown(cross, 1.6), (255, 255, 255))
+    p.outlined(cross, RED, 1.0)
+
+
+def tool_edit(p):
+    pencil = Stick(4, 28, -45)  # from its point up to the right
+    wood = Polygon([pencil.at(0), pencil.at(7, 4), pencil.at(7, -4)])
+    p.fill(Grown(Union(wood, pencil.part(7, 33, 4)), 1.1), INK)
+    p.fill(wood, (238, 205, 160))
+    p.fill(Polygon([pencil.at(0), pencil.at(2.6, 1.5), pencil.at(2.6, -1.5)]), INK)
+    p.fill(pencil.part(7, 25, 4), (245, 190, 40))
+    p.fill(pencil.part(7, 25, 1.2), (255, 222, 110))
+    p.fill(pencil.part(25, 28, 4), (170, 175, 185))
+    p.fill(pencil.part(28, 33, 4), (235, 125, 145))
+
+
+def tool_erase(p):
+    eraser = Stick(7, 22, -35)
+    p.fill(Grown(eraser.part(0, 21, 5), 1.2), INK)
+    p.fill(eraser.part(0, 9, 5), (235, 120, 145))
+    p.fill(eraser.part(9, 21, 5), (70, 115, 205))
+    p.fill(Capsule(3.5, 29, 18, 29, 1.0), RULE)
+
+
+def tool_photo(p):
+    p.outlined(Rect(10, 5, 19, 10, 1.5), (90, 95, 108))
+    p.outlined(Rect(3, 8.5, 29, 26.5, 3), (90, 95, 108))
+    p.fill(circle(16, 17.5, 7), (215, 220, 230))
+    p.fill(circle(16, 17.5, 4.8), (50, 95, 170))
+    p.fill(circle(14.3, 15.8, 1.5), (255, 255, 255))
+    p.fill(Rect(23, 11, 27, 13.5, 0.6), (250, 210, 80))
+
+
+def tool_memo(p):
+    note = Polygon([(5, 4), (27, 4), (27, 21), (20, 28), (5, 28)])
+    p.outlined(note, (252, 226, 110))
+    p.fill(Polygon([(27, 21), (20, 21), (20, 28)]), (215, 180, 60))
+    for y, x1 in ((9, 23), (13.5, 23), (18, 16.5)):
+        p.fill(Rect(9, y, x1, y + 1.5, 0.5), (150, 115, 35))
+
+
+def tool_save(p):
+    body = Polygon([(4, 5.5), (5.5, 4), (24.5, 4), (28, 7.5), (28, 26.5), (26.5, 28), (5.5, 28), (4, 26.5)])
+    p.outlined(body, (45, 85, 170))
+    p.fill(Rect(10, 4, 22, 12), (215, 220, 230))
+    p.fill(Rect(18, 5.5, 20.5, 10.5), (60, 70, 90))
+    p.fill(Rect(8, 16, 24, 28, 1), PAPER)
+    for y in (19, 22.5):
+        p.fill(Rect(10.5, y, 21.5, y + 1.2), RULE)
+
+
+def tool_help(p):
+    p.outlined(circle(16, 16, 13.5), BLUE)
+    hook = Minus(Minus(circle(16, 11.5, 6.4), circle(16, 11.5, 3.2)), Rect(0, 11.5, 16, 32))
+    white = (255, 255, 255)
+    p.fill(Union(hook, Rect(14.4, 15.5, 17.6, 20.5, 0.6)), white)
+    p.fill(circle(16, 24.5, 2), white)
+
+
+def tool_mail(p):
+    p.outlined(Rect(3, 7, 29, 25, 1.5), (250, 240, 205))
+    p.fill(Union(Capsule(4.5, 8.5, 16, 17.5, 1.1), Capsule(16, 17.5, 27.5, 8.5, 1.1)), (150, 115, 60))
+    p.fill(Union(Capsule(4.5, 23.5, 12.5, 16.5, 0.8), Capsule(27.5, 23.5, 19.5, 16.5, 0.8)), (200, 170, 110))
+
+
+def tool_print(p):
+    p.outlined(Rect(9, 3, 23, 13), PAPER, 1.0)
+    p.outlined(Rect(3, 11, 29, 23, 2.5), (120, 126, 138))
+    p.fill(Rect(5, 12.5, 27, 15, 1), (160, 166, 178))
+    p.fill(circle(25.5, 18, 1.3), (80, 220, 90))
+    p.outlined(Rect(8, 19, 24, 29.5, 0.5), PAPER, 1.0)
+    for y in (22, 25):
+        p.fill(Rect(10.5, y, 21.5, y + 1.2), RULE)
+
+
+def tool_exit(p):
+    p.outlined(Rect(4, 3, 19, 29, 1), (95, 62, 32))
+    p.fill(Rect(6, 5, 17, 29), (45, 30, 20))
+    p.outlined(Polygon([(6, 5), (13, 8), (13, 30), (6, 29)]), (170, 115, 60), 0.8)
+    p.fill(circle(11.5, 19, 1.1), (245, 210, 90))
+    arrow = Union(Rect(14, 14, 24, 18.5), Polygon([(23, 9.5), (30.5, 16.25), (23, 23)]))
+    p.outlined(arrow, RED, 1.0)
+
+
+TOOLBAR = (
+    ("delete", tool_delete), ("first", tool_arrow("left", True)), ("previous", tool_arrow("left", False)),
+    ("next", tool_arrow("right", False)), ("last", tool_arrow("right", True)), ("find", tool_find),
+    ("add", tool_add), ("abort", tool_abort), ("edit", tool_edit), ("erase", tool_erase),
+    ("photo", tool_photo), ("memo", tool_memo), ("save", tool_save), ("help", tool_help),
+    ("mail", tool_mail), ("print", tool_print), ("exit", tool_exit),
+)
+
+
+def toolbar_icons(folder):
+    os.makedirs(folder, exist_ok=True)
+    for name, draw in TOOLBAR:
+        for size in (16, 24, 48):
+            c = Canvas(size, size)
+            c.clear()
+            draw(Pen(c, size / 32))
+            c.png(os.path.join(folder, "%s_%d.png" % (name, size)))
+
+
 def beep(path, rate=22050):
     """Two short 880 Hz beeps with soft edges, 16-bit mono."""
     frames = bytearray()
@@ -332,6 +559,7 @@ def main():
     for name, draw in (("paw", draw_paw), ("book", draw_book), ("door", draw_door),
                        ("gear", draw_gear), ("lock_open", lock(False)), ("lock_closed", lock(True))):
         icon(os.path.join(icons, name + ".png"), 24, draw)
+    toolbar_icons(os.path.join(icons, "toolbar"))
     beep(os.path.join(folder, "aladmin.wav"))
 
 

@@ -42,7 +42,7 @@ ScreenDefinition doglistDefinition() {
       {"printbtn", "Print Current Record ..."},
       {"exitbtn", "Exit to Main Menu ..."},
   };
-  screen.extraButtons = {{"photobtn", "Photo", QStyle::SP_DirOpenIcon, ExtraButton::Use::WhileEditing}};
+  screen.extraButtons = {{"photobtn", "Photo", "photo", ExtraButton::Use::WhileEditing}};
   screen.helpMenu = {
       {MenuEntry::Action::About, "About", {}},
       {MenuEntry::Action::Separator, {}, {}},

@@ -4,7 +4,9 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
@@ -129,10 +131,31 @@ class StartFlowTest : public QObject {
     }
   }
 
+  void gettingStartedShowsEverythingAtOnce() {
+    TempDatabase db;
+    AppShell shell(*db.data, [] {});
+    Tgettingstarted_form& screen = shell.gettingStarted();
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    auto* scrollbox = screen.findChild<QScrollArea*>("scrollbox");
+    QCOMPARE(scrollbox->verticalScrollBar()->maximum(), 0);
+    QWidget* viewport = scrollbox->viewport();
+    const QList<QWidget*> controls = scrollbox->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QVERIFY(controls.size() >= 19);  // titles, memo, seven buttons and their labels, check box, Close
+    for (QWidget* control : controls) {
+      const QRect shown(control->mapTo(viewport, QPoint(0, 0)), control->size());
+      QVERIFY2(viewport->rect().contains(shown), qPrintable(control->objectName()));
+    }
+    auto* memo = screen.findChild<QPlainTextEdit*>("Memo1");  // the whole explanation, unscrolled
+    QCOMPARE(memo->verticalScrollBar()->maximum(), 0);
+    screen.reject();
+  }
+
   void pageKeysScrollByTwoUnits() {
     TempDatabase db;
     AppShell shell(*db.data, [] {});
     Tgettingstarted_form& screen = shell.gettingStarted();
+    screen.setFixedHeight(screen.height() / 2);  // a screen too low for the whole page
     screen.show();
     QScrollBar* bar = screen.findChild<QScrollArea*>("scrollbox")->verticalScrollBar();
     QVERIFY(bar->maximum() > 4 * bar->singleStep());
@@ -144,6 +167,14 @@ class StartFlowTest : public QObject {
     QTest::keyClick(&screen, Qt::Key_PageUp);
     QCOMPARE(bar->value(), 2 * bar->singleStep());
     screen.reject();
+  }
+
+  void splashCoversTheScreen() {
+    TempDatabase db;
+    AppShell shell(*db.data, [] {});
+    Tsplash_form& splash = shell.splash();
+    QCOMPARE(splash.geometry(), splash.screen()->availableGeometry());
+    QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
   }
 };
 

@@ -1,6 +1,8 @@
 // The dog list as a record screen: opening, tool-bar states by mode, navigation, find,
 // delete with packing, add/abort/edit/erase, key preview, preferences and printing.
 
+#include <algorithm>
+
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
@@ -509,6 +511,31 @@ class DoglistFormTest : public QObject {
     QVERIFY(!memo()->isVisible());
     for (const char* name : {"helpbtn", "printbtn"})
       QCOMPARE(form->button(name)->popupMode(), QToolButton::MenuButtonPopup);
+  }
+
+  // Each button shows its own drawn picture at both sizes, and Qt's disabled form of it is grey.
+  void toolBarIcons() {
+    openForm(kFiveDogs);
+    QSet<size_t> pictures;  // by content: no two buttons look alike
+    auto* toolbar = form->findChild<QToolBar*>("ToolBar1");
+    for (QAction* action : toolbar->actions()) {
+      if (action->isSeparator()) continue;
+      const QWidget* button = toolbar->widgetForAction(action);
+      const QIcon icon = qobject_cast<const QToolButton*>(button)->icon();
+      for (int size : {16, 24, 48}) {
+        const QImage picture = icon.pixmap(QSize(size, size)).toImage();
+        QVERIFY2(!picture.isNull() && picture.width() == size, qPrintable(button->objectName()));
+        if (size == 16) pictures.insert(qHashBits(picture.constBits(), picture.sizeInBytes()));
+      }
+      const QImage disabled = icon.pixmap(QSize(16, 16), QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
+      for (int y = 0; y < disabled.height(); ++y)
+        for (int x = 0; x < disabled.width(); ++x) {
+          const QRgb p = disabled.pixel(x, y);
+          const int spread = std::max({qRed(p), qGreen(p), qBlue(p)}) - std::min({qRed(p), qGreen(p), qBlue(p)});
+          QVERIFY2(qAlpha(p) == 0 || spread <= 16, qPrintable(button->objectName()));
+        }
+    }
+    QCOMPARE(pictures.size(), 17);
   }
 
   void menus() {
