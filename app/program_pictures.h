@@ -13,9 +13,12 @@ namespace tobrin {
 // just to mark an opaque picture as opaque, a second full-size image before the first paint.
 inline QPixmap programPicture(const QString& resource) { return QPixmap::fromImage(QImage(resource)); }
 
-// A QIcon decodes its file when it is made; make each icon once and share the copies.
+// The icons are drawn at 24 pixels. Told the size, a QIcon reads its file when it is first
+// painted instead of when it is made, so the main menu's hidden tiles cost nothing at start.
 inline QIcon programIcon(const char* name) {
-  return QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name)));
+  QIcon icon;
+  icon.addFile(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name)), QSize(24, 24));
+  return icon;
 }
 
 }  // namespace tobrin

@@ -68,6 +68,9 @@ class MainMenuTest : public QObject {
     QCOMPARE(qobject_cast<QPushButton*>(m.child("exitwindowsbtn"))->text(), "Exit To Windows");
     QCOMPARE(qobject_cast<QPushButton*>(m.child("lockopenbtn"))->text(), "Security");
     QCOMPARE(m.child("lockopenbtn")->geometry(), m.child("lockclosedbtn")->geometry());
+    // The icons are read only when first drawn, so a wrong resource name shows up here.
+    for (const char* name : {"damlbtn", "SpeedButton12", "exitwindowsbtn", "preferencebtn", "lockopenbtn", "lockclosedbtn"})
+      QVERIFY2(!qobject_cast<QAbstractButton*>(m.child(name))->icon().pixmap(24).isNull(), name);
     // Two columns of six, in the menu's order.
     const QStringList left{"dambtn", "matingbtn", "medicalbtn", "waitingbtn", "pedigreebtn", "Dogshowbtn"};
     const QStringList right{"sirebtn", "pupbtn", "showbtn", "tripbtn", "expensebtn", "travelbtn"};
