@@ -54,8 +54,7 @@ class AppShell : public Shell {
   DataModule1& data_;
   std::function<void()> endProgram_;
   ScreenOpeners openers_;
-  // Declared in the order the windows may refer to each other, so that each goes before
-  // the ones it uses.
+  // Destroyed bottom to top: each window goes before the windows it may use.
   std::unique_ptr<Tsound_form> sound_;
   std::unique_ptr<Tabout_form> about_;
   std::unique_ptr<Tdoglist_form> doglist_;
