@@ -1,5 +1,6 @@
 #include "data/codepage.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -70,6 +71,9 @@ constexpr auto kLower = makeLowerTable();
 }  // namespace
 
 std::string toUtf8(std::string_view bytes) {
+  // Most text is plain ASCII, which is the same in both.
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::string(bytes);
   std::string out;
   out.reserve(bytes.size());
   for (unsigned char b : bytes) {

@@ -1,7 +1,9 @@
 #include "data/file_io.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -87,6 +89,42 @@ Status File::write(uint64_t offset, std::string_view bytes) {
       return Status::Error(path_ + ": write error: " + errnoText(errno));
     }
     done += static_cast<size_t>(n);
+  }
+  return Status::Ok();
+}
+
+Status File::write(uint64_t offset, const std::vector<std::string_view>& pieces) {
+  size_t i = 0;
+  while (i < pieces.size()) {
+    iovec vectors[IOV_MAX];
+    size_t n = 0;
+    size_t total = 0;
+    for (; n < IOV_MAX && i + n < pieces.size(); ++n) {
+      vectors[n].iov_base = const_cast<char*>(pieces[i + n].data());
+      vectors[n].iov_len = pieces[i + n].size();
+      total += pieces[i + n].size();
+    }
+    const ssize_t written = ::pwritev(fd_, vectors, static_cast<int>(n), static_cast<off_t>(offset));
+    if (written < 0 && errno != EINTR) return Status::Error(path_ + ": write error: " + errnoText(errno));
+    if (written == static_cast<ssize_t>(total)) {
+      offset += total;
+      i += n;
+      continue;
+    }
+    // Interrupted or short: finish these pieces one by one from where the system stopped.
+    size_t done = written > 0 ? static_cast<size_t>(written) : 0;
+    for (size_t k = 0; k < n; ++k) {
+      const std::string_view piece = pieces[i + k];
+      if (done >= piece.size()) {
+        done -= piece.size();
+        offset += piece.size();
+        continue;
+      }
+      if (Status s = write(offset + done, piece.substr(done)); !s.ok()) return s;
+      offset += piece.size();
+      done = 0;
+    }
+    i += n;
   }
   return Status::Ok();
 }

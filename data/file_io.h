@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/status.h"
 
@@ -35,6 +36,8 @@ class File {
   Result<std::string> read(uint64_t offset, size_t length) const;
   Status readInto(uint64_t offset, char* buffer, size_t length, size_t* got) const;
   Status write(uint64_t offset, std::string_view bytes);
+  // Writes the pieces one after another from `offset`, in as few system calls as it can.
+  Status write(uint64_t offset, const std::vector<std::string_view>& pieces);
   Status truncate(uint64_t length);
   Status sync();
   // Starts writing a range to disk without waiting, so a later sync() has less left to do.

@@ -17,7 +17,7 @@ namespace {
 // Sequential reads (open, locate, pack) go through buffers of this size; cursor moves read
 // a window of records around the one asked for, so walking the table is not a read per record.
 constexpr size_t kScanBytes = 1 << 20;
-constexpr size_t kWindowBytes = 64 << 10;
+constexpr size_t kWindowBytes = 256 << 10;
 
 std::string upper(std::string_view s) {
   std::string u(s);
@@ -126,6 +126,33 @@ struct Table::Impl {
         break;
     }
     return Status::Ok();
+  }
+
+  // Calls fn(firstRecNo, count, bytes) for every physical record in file order, a block
+  // of records at a time; the bytes are the caller's to change. Stops at an error of fn.
+  template <typename Fn>
+  Status scanBlocks(Fn fn) {
+    const uint32_t per = std::max<uint32_t>(1, kScanBytes / header.recordLength);
+    for (uint32_t first = 1; first <= physical; first += per) {
+      const uint32_t count = std::min(per, physical - first + 1);
+      scanBuffer.resize(static_cast<size_t>(count) * header.recordLength);
+      size_t got = 0;
+      if (Status s = dbf.readInto(recordOffset(first), scanBuffer.data(), scanBuffer.size(), &got); !s.ok()) return s;
+      if (got < scanBuffer.size())
+        return Status::Error(dbf.path() + ": record " + std::to_string(first + got / header.recordLength) + " is cut short");
+      if (Status s = fn(first, count, scanBuffer.data()); !s.ok()) return s;
+    }
+    return Status::Ok();
+  }
+
+  // Calls fn(recNo, recordBytes) for every physical record in file order.
+  template <typename Fn>
+  Status scanAll(Fn fn) {
+    return scanBlocks([&](uint32_t first, uint32_t count, const char* bytes) {
+      for (uint32_t k = 0; k < count; ++k)
+        fn(first + k, std::string_view(bytes + static_cast<size_t>(k) * header.recordLength, header.recordLength));
+      return Status::Ok();
+    });
   }
 
   std::vector<uint32_t> allRecords() const {
@@ -254,9 +281,8 @@ Status Table::loadAll(bool allLive) {
     m.order = m.allRecords();
   } else {
     m.order.reserve(m.physical);
-    Status s = m.scan(m.allRecords(), [&](uint32_t r, std::string_view bytes) {
+    Status s = m.scanAll([&](uint32_t r, std::string_view bytes) {
       if (bytes[0] != dbf::kDeletedFlag) m.order.push_back(r);
-      return true;
     });
     if (!s.ok()) return s;
   }
@@ -776,10 +802,7 @@ Status Table::writeIndex() {
   IndexBuilder index(spec_, *this);
   if (index.empty()) return Status::Ok();
   Impl& m = *impl_;
-  if (Status s = m.scan(m.allRecords(), [&](uint32_t r, std::string_view rec) {
-        index.add(rec, r);
-        return true;
-      });
+  if (Status s = m.scanAll([&](uint32_t r, std::string_view rec) { index.add(rec, r); });
       !s.ok())
     return s;
   const std::string mdxPath = withExtension(path_, ".MDX");
@@ -802,10 +825,6 @@ Status Table::rewriteFiles(bool keepRecords) {
   if (hasIndex) finals.push_back(withExtension(path_, ".MDX"));
 
   auto writeAll = [&]() -> Status {
-    std::vector<uint32_t> live = m.order;
-    std::sort(live.begin(), live.end());
-    if (!keepRecords) live.clear();
-
     auto out = fileio::File::create(rewrite::temporaryPath(path_));
     if (!out.ok()) return out.status();
     std::optional<MemoFile> memoOut;
@@ -816,53 +835,55 @@ Status Table::rewriteFiles(bool keepRecords) {
       memoOut = std::move(created.value());
     }
     dbf::Header header = m.header;
-    header.recordCount = static_cast<uint32_t>(live.size());
+    header.recordCount = keepRecords ? static_cast<uint32_t>(m.order.size()) : 0;
     if (Status s = out->write(0, dbf::serializeHeader(header)); !s.ok()) return s;
 
+    // Live records are written straight from the read buffer, runs of neighbours in one
+    // piece; only their memo pointers change, in place, as the memos move to the new file.
     IndexBuilder index(spec_, *this);
-    std::string batch;
     uint64_t at = header.headerLength;
     uint32_t newRecNo = 0;
-    Status failure = Status::Ok();
-    std::string copy;
-    Status scanned = m.scan(live, [&](uint32_t, std::string_view rec) {
-      copy.assign(rec);
-      for (const FileField& f : fields_) {
-        if (f.type != 'M' || !m.memo) continue;
-        auto block = dbf::numberOf(std::string_view(copy).substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width)));
-        std::string pointer(static_cast<size_t>(f.width), ' ');
-        if (block && *block >= 1) {
-          auto bytes = m.memo->read(static_cast<uint32_t>(*block));
-          if (!bytes.ok()) {
-            failure = bytes.status();
-            return false;
-          }
-          if (!bytes->empty()) {
-            auto moved = memoOut->append(*bytes);
-            if (!moved.ok()) {
-              failure = moved.status();
-              return false;
+    const size_t length = m.header.recordLength;
+    std::vector<std::string_view> runs;
+    auto copyLive = [&](uint32_t, uint32_t count, char* bytes) -> Status {
+      runs.clear();
+      for (uint32_t k = 0; k < count; ++k) {
+        char* rec = bytes + static_cast<size_t>(k) * length;
+        if (rec[0] == dbf::kDeletedFlag) continue;
+        for (const FileField& f : fields_) {
+          if (f.type != 'M' || !m.memo) continue;
+          char* field = rec + f.offset;
+          const size_t width = static_cast<size_t>(f.width);
+          auto block = dbf::numberOf(std::string_view(field, width));
+          std::string pointer(width, ' ');
+          if (block && *block >= 1) {
+            auto memoBytes = m.memo->read(static_cast<uint32_t>(*block));
+            if (!memoBytes.ok()) return memoBytes.status();
+            if (!memoBytes->empty()) {
+              auto moved = memoOut->append(*memoBytes);
+              if (!moved.ok()) return moved.status();
+              const std::string digits = std::to_string(*moved);
+              pointer.replace(pointer.size() - digits.size(), digits.size(), digits);
             }
-            const std::string digits = std::to_string(*moved);
-            pointer.replace(pointer.size() - digits.size(), digits.size(), digits);
           }
+          std::copy(pointer.begin(), pointer.end(), field);
         }
-        copy.replace(static_cast<size_t>(f.offset), static_cast<size_t>(f.width), pointer);
+        index.add(std::string_view(rec, length), ++newRecNo);
+        if (!runs.empty() && runs.back().data() + runs.back().size() == rec)
+          runs.back() = std::string_view(runs.back().data(), runs.back().size() + length);
+        else
+          runs.emplace_back(rec, length);
       }
-      index.add(copy, ++newRecNo);
-      batch += copy;
-      if (batch.size() >= kScanBytes) {
-        failure = out->write(at, batch);
-        out->startWriteback(at, batch.size());
-        at += batch.size();
-        batch.clear();
-      }
-      return failure.ok();
-    });
-    if (!scanned.ok()) return scanned;
-    if (!failure.ok()) return failure;
-    batch += static_cast<char>(dbf::kEndOfFile);
-    if (Status s = out->write(at, batch); !s.ok()) return s;
+      size_t written = 0;
+      for (std::string_view r : runs) written += r.size();
+      if (Status s = out->write(at, runs); !s.ok()) return s;
+      out->startWriteback(at, written);
+      at += written;
+      return Status::Ok();
+    };
+    if (keepRecords)
+      if (Status s = m.scanBlocks(copyLive); !s.ok()) return s;
+    if (Status s = out->write(at, std::string(1, static_cast<char>(dbf::kEndOfFile))); !s.ok()) return s;
     if (Status s = out->sync(); !s.ok()) return s;
     if (memoOut)
       if (Status s = memoOut->sync(); !s.ok()) return s;

@@ -93,6 +93,10 @@ int main(int argc, char** argv) {
   withTag.closeAll();
 
   const double cp = seconds([&] { shell("cp " + dbfPath + " " + folder + "/copy.DBF && rm " + folder + "/copy.DBF"); });
+  // Pack flushes its new files to disk before it replaces the old ones; cp does not.
+  const double cpSync = seconds([&] {
+    shell("cp " + dbfPath + " " + folder + "/copy.DBF && sync -d " + folder + "/copy.DBF && rm " + folder + "/copy.DBF");
+  });
   (void)table.open();
   const double pack = seconds(
       [&] {
@@ -106,6 +110,8 @@ int main(int argc, char** argv) {
   row("scan NAME of every record", scan, cat, 2, "cat");
   row("case-insensitive locate, no match", locate, grep, 3, "grep -ci");
   row("delete one record and pack", pack, cp, 3, "cp");
+  std::printf("%-34s %9.1f ms   (reference: cp, then sync -d of the copy: pack is %.2fx)\n", "", cpSync * 1e3,
+              pack / cpSync);
   std::printf("%-34s %9.1f ms\n", "open the table", open * 1e3);
   std::printf("%-34s %9.1f ms\n", "open and select a tag", openAndTag * 1e3);
   const double peakMb = static_cast<double>(peakKilobytes()) / 1024;
