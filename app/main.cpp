@@ -10,8 +10,11 @@
 #include "app/splash_form.h"
 #include "app/start_database.h"
 #include "data/data_module.h"
+#include "data/file_io.h"
 
 int main(int argc, char* argv[]) {
+  // Before any table is opened: see guardStandardDescriptors.
+  if (!tobrin::fileio::guardStandardDescriptors()) return 1;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("tobrin"));
   QApplication::setApplicationDisplayName(QStringLiteral("Tobrin"));

@@ -158,6 +158,17 @@ Status File::lock(Lock kind) {
   return Status::Ok();
 }
 
+bool guardStandardDescriptors(bool* stdoutWasClosed) {
+  if (stdoutWasClosed) *stdoutWasClosed = false;
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // open() takes the lowest free descriptor, which is this one.
+    if (::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) != fd) return false;
+    if (fd == 1 && stdoutWasClosed) *stdoutWasClosed = true;
+  }
+  return true;
+}
+
 bool exists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;

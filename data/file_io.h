@@ -52,6 +52,12 @@ class File {
   std::string path_;
 };
 
+// A table opened while stdin, stdout or stderr is closed would take that descriptor, and
+// the program's own output would land in the table file. Call at start-up: a closed one
+// gets /dev/null instead. Returns false if that fails; *stdoutWasClosed says whether
+// descriptor 1 was one of them.
+bool guardStandardDescriptors(bool* stdoutWasClosed = nullptr);
+
 bool exists(const std::string& path);
 Status remove(const std::string& path);          // missing is fine
 Status rename(const std::string& from, const std::string& to);

@@ -17,6 +17,7 @@
 
 #include "data/check.h"
 #include "data/csv.h"
+#include "data/file_io.h"
 #include "data/new_database.h"
 #include "data/schema.h"
 #include "data/table.h"
@@ -138,26 +139,16 @@ Status run(const std::string& folder, const std::string& command, const std::vec
   return command == "export" ? exportTable(folder, **spec) : packTable(folder, **spec);
 }
 
-// A table opened while stdin, stdout or stderr is closed would take that descriptor, and
-// the program's own output would land in the table file. A closed one gets /dev/null
-// instead; a closed stdout also fails the stream, so that export reports it.
-bool guardStandardDescriptors() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    // open() takes the lowest free descriptor, which is this one.
-    if (::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) != fd) return false;
-    if (fd == 1) std::cout.setstate(std::ios::badbit);
-  }
-  return true;
-}
-
 int fail(const std::string& message) {
   std::cerr << "tobrin-db: " << message << "\n";
   return 1;
 }
 
 int main(const std::vector<std::string>& args) {
-  if (!guardStandardDescriptors()) return 1;
+  bool stdoutWasClosed = false;
+  if (!fileio::guardStandardDescriptors(&stdoutWasClosed)) return 1;
+  // Export must then fail rather than write its CSV nowhere.
+  if (stdoutWasClosed) std::cout.setstate(std::ios::badbit);
   const char* fromEnvironment = std::getenv("TOBRIN_DATABASE");
   std::string folder = fromEnvironment && *fromEnvironment ? fromEnvironment : defaultDatabaseFolder();
   size_t i = 0;
