@@ -17,7 +17,8 @@ struct StartingContent {
 // The default database folder: $XDG_DATA_HOME/tobrin/newtobrin (~/.local/share/...).
 std::string defaultDatabaseFolder();
 
-// Writes one empty table: its .DBF, and its .DBT and .MDX where the spec has memos or tags.
+// Writes one empty table: its .DBF, and its .DBT and .MDX where the table has memo fields
+// or index tags.
 // Overwrites files of the same name.
 Status createTable(const std::string& folder, const TableSpec& spec);
 

@@ -1,5 +1,5 @@
 #pragma once
-// Test fixtures: a temporary folder removed afterwards, a small table spec with every
+// Test fixtures: a temporary folder removed afterwards, a small table layout with every
 // field type and a tag, and helpers to fill and read tables.
 
 #include <string>
