@@ -8,15 +8,7 @@ namespace {
 
 using testing::TempFolder;
 
-class Cursor : public ::testing::Test {
- protected:
-  void SetUp() override {
-    testing::createTable(dir.path(), testing::petsSpec());
-    ASSERT_TRUE(table.open().ok());
-  }
-  TempFolder dir;
-  Table table{testing::petsSpec(), dir.path()};
-};
+using Cursor = testing::OpenPets;
 
 TEST_F(Cursor, EmptyTableHasBothIndicatorsAndReadsEmpty) {
   EXPECT_TRUE(table.bof());

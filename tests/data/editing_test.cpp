@@ -9,15 +9,7 @@ namespace {
 
 using testing::TempFolder;
 
-class Editing : public ::testing::Test {
- protected:
-  void SetUp() override {
-    testing::createTable(dir.path(), testing::petsSpec());
-    ASSERT_TRUE(table.open().ok());
-  }
-  TempFolder dir;
-  Table table{testing::petsSpec(), dir.path()};
-};
+using Editing = testing::OpenPets;
 
 TEST_F(Editing, EditOnAnEmptyTableStartsANewRecord) {
   ASSERT_TRUE(table.edit().ok());

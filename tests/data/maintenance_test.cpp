@@ -9,12 +9,8 @@ namespace {
 
 using testing::TempFolder;
 
-class Maintenance : public ::testing::Test {
+class Maintenance : public testing::OpenPets {
  protected:
-  void SetUp() override {
-    testing::createTable(dir.path(), testing::petsSpec());
-    ASSERT_TRUE(table.open().ok());
-  }
   void addWithNotes(const std::vector<std::string>& names) {
     for (const std::string& n : names) {
       ASSERT_TRUE(table.append().ok());
@@ -23,8 +19,6 @@ class Maintenance : public ::testing::Test {
       ASSERT_TRUE(table.post().ok());
     }
   }
-  TempFolder dir;
-  Table table{testing::petsSpec(), dir.path()};
 };
 
 TEST_F(Maintenance, PackRenumbersContiguouslyAndKeepsMemos) {

@@ -2,6 +2,8 @@
 // Test fixtures: a temporary folder removed afterwards, a small table layout with every
 // field type and a tag, and helpers to fill and read tables.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -31,6 +33,17 @@ void createTable(const std::string& folder, const TableSpec& spec);
 void addNames(Table& table, const std::vector<std::string>& names);
 // NAME of every record in the current order.
 std::vector<std::string> namesInOrder(Table& table, const char* field = "NAME");
+
+// An open, empty "pets" table in a fresh folder.
+class OpenPets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tobrin::testing::createTable(dir.path(), petsSpec());
+    ASSERT_TRUE(table.open().ok());
+  }
+  TempFolder dir;
+  Table table{petsSpec(), dir.path()};
+};
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
