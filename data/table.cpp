@@ -708,12 +708,18 @@ Status Table::post() {
     moveToRecNo(r);
     return Status::Ok();
   }
+  return reorderAndIndex(r);
+}
+
+// After records changed: the tag order sorted again, the cursor back on `recNo`, the index
+// rewritten.
+Status Table::reorderAndIndex(int64_t recNo) {
   if (!tagName_.empty()) {
     const std::string tag = tagName_;
     (void)selectTag("");
     (void)selectTag(tag);
   }
-  moveToRecNo(r);
+  moveToRecNo(recNo);
   return writeIndex();
 }
 
@@ -728,14 +734,7 @@ Status Table::endBatch() {
   if (m.memo)
     if (Status s = m.memo->sync(); !s.ok()) return s;
   if (Status s = m.dbf.sync(); !s.ok()) return s;
-  const int64_t keep = recNo();
-  if (!tagName_.empty()) {
-    const std::string tag = tagName_;
-    (void)selectTag("");
-    (void)selectTag(tag);
-  }
-  moveToRecNo(keep);
-  return writeIndex();
+  return reorderAndIndex(recNo());
 }
 
 Status Table::deleteRecord() {

@@ -145,6 +145,7 @@ class Table {
   void positionAt(int64_t orderIndex);
   Status loadAll(bool allLive = false);
   Status writeIndex();
+  Status reorderAndIndex(int64_t recNo);
   Status rewriteFiles(bool keepRecords);
 
   std::string name_;
