@@ -9,6 +9,9 @@
 #include "app/sound_form.h"
 #include "app/splash_form.h"
 #include "screens/doglist/doglist_form.h"
+#include "screens/grid/grid_screen.h"
+#include "screens/header/header_form.h"
+#include "screens/lists/lookup_lists.h"
 
 namespace tobrin {
 namespace {
@@ -33,9 +36,13 @@ AppShell::~AppShell() = default;
 
 // Every screen the menus can open, by form name.
 ScreenOpeners AppShell::screenOpeners() {
-  return {
+  ScreenOpeners openers = {
       {QStringLiteral("doglist_form"), [this] { dogList().exec(); }},
+      {QStringLiteral("header_form"), [this] { header().exec(); }},
   };
+  for (const GridDefinition& list : lookupLists())
+    openers.emplace(list.formName, [this, name = list.formName] { lookupList(name).exec(); });
+  return openers;
 }
 
 Tgettingstarted_form& AppShell::gettingStarted() {
@@ -64,6 +71,18 @@ Tsound_form& AppShell::sound() {
 
 Tdoglist_form& AppShell::dogList() {
   return once(doglist_, [this] { return std::make_unique<Tdoglist_form>(*this); });
+}
+
+GridScreen& AppShell::lookupList(const QString& formName) {
+  return once(lookupLists_[formName], [this, &formName] {
+    const GridDefinition* definition = tobrin::lookupList(formName);
+    Q_ASSERT_X(definition, "AppShell::lookupList", "not a lookup list's form name");
+    return std::make_unique<GridScreen>(*this, *definition);
+  });
+}
+
+Theader_form& AppShell::header() {
+  return once(header_, [this] { return std::make_unique<Theader_form>(data_); });
 }
 
 void AppShell::playSound(const QString& wavePath) { sound().soundplayer.playFile(wavePath); }

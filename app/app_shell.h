@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "app/screen_openers.h"
@@ -14,9 +15,11 @@
 
 namespace tobrin {
 
+class GridScreen;
 class Tabout_form;
 class Tdoglist_form;
 class Tgettingstarted_form;
+class Theader_form;
 class Timageselector_form;
 class Tmainmenu_form;
 class Tsound_form;
@@ -44,6 +47,9 @@ class AppShell : public Shell {
   Tabout_form& about();
   Tsound_form& sound();
   Tdoglist_form& dogList();
+  // A lookup list by its form name ("breedlist_form"); the name must be one of them.
+  GridScreen& lookupList(const QString& formName);
+  Theader_form& header();
 
   // Raises the topmost visible window (a second start asked for it).
   void bringToFront();
@@ -57,6 +63,8 @@ class AppShell : public Shell {
   // Destroyed bottom to top: each window goes before the windows it may use.
   std::unique_ptr<Tsound_form> sound_;
   std::unique_ptr<Tabout_form> about_;
+  std::map<QString, std::unique_ptr<GridScreen>> lookupLists_;
+  std::unique_ptr<Theader_form> header_;
   std::unique_ptr<Tdoglist_form> doglist_;
   std::unique_ptr<Tmainmenu_form> mainMenu_;
   std::unique_ptr<Timageselector_form> imageSelector_;

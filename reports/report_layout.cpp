@@ -50,6 +50,12 @@ ReportItem field(QRectF rect, QString fieldName, std::optional<QFont> font) {
   return item;
 }
 
+ReportItem dateField(QRectF rect, QString fieldName, QString dateFormat, std::optional<QFont> font) {
+  ReportItem item = field(rect, std::move(fieldName), std::move(font));
+  item.dateFormat = std::move(dateFormat);
+  return item;
+}
+
 ReportItem memo(QRectF rect, QString fieldName, std::optional<QFont> font) {
   ReportItem item = field(rect, std::move(fieldName), std::move(font));
   item.kind = ItemKind::Memo;
