@@ -91,9 +91,10 @@ void AppShell::showImageSelector(QWidget*) { imageSelector().exec(); }
 
 void AppShell::showAbout(QWidget*) { about().exec(); }
 
-void AppShell::showHelp(const QString&, QWidget*) {}
-
-void AppShell::showMail(QWidget*) {}
+std::function<void()> AppShell::opener(const QString& formName) {
+  const auto found = openers_.find(formName);
+  return found == openers_.end() ? std::function<void()>{} : found->second;
+}
 
 void AppShell::bringToFront() {
   QWidget* window = QApplication::activeModalWidget();

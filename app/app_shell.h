@@ -35,9 +35,8 @@ class AppShell : public Shell {
   void playSound(const QString& wavePath) override;
   void showImageSelector(QWidget* parent) override;
   void showAbout(QWidget* parent) override;
-  // The help screens and the feedback mail window are not part of the program yet.
-  void showHelp(const QString& formName, QWidget* parent) override;
-  void showMail(QWidget* parent) override;
+  // The opener of screenOpeners() for that form name, if there is one.
+  std::function<void()> opener(const QString& formName) override;
 
   // Each window, built on the first call; later calls return the same window.
   Tsplash_form& splash() { return *splash_; }
