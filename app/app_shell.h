@@ -16,6 +16,8 @@
 namespace tobrin {
 
 class GridScreen;
+class HelpNote;
+class RegisterScreen;
 class Tabout_form;
 class Tdoglist_form;
 class Tgettingstarted_form;
@@ -49,6 +51,10 @@ class AppShell : public Shell {
   // A lookup list by its form name ("breedlist_form"); the name must be one of them.
   GridScreen& lookupList(const QString& formName);
   Theader_form& header();
+  // A register screen (dam_form, sire_form, female_form, male_form) or one of their help
+  // notes (help01_form, help02_form) by form name; the name must be one of them.
+  RegisterScreen& registerScreen(const QString& formName);
+  HelpNote& registerHelpNote(const QString& formName);
 
   // Raises the topmost visible window (a second start asked for it).
   void bringToFront();
@@ -62,9 +68,11 @@ class AppShell : public Shell {
   // Destroyed bottom to top: each window goes before the windows it may use.
   std::unique_ptr<Tsound_form> sound_;
   std::unique_ptr<Tabout_form> about_;
+  std::map<QString, std::unique_ptr<HelpNote>> helpNotes_;
   std::map<QString, std::unique_ptr<GridScreen>> lookupLists_;
   std::unique_ptr<Theader_form> header_;
   std::unique_ptr<Tdoglist_form> doglist_;
+  std::map<QString, std::unique_ptr<RegisterScreen>> registers_;
   std::unique_ptr<Tmainmenu_form> mainMenu_;
   std::unique_ptr<Timageselector_form> imageSelector_;
   std::unique_ptr<Tgettingstarted_form> gettingStarted_;

@@ -151,7 +151,9 @@ void GridScreen::FormClose() {
 
 void GridScreen::closebtnClick() { accept(); }
 
-void GridScreen::SpeedButton1Click() { shell_.showHelp(definition_.helpForm, this); }
+void GridScreen::SpeedButton1Click() {
+  if (auto open = shell_.opener(definition_.helpForm)) open();
+}
 
 bool GridScreen::locked() const {
   const Table& sec = shell_.data().Dogsec;
