@@ -159,6 +159,8 @@ LookupBox::LookupBox(QWidget* parent) : QComboBox(parent) {
 void LookupBox::setList(LookupList* list) {
   list_ = list;
   setModel(list);
+  // Sorting waits for the first letter typed; this runs before the completer reads it.
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this] { list_->prepareSorted(); });
   completer_ = new QCompleter(list->sorted(), this);
   completer_->setCaseSensitivity(Qt::CaseInsensitive);
   completer_->setModelSorting(QCompleter::CaseInsensitivelySortedModel);

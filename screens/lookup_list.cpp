@@ -11,7 +11,7 @@ bool lessIgnoringCase(const QString& a, const QString& b) { return QString::comp
 
 }  // namespace
 
-LookupList::LookupList(QObject* parent) : QAbstractListModel(parent) {}
+LookupList::LookupList(QObject* parent) : QAbstractListModel(parent), sorted_(std::make_unique<QStringListModel>()) {}
 LookupList::~LookupList() = default;
 
 void LookupList::fill(Table& list, const std::string& field) {
@@ -19,7 +19,8 @@ void LookupList::fill(Table& list, const std::string& field) {
   entries_.clear();
   recNos_.clear();
   rows_.clear();
-  sorted_.reset();
+  sorted_->setStringList({});
+  sortedReady_ = false;
   if (list.isOpen()) {
     const int64_t keep = list.recNo();
     const int index = list.fieldIndex(field);
@@ -48,19 +49,18 @@ QVariant LookupList::data(const QModelIndex& index, int role) const {
 
 int LookupList::row(const QString& value) const { return rows_.value(value, -1); }
 
-QAbstractItemModel* LookupList::sorted() {
-  if (!sorted_) {
-    QStringList ordered = entries_;
-    std::stable_sort(ordered.begin(), ordered.end(), lessIgnoringCase);
-    sorted_ = std::make_unique<QStringListModel>(ordered);
-  }
-  return sorted_.get();
+void LookupList::prepareSorted() {
+  if (sortedReady_) return;
+  QStringList ordered = entries_;
+  std::stable_sort(ordered.begin(), ordered.end(), lessIgnoringCase);
+  sorted_->setStringList(ordered);
+  sortedReady_ = true;
 }
 
 int LookupList::rowIgnoringCase(const QString& text) {
   const int exact = row(text);
   if (exact >= 0) return exact;
-  sorted();
+  prepareSorted();
   const QStringList ordered = sorted_->stringList();
   const auto it = std::lower_bound(ordered.begin(), ordered.end(), text, lessIgnoringCase);
   if (it == ordered.end() || QString::compare(*it, text, Qt::CaseInsensitive) != 0) return -1;

@@ -39,14 +39,17 @@ class LookupList : public QAbstractListModel {
   int64_t recNo(int row) const { return row >= 0 && row < int(recNos_.size()) ? recNos_[size_t(row)] : 0; }
 
   // The entries sorted without regard to case, for a completer that searches by halving
-  // (QCompleter::CaseInsensitivelySortedModel).
-  QAbstractItemModel* sorted();
+  // (QCompleter::CaseInsensitivelySortedModel). The model lives as long as the list; it is
+  // filled by prepareSorted(), which the first typing of an opening calls.
+  QAbstractItemModel* sorted() const { return sorted_.get(); }
+  void prepareSorted();
 
  private:
   QStringList entries_;
   std::vector<int64_t> recNos_;
   QHash<QString, int> rows_;
   std::unique_ptr<QStringListModel> sorted_;
+  bool sortedReady_ = false;
 };
 
 }  // namespace tobrin
