@@ -146,6 +146,8 @@ bool DateBox::eventFilter(QObject* watched, QEvent* event) {
 LookupBox::LookupBox(QWidget* parent) : QComboBox(parent) {
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
+  // The box's own completer would search the whole list on each letter and each move.
+  setCompleter(nullptr);
   // Measuring every entry for the box's width would read the whole list of names.
   setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   if (auto* listView = qobject_cast<QListView*>(view())) listView->setUniformItemSizes(true);
@@ -159,14 +161,21 @@ LookupBox::LookupBox(QWidget* parent) : QComboBox(parent) {
 void LookupBox::setList(LookupList* list) {
   list_ = list;
   setModel(list);
-  // Sorting waits for the first letter typed; this runs before the completer reads it.
-  connect(lineEdit(), &QLineEdit::textEdited, this, [this] { list_->prepareSorted(); });
-  completer_ = new QCompleter(list->sorted(), this);
+  // The completer shows the matches as they are; the list finds them itself, faster than
+  // a completer that would sort or scan the whole list its own way.
+  completer_ = new QCompleter(list->matches(), this);
+  completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
   completer_->setCaseSensitivity(Qt::CaseInsensitive);
-  completer_->setModelSorting(QCompleter::CaseInsensitivelySortedModel);
-  completer_->setCompletionMode(QCompleter::PopupCompletion);
   completer_->setMaxVisibleItems(12);
-  lineEdit()->setCompleter(completer_);
+  completer_->setWidget(lineEdit());
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+    list_->matches()->match(text);
+    completer_->setCompletionPrefix(text);
+    if (list_->matches()->rowCount() > 0)
+      completer_->complete();
+    else
+      completer_->popup()->hide();
+  });
   connect(completer_, qOverload<const QString&>(&QCompleter::activated), this, [this](const QString& text) {
     const int row = list_->rowIgnoringCase(text);
     QMetaObject::invokeMethod(this, [this, row] { emit closedUp(row); }, Qt::QueuedConnection);

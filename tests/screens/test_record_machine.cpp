@@ -530,7 +530,7 @@ class RecordMachineTest : public QObject {
     auto screen = open<DamProbe>();
     screen->button("editbtn")->click();
     auto* reg = child<LookupBox>(*screen, "RegLookupBox");
-    QCompleter* completer = reg->lineEdit()->completer();
+    QCompleter* completer = reg->findChild<QCompleter*>();
     reg->lineEdit()->selectAll();
     QTest::keyClicks(reg->lineEdit(), "rexf");
     QCOMPARE(completer->completionCount(), 1);
