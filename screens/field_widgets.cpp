@@ -83,6 +83,8 @@ void DateBox::setDate(std::optional<QDate> date) {
 
 void DateBox::setReadOnly(bool readOnly) { editor_->setReadOnly(readOnly || pickerOnly_); }
 
+bool DateBox::isReadOnly() const { return editor_->isReadOnly(); }
+
 void DateBox::setPickerOnly(bool pickerOnly) {
   pickerOnly_ = pickerOnly;
   editor_->setReadOnly(pickerOnly || editor_->isReadOnly());
@@ -191,6 +193,7 @@ void LookupBox::showValue(const QString& value) {
 }
 
 void LookupBox::setReadOnly(bool readOnly) { lineEdit()->setReadOnly(readOnly); }
+bool LookupBox::isReadOnly() const { return lineEdit()->isReadOnly(); }
 
 void LookupBox::showPopup() {
   open_ = true;
