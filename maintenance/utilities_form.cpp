@@ -265,13 +265,13 @@ void Tutilities_form::backupstartbtnClick() {
   FileSet set{data_.folder(), targetFolder().toStdString(), {}};
   if (!listedSet(targetdbfcheckbox->isChecked(), targetdbtcheckbox->isChecked(), targetmdxcheckbox->isChecked(), &set))
     return;
+  QSettings().setValue(QString::fromLatin1(kTargetKey), targetFolder());
   const bool any = std::any_of(set.kinds.begin(), set.kinds.end(), [](const auto& k) { return !k.empty(); });
   if (any) {
     if (!set.to.empty() && canonical(targetFolder()) == canonical(QString::fromStdString(set.from))) {
       showError(QStringLiteral("The backup folder is the database folder itself. Choose another folder."));
       return;
     }
-    QSettings().setValue(QString::fromLatin1(kTargetKey), targetFolder());
     const CopyProgress progress = progressOn(targetdbfbar, targetdbtbar, targetmdxbar);
     std::optional<CopyError> error;
     runOffThread([&] { error = copyFileSet(set, progress); });
@@ -296,13 +296,13 @@ void Tutilities_form::restorestartbtnClick() {
   FileSet set{sourceFolder().toStdString(), data_.folder(), {}};
   if (!listedSet(sourcedbfcheckbox->isChecked(), sourcedbtcheckbox->isChecked(), sourcemdxcheckbox->isChecked(), &set))
     return;
+  QSettings().setValue(QString::fromLatin1(kSourceKey), sourceFolder());
   const bool any = std::any_of(set.kinds.begin(), set.kinds.end(), [](const auto& k) { return !k.empty(); });
   if (any) {
     if (!set.from.empty() && canonical(sourceFolder()) == canonical(QString::fromStdString(set.to))) {
       showError(QStringLiteral("The backup folder is the database folder itself. Choose the folder the backup is in."));
       return;
     }
-    QSettings().setValue(QString::fromLatin1(kSourceKey), sourceFolder());
     const CopyProgress progress = progressOn(sourcedbfbar, sourcedbtbar, sourcemdxbar);
     std::optional<CopyError> error;
     std::vector<std::string> findings;

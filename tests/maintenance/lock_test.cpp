@@ -13,7 +13,7 @@
 #include "maintenance/password_form.h"
 #include "maintenance/security_form.h"
 #include "maintenance/setpassword_form.h"
-#include "tests/maintenance/lock_fixture.h"
+#include "tests/maintenance/maintenance_fixture.h"
 
 using namespace tobrin;
 using namespace tobrin::test;

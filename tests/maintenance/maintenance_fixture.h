@@ -1,6 +1,7 @@
 #pragma once
 // What the maintenance window tests share: a fresh kennel database, every box answered
-// and recorded instead of shown, and the lock record set and read.
+// and recorded instead of shown, windows acted on as they come up, the lock record set,
+// and records added and counted.
 
 #include <QEvent>
 #include <QStringList>
@@ -8,6 +9,8 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/data_module.h"
 #include "maintenance/access_lock.h"
@@ -76,6 +79,33 @@ inline void setLock(DataModule1& data, LockState state, const std::string& passw
   const std::string_view auth = state == LockState::Authorised ? "e" : "b";
   const Status s = writeLock(sec, flag, auth, password.empty() ? nullptr : &secret);
   if (!s.ok()) qFatal("cannot set the lock: %s", s.message().c_str());
+}
+
+// Appends records to a closed table: one map of field texts per record.
+inline void append(Table& table, const std::vector<std::vector<std::pair<std::string, std::string>>>& rows) {
+  const auto require = [](const Status& s) {
+    if (!s.ok()) qFatal("table operation failed: %s", s.message().c_str());
+  };
+  require(table.open());
+  for (const auto& row : rows) {
+    require(table.append());
+    for (const auto& [field, value] : row) require(table.setText(field, value));
+    require(table.post());
+  }
+  table.close();
+}
+
+inline void addDogs(DataModule1& data, const QStringList& names) {
+  std::vector<std::vector<std::pair<std::string, std::string>>> rows;
+  for (const QString& name : names) rows.push_back({{"NAME", name.toStdString()}, {"COMMENT", "About " + name.toStdString()}});
+  append(data.Dogs, rows);
+}
+
+inline int64_t recordCount(Table& table) {
+  if (!table.open().ok()) qFatal("cannot open %s", table.name().c_str());
+  const int64_t count = table.recordCount();
+  table.close();
+  return count;
 }
 
 }  // namespace tobrin::test
