@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "data/check.h"
 #include "data/data_module.h"
@@ -53,7 +54,7 @@ std::vector<std::string> checkRestoredTables(const FileSet& restore) {
       std::string standsFor;
       for (const auto& names : restore.kinds)
         for (const std::string& name : names)
-          if (sameText(name, spec.file + ext)) standsFor = restore.to + "/" + temporaryName(name);
+          if (sameText(name, spec.file + ext)) standsFor = restore.from + "/" + name;
       if (!standsFor.empty()) touched = true;
       else if (const std::string own = fileio::findInFolder(restore.to, spec.file + ext); fileio::exists(own))
         standsFor = own;
@@ -66,6 +67,17 @@ std::vector<std::string> checkRestoredTables(const FileSet& restore) {
     for (std::string& line : checkTable(scratch.path(), spec)) findings.push_back(std::move(line));
   }
   return findings;
+}
+
+PreparedRestore prepareRestore(const FileSet& restore, const CopyProgress& progress) {
+  PreparedRestore prepared;
+  // Reading for the check and copying overlap: the restore then takes about as long as
+  // the copy alone.
+  std::thread check([&] { prepared.findings = checkRestoredTables(restore); });
+  prepared.error = copyToTemporaries(restore, progress);
+  check.join();
+  if (!prepared.ok()) removeTemporaries(restore);
+  return prepared;
 }
 
 Status commitRestore(DataModule1& data, const FileSet& restore) {

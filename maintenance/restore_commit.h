@@ -1,8 +1,8 @@
 #pragma once
-// The last steps of a restore, which make it all or nothing:
-//  - the copied files (still under their temporary names in the database folder) are
-//    checked as the tables they will form, with the database's own files standing in for
-//    kinds not restored;
+// Restore, all or nothing:
+//  - the backup's files are checked as the tables they will form (the database's own
+//    files standing in for kinds not restored) while they are copied under temporary
+//    names into the database folder;
 //  - the open tables are closed, a journal naming the files is written and flushed, the
 //    temporary files are renamed into place, the journal is removed, and the tables are
 //    opened again as they were.
@@ -10,6 +10,7 @@
 // (finishInterruptedRestore); a crash before it leaves the old database, and the
 // temporary files are removed.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,14 @@ class DataModule1;
 
 // The check's findings for the tables the restore touches; empty when they are sound.
 std::vector<std::string> checkRestoredTables(const FileSet& restore);
+
+struct PreparedRestore {
+  std::optional<CopyError> error;     // the copy failed
+  std::vector<std::string> findings;  // the backup is not a sound set of tables
+  bool ok() const { return !error && findings.empty(); }
+};
+// The check and the copy side by side; unless both succeed the temporary files are removed.
+PreparedRestore prepareRestore(const FileSet& restore, const CopyProgress& progress);
 
 Status commitRestore(DataModule1& data, const FileSet& restore);
 

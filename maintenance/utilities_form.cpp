@@ -304,19 +304,14 @@ void Tutilities_form::restorestartbtnClick() {
       return;
     }
     const CopyProgress progress = progressOn(sourcedbfbar, sourcedbtbar, sourcemdxbar);
-    std::optional<CopyError> error;
-    std::vector<std::string> findings;
-    runOffThread([&] {
-      error = copyToTemporaries(set, progress);
-      if (error) return;
-      findings = checkRestoredTables(set);
-      if (!findings.empty()) removeTemporaries(set);
-    });
+    PreparedRestore prepared;
+    runOffThread([&] { prepared = prepareRestore(set, progress); });
     QCoreApplication::processEvents();
-    if (error) {
-      showError(QString::fromStdString(describe(*error)) + QStringLiteral("\nNothing was restored."));
+    if (prepared.error) {
+      showError(QString::fromStdString(describe(*prepared.error)) + QStringLiteral("\nNothing was restored."));
       return;
     }
+    const std::vector<std::string>& findings = prepared.findings;
     if (!findings.empty()) {
       QStringList lines;
       for (size_t i = 0; i < findings.size() && i < kFindingsShown; ++i) lines << QString::fromStdString(findings[i]);
