@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "data/rewrite.h"
+
 namespace tobrin {
 namespace {
 
@@ -95,7 +97,7 @@ std::optional<CopyError> requireFolder(const std::string& folder) {
 
 }  // namespace
 
-std::string temporaryName(const std::string& name) { return name + ".tobrin-new"; }
+std::string temporaryName(const std::string& name) { return rewrite::temporaryPath(name); }
 
 std::optional<CopyError> copyOneFile(const std::string& source, const std::string& target) {
   Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));

@@ -1,7 +1,7 @@
 #pragma once
 // Copying a set of database files between two folders so that the target never holds a
 // mix of old and new files: every file is first written under a temporary name
-// (name + ".tobrin-new") and flushed to disk; only when all of them are complete are they
+// (the table store's, rewrite.h) and flushed to disk; only when all of them are complete are they
 // renamed into place. A failure on the way removes the temporary files and leaves every
 // earlier file of the target as it was.
 //

@@ -4,21 +4,21 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <sstream>
 #include <thread>
 
 #include "data/check.h"
 #include "data/data_module.h"
 #include "data/file_io.h"
+#include "data/rewrite.h"
 #include "data/schema.h"
 
 namespace tobrin {
 namespace {
 
-// The journal: one restored file name per line, then "end". Without "end" it was cut
-// short and the restore had not begun replacing files.
-constexpr const char* kJournalName = "tobrin-restore.tobrin-commit";
-constexpr const char* kJournalEnd = "end";
+// The restore's journal is the table store's commit marker (rewrite.h) under a name of its
+// own ("tobrin-restore.tobrin-commit"): it lists every restored file, so the whole set is
+// replaced as one step.
+std::string journalStem(const std::string& folder) { return folder + "/tobrin-restore"; }
 
 const char* const kKinds[] = {".DBF", ".DBT", ".MDX"};
 
@@ -81,19 +81,9 @@ PreparedRestore prepareRestore(const FileSet& restore, const CopyProgress& progr
 }
 
 Status commitRestore(DataModule1& data, const FileSet& restore) {
-  const std::string journal = restore.to + "/" + kJournalName;
-  {
-    std::string text;
-    for (const auto& names : restore.kinds)
-      for (const std::string& name : names) text += name + "\n";
-    text += std::string(kJournalEnd) + "\n";
-    auto file = fileio::File::create(journal);
-    if (!file.ok()) return file.status();
-    if (Status s = file->write(0, text); !s.ok()) return s;
-    if (Status s = file->sync(); !s.ok()) return s;
-  }
-  if (Status s = fileio::syncFolder(restore.to); !s.ok()) return s;
-
+  std::vector<std::string> finals;
+  for (const auto& names : restore.kinds)
+    for (const std::string& name : names) finals.push_back(restore.to + "/" + name);
   // The files are replaced under the tables that have them open; each is opened again as
   // many times as it was held.
   std::vector<std::pair<Table*, int>> wasOpen;
@@ -102,36 +92,13 @@ Status commitRestore(DataModule1& data, const FileSet& restore) {
       wasOpen.emplace_back(table.get(), table->openCount());
       table->closeAll();
     }
-  Status status = finishInterruptedRestore(restore.to);
+  Status status = rewrite::commit(journalStem(restore.to), finals);
   for (auto& [table, count] : wasOpen)
     for (int i = 0; i < count; ++i)
       if (Status s = table->open(); !s.ok() && status.ok()) status = s;
   return status;
 }
 
-Status finishInterruptedRestore(const std::string& folder) {
-  const std::string journal = folder + "/" + kJournalName;
-  if (!fileio::exists(journal)) return Status::Ok();
-  auto file = fileio::File::open(journal, false);
-  if (!file.ok()) return file.status();
-  auto text = file->read(0, 1 << 20);
-  if (!text.ok()) return text.status();
-  std::vector<std::string> names;
-  bool complete = false;
-  std::istringstream lines(*text);
-  for (std::string line; std::getline(lines, line);) {
-    if (line == kJournalEnd) complete = true;
-    else if (!line.empty()) names.push_back(line);
-  }
-  for (const std::string& name : names) {
-    const std::string temporary = folder + "/" + temporaryName(name);
-    if (!fileio::exists(temporary)) continue;
-    Status s = complete ? fileio::rename(temporary, folder + "/" + name) : fileio::remove(temporary);
-    if (!s.ok()) return s;
-  }
-  if (Status s = fileio::syncFolder(folder); !s.ok()) return s;
-  if (Status s = fileio::remove(journal); !s.ok()) return s;
-  return fileio::syncFolder(folder);
-}
+Status finishInterruptedRestore(const std::string& folder) { return rewrite::recover(journalStem(folder)); }
 
 }  // namespace tobrin

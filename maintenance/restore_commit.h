@@ -3,12 +3,12 @@
 //  - the backup's files are checked as the tables they will form (the database's own
 //    files standing in for kinds not restored) while they are copied under temporary
 //    names into the database folder;
-//  - the open tables are closed, a journal naming the files is written and flushed, the
-//    temporary files are renamed into place, the journal is removed, and the tables are
-//    opened again as they were.
+//  - the open tables are closed, the whole set is committed in one step by the table
+//    store's rewrite (rewrite.h: a flushed journal naming every file, the renames, the
+//    journal removed), and the tables are opened again as they were.
 // A crash after the journal is complete is finished at the next start
-// (finishInterruptedRestore); a crash before it leaves the old database, and the
-// temporary files are removed.
+// (finishInterruptedRestore); a crash before it leaves the old database, and each
+// table's temporary files are removed when it is next opened.
 
 #include <optional>
 #include <string>

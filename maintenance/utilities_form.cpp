@@ -72,6 +72,10 @@ bool removable(const QStorageInfo& volume) {
 
 std::string canonical(const QString& folder) { return QFileInfo(folder).canonicalFilePath().toStdString(); }
 
+bool hasFiles(const FileSet& set) {
+  return std::any_of(set.kinds.begin(), set.kinds.end(), [](const auto& k) { return !k.empty(); });
+}
+
 }  // namespace
 
 Tutilities_form::Tutilities_form(DataModule1& data, QWidget* parent)
@@ -259,22 +263,33 @@ CopyProgress Tutilities_form::progressOn(QProgressBar* dbf, QProgressBar* dbt, Q
   };
 }
 
+std::optional<FileSet> Tutilities_form::chosenSet(bool backup) {
+  const QString chosen = backup ? targetFolder() : sourceFolder();
+  QSettings().setValue(QString::fromLatin1(backup ? kTargetKey : kSourceKey), chosen);
+  FileSet set;
+  set.from = backup ? data_.folder() : chosen.toStdString();
+  set.to = backup ? chosen.toStdString() : data_.folder();
+  const bool listed = backup ? listedSet(targetdbfcheckbox->isChecked(), targetdbtcheckbox->isChecked(),
+                                         targetmdxcheckbox->isChecked(), &set)
+                             : listedSet(sourcedbfcheckbox->isChecked(), sourcedbtcheckbox->isChecked(),
+                                         sourcemdxcheckbox->isChecked(), &set);
+  if (!listed) return std::nullopt;
+  if (hasFiles(set) && !chosen.isEmpty() && canonical(chosen) == canonical(QString::fromStdString(data_.folder()))) {
+    showError(QStringLiteral("The chosen folder is the database folder itself. Choose another folder."));
+    return std::nullopt;
+  }
+  return set;
+}
+
 void Tutilities_form::backupstartbtnClick() {
   showBox(this, BoxKind::Message, QStringLiteral("Put a Formatted Disk in Target Drive."));
   repaint();
-  FileSet set{data_.folder(), targetFolder().toStdString(), {}};
-  if (!listedSet(targetdbfcheckbox->isChecked(), targetdbtcheckbox->isChecked(), targetmdxcheckbox->isChecked(), &set))
-    return;
-  QSettings().setValue(QString::fromLatin1(kTargetKey), targetFolder());
-  const bool any = std::any_of(set.kinds.begin(), set.kinds.end(), [](const auto& k) { return !k.empty(); });
-  if (any) {
-    if (!set.to.empty() && canonical(targetFolder()) == canonical(QString::fromStdString(set.from))) {
-      showError(QStringLiteral("The backup folder is the database folder itself. Choose another folder."));
-      return;
-    }
+  const std::optional<FileSet> set = chosenSet(true);
+  if (!set) return;
+  if (hasFiles(*set)) {
     const CopyProgress progress = progressOn(targetdbfbar, targetdbtbar, targetmdxbar);
     std::optional<CopyError> error;
-    runOffThread([&] { error = copyFileSet(set, progress); });
+    runOffThread([&] { error = copyFileSet(*set, progress); });
     QCoreApplication::processEvents();
     if (error) {
       showError(QString::fromStdString(describe(*error)));
@@ -293,19 +308,12 @@ void Tutilities_form::restorestartbtnClick() {
   }
   showBox(this, BoxKind::Message, QStringLiteral("Place Backup Disk You Wish to Restore Data From in Source Drive."));
   repaint();
-  FileSet set{sourceFolder().toStdString(), data_.folder(), {}};
-  if (!listedSet(sourcedbfcheckbox->isChecked(), sourcedbtcheckbox->isChecked(), sourcemdxcheckbox->isChecked(), &set))
-    return;
-  QSettings().setValue(QString::fromLatin1(kSourceKey), sourceFolder());
-  const bool any = std::any_of(set.kinds.begin(), set.kinds.end(), [](const auto& k) { return !k.empty(); });
-  if (any) {
-    if (!set.from.empty() && canonical(sourceFolder()) == canonical(QString::fromStdString(set.to))) {
-      showError(QStringLiteral("The backup folder is the database folder itself. Choose the folder the backup is in."));
-      return;
-    }
+  const std::optional<FileSet> set = chosenSet(false);
+  if (!set) return;
+  if (hasFiles(*set)) {
     const CopyProgress progress = progressOn(sourcedbfbar, sourcedbtbar, sourcemdxbar);
     PreparedRestore prepared;
-    runOffThread([&] { prepared = prepareRestore(set, progress); });
+    runOffThread([&] { prepared = prepareRestore(*set, progress); });
     QCoreApplication::processEvents();
     if (prepared.error) {
       showError(QString::fromStdString(describe(*prepared.error)) + QStringLiteral("\nNothing was restored."));
@@ -322,7 +330,7 @@ void Tutilities_form::restorestartbtnClick() {
                     .arg(QDir::toNativeSeparators(sourceFolder()), lines.join(QLatin1Char('\n'))));
       return;
     }
-    if (Status s = commitRestore(data_, set); !s.ok()) {
+    if (Status s = commitRestore(data_, *set); !s.ok()) {
       showError(QString::fromStdString(s.message()));
       return;
     }

@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 #include "maintenance/file_set_copy.h"
 
@@ -72,6 +73,9 @@ class Tutilities_form : public QDialog {
   void restorestartbtnClick();
   void errorbtnClick();
   void fillFolderList(QComboBox* box, bool writable);
+  // What "Start" copies on one side: the checked kinds' files, between the database folder
+  // and the chosen folder (which is remembered); nullopt after an error box.
+  std::optional<FileSet> chosenSet(bool backup);
   // The checked kinds' file names from the lists; false after an error box.
   bool listedSet(bool dbf, bool dbt, bool mdx, FileSet* set);
   // Runs work off the interface thread while the screen keeps repainting; its buttons are

@@ -18,25 +18,13 @@
 #include "maintenance/file_set_copy.h"
 #include "maintenance/restore_commit.h"
 #include "tests/bench/bench_dogs.h"
+#include "tests/bench/bench_timing.h"
 
 namespace {
 
 using namespace tobrin;
-using Clock = std::chrono::steady_clock;
-
-double seconds(const std::function<void()>& work, int runs = 3) {
-  double best = 1e9;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = Clock::now();
-    work();
-    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-  }
-  return best;
-}
-
-void shell(const std::string& command) {
-  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
-}
+using bench::seconds;
+using bench::shell;
 
 void row(const char* what, double ours, double theirs) {
   const double ratio = ours / theirs;

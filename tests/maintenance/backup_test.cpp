@@ -22,6 +22,7 @@
 #include <map>
 
 #include "data/schema.h"
+#include "maintenance/restore_commit.h"
 #include "maintenance/utilities_form.h"
 #include "tests/bench/bench_dogs.h"
 #include "tests/maintenance/maintenance_fixture.h"
@@ -113,7 +114,7 @@ class FileSizeLimit {
 };
 
 struct Utility {
-  Utility() : form(*db.data) { form.show(); }
+  Utility() : form(db.data()) { form.show(); }
   ~Utility() { form.hide(); }
   void backupTo(const QString& folder) {
     form.setTargetFolder(folder);
@@ -128,7 +129,7 @@ struct Utility {
     (backup ? form.targetdbtcheckbox : form.sourcedbtcheckbox)->setChecked(dbt);
     (backup ? form.targetmdxcheckbox : form.sourcemdxcheckbox)->setChecked(mdx);
   }
-  TempDatabase db;
+  TestDatabase db;
   Boxes boxes;
   Tutilities_form form;
 };
@@ -152,30 +153,80 @@ class BackupTest : public QObject {
 
   void backupAndRestoreAreByteForByte() {
     Utility u;
-    addDogs(*u.db.data, {"Ace", "Bella", "Cody"});
+    u.db.addDogs({"Ace", "Bella", "Cody"});
     QTemporaryDir stick;
     u.backupTo(stick.path());
     QCOMPARE(u.boxes.seen, (QStringList{kPut, kBackedUp}));
     const auto database = filesOf(u.db.folder());
     const auto backup = filesOf(stick.path());
-    QCOMPARE(namesOf(backup), listed(*u.db.data, true, true, true));
+    QCOMPARE(namesOf(backup), listed(u.db.data(), true, true, true));
     for (const auto& [name, bytes] : backup) QVERIFY2(database.at(name) == bytes, qPrintable(name));
     for (QProgressBar* b : {u.form.targetdbfbar, u.form.targetdbtbar, u.form.targetmdxbar}) QCOMPARE(b->value(), 0);
 
-    addDogs(*u.db.data, {"Duke"});
-    u.db.set(u.db.data->Dogdef, "GEST", "60");
+    u.db.addDogs({"Duke"});
+    u.db.setFields(u.db.data().Dogdef, {{"GEST", "60"}});
     u.boxes.seen.clear();
-    const int secHolders = u.db.data->Dogsec.openCount();
+    const int secHolders = u.db.data().Dogsec.openCount();
     u.restoreFrom(stick.path());
     QCOMPARE(u.boxes.seen, (QStringList{kPlace, kRestored}));
     const auto restored = filesOf(u.db.folder());
     for (const auto& [name, bytes] : backup) QVERIFY2(restored.at(name) == bytes, qPrintable(name));
     QVERIFY(noTemporaries(u.db.folder()));
-    QCOMPARE(recordCount(u.db.data->Dogs), 3);
-    QCOMPARE(u.db.get(u.db.data->Dogdef, "GEST"), std::string("63"));
-    QCOMPARE(u.db.data->Dogsec.openCount(), secHolders);
-    QCOMPARE(u.db.data->Dogsec.text("SEC"), std::string("n"));
-    QVERIFY(u.db.data->DBFs.isOpen());
+    QCOMPARE(recordCount(u.db.data().Dogs), 3);
+    QCOMPARE(fieldText(u.db.data().Dogdef, "GEST"), std::string("63"));
+    QCOMPARE(u.db.data().Dogsec.openCount(), secHolders);
+    QCOMPARE(u.db.data().Dogsec.text("SEC"), std::string("n"));
+    QVERIFY(u.db.data().DBFs.isOpen());
+  }
+
+  // A crash while the restored files replace the old ones: the next start finishes the
+  // restore when its journal was complete, and otherwise keeps the old database.
+  void interruptedRestore_data() {
+    QTest::addColumn<int>("renamed");        // files already in place
+    QTest::addColumn<bool>("journalWhole");  // the journal was written to its end
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("journal cut short") << 0 << false << false;
+    QTest::newRow("journal whole, nothing renamed") << 0 << true << true;
+    QTest::newRow("journal whole, some renamed") << 5 << true << true;
+  }
+  void interruptedRestore() {
+    QFETCH(int, renamed);
+    QFETCH(bool, journalWhole);
+    QFETCH(bool, restored);
+    Utility u;
+    u.db.addDogs({"Ace", "Bella"});
+    QTemporaryDir stick;
+    u.backupTo(stick.path());
+    u.form.hide();
+    u.db.addDogs({"Cody"});
+    const auto backup = filesOf(stick.path());
+    const auto before = filesOf(u.db.folder());
+    QString journal;
+    int index = 0;
+    for (const auto& [name, bytes] : backup) {
+      const QString final = QDir(u.db.folder()).filePath(name);
+      QFile f(index++ < renamed ? final : final + ".tobrin-new");
+      QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(bytes);
+      journal += final + "\n";
+    }
+    journal += "end\n";
+    QFile marker(QDir(u.db.folder()).filePath("tobrin-restore.tobrin-commit"));
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.write((journalWhole ? journal : journal.left(journal.size() / 2)).toUtf8());
+    marker.close();
+    // The next start: nothing is open yet.
+    for (const auto& table : u.db.data().tables()) table->closeAll();
+    QVERIFY(finishInterruptedRestore(u.db.folder().toStdString()).ok());
+    for (const auto& table : u.db.data().tables()) {
+      QVERIFY2(table->open().ok(), table->name().c_str());
+      table->close();
+    }
+    const auto after = filesOf(u.db.folder());
+    QVERIFY2(noTemporaries(u.db.folder()), qPrintable(QDir(u.db.folder()).entryList({"*.tobrin-*"}).join(" ")));
+    for (const auto& [name, bytes] : backup) QVERIFY2(after.at(name) == (restored ? bytes : before.at(name)), qPrintable(name));
+    QCOMPARE(recordCount(u.db.data().Dogs), restored ? 2 : 3);
+    QVERIFY(u.db.data().Dogsec.open().ok());
   }
 
   void uncheckedKindsAreSkipped_data() {
@@ -197,21 +248,21 @@ class BackupTest : public QObject {
     u.setKinds(true, dbf, dbt, mdx);
     u.backupTo(stick.path());
     QCOMPARE(u.boxes.seen, (QStringList{kPut, kBackedUp}));
-    QCOMPARE(namesOf(filesOf(stick.path())), listed(*u.db.data, dbf, dbt, mdx));
+    QCOMPARE(namesOf(filesOf(stick.path())), listed(u.db.data(), dbf, dbt, mdx));
 
     // Restore reads only its own checked kinds: the others may be missing from the backup.
     u.setKinds(true, true, true, true);
     u.backupTo(again.path());
-    const QStringList all = listed(*u.db.data, true, true, true);
-    const QStringList kept = listed(*u.db.data, dbf, dbt, mdx);
+    const QStringList all = listed(u.db.data(), true, true, true);
+    const QStringList kept = listed(u.db.data(), dbf, dbt, mdx);
     for (const QString& name : all)
       if (!kept.contains(name)) QVERIFY(QFile::remove(QDir(again.path()).filePath(name)));
-    u.db.set(u.db.data->Dogdef, "GEST", "60");
+    u.db.setFields(u.db.data().Dogdef, {{"GEST", "60"}});
     u.boxes.seen.clear();
     u.setKinds(false, dbf, dbt, mdx);
     u.restoreFrom(again.path());
     QCOMPARE(u.boxes.seen, (QStringList{kPlace, kRestored}));
-    QCOMPARE(u.db.get(u.db.data->Dogdef, "GEST"), std::string(dbf ? "63" : "60"));
+    QCOMPARE(fieldText(u.db.data().Dogdef, "GEST"), std::string(dbf ? "63" : "60"));
   }
 
   void allUncheckedShowsBothMessagesEvenWithoutAFolder() {
@@ -236,7 +287,7 @@ class BackupTest : public QObject {
     QFETCH(QString, medium);
     QFETCH(QString, firstLine);
     Utility u;
-    addDogs(*u.db.data, {"Ace", "Bella"});
+    u.db.addDogs({"Ace", "Bella"});
     SmallDisk disk("400k");
     QString target = disk.path();
     if (medium == "missing") target += QStringLiteral("/unplugged");
@@ -279,7 +330,7 @@ class BackupTest : public QObject {
     QFETCH(QString, damage);
     QFETCH(QString, says);
     Utility u;
-    addDogs(*u.db.data, {"Ace", "Bella", "Cody"});
+    u.db.addDogs({"Ace", "Bella", "Cody"});
     QTemporaryDir stick;
     u.backupTo(stick.path());
     const QString damaged = QDir(stick.path()).filePath(file);
@@ -292,15 +343,15 @@ class BackupTest : public QObject {
       if (damage == "cut") QVERIFY(f.resize(size - 100));
       else f.write(QByteArray(static_cast<int>(qMin<qint64>(size, 64)), '\x7f'));
     }
-    addDogs(*u.db.data, {"Duke"});
+    u.db.addDogs({"Duke"});
     const auto before = filesOf(u.db.folder());
     u.boxes.seen.clear();
     u.restoreFrom(stick.path());
     QCOMPARE(u.boxes.seen.size(), 2);
     QVERIFY2(u.boxes.seen.at(1).startsWith("Error ") && u.boxes.seen.at(1).contains(says), qPrintable(u.boxes.seen.at(1)));
     QCOMPARE(filesOf(u.db.folder()), before);
-    QCOMPARE(recordCount(u.db.data->Dogs), 4);
-    QVERIFY(u.db.data->Dogsec.isOpen());
+    QCOMPARE(recordCount(u.db.data().Dogs), 4);
+    QVERIFY(u.db.data().Dogsec.isOpen());
   }
 
   void hostileListNamesAreRefused_data() {
@@ -318,9 +369,9 @@ class BackupTest : public QObject {
     QFETCH(QString, why);
     Utility u;
     u.form.hide();
-    append(u.db.data->DBFs, {{{"FILENAME", name.toStdString()}}});
+    u.db.append(u.db.data().DBFs, {{{"FILENAME", name.toStdString()}}});
     u.form.show();
-    const int record = static_cast<int>(recordCount(u.db.data->DBFs));
+    const int record = static_cast<int>(recordCount(u.db.data().DBFs));
     QTemporaryDir stick;
     u.backupTo(stick.path());
     u.restoreFrom(stick.path());
@@ -345,7 +396,7 @@ class BackupTest : public QObject {
     QFETCH(bool, restore);
     Utility u;
     u.form.hide();
-    setLock(*u.db.data, state, "Rex");
+    setLock(u.db.data(), state, "Rex");
     u.form.show();
     QCOMPARE(u.form.restorestartbtn->isEnabled(), restore);
     QCOMPARE(u.form.restorestartbtn->toolTip().contains("needs the password"), !restore);

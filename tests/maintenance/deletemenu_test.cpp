@@ -70,12 +70,12 @@ class OtherProgram {
 };
 
 struct DeleteMenu {
-  DeleteMenu() : form(*db.data) {
-    addDogs(*db.data, {"Ace", "Bella"});
-    append(db.data->Sires, {{{"REG_NAME", "Ace"}}});
-    append(db.data->Pups, {{{"NAME", "Pup one"}}});
+  DeleteMenu() : form(db.data()) {
+    db.addDogs({"Ace", "Bella"});
+    db.append(db.data().Sires, {{{"REG_NAME", "Ace"}}});
+    db.append(db.data().Pups, {{{"NAME", "Pup one"}}});
   }
-  TempDatabase db;
+  TestDatabase db;
   Boxes boxes;
   Tdeletemenu_form form;
 };
@@ -138,24 +138,24 @@ class DeleteMenuTest : public QObject {
     QFETCH(int, dogs);
     QFETCH(int, breeds);
     DeleteMenu m;
-    const int breedsBefore = static_cast<int>(recordCount(m.db.data->Breed));
+    const int breedsBefore = static_cast<int>(recordCount(m.db.data().Breed));
     QVERIFY(breedsBefore > 0);
     for (const QString& name : checked) box(m.form, name.toLatin1().constData())->setChecked(true);
     m.boxes.answers = answers;
     m.form.Deletebtn->click();
     QCOMPARE(m.boxes.seen, boxes);
-    QCOMPARE(recordCount(m.db.data->Dogs), dogs);
-    QCOMPARE(recordCount(m.db.data->Breed), breeds < 0 ? breedsBefore : breeds);
+    QCOMPARE(recordCount(m.db.data().Dogs), dogs);
+    QCOMPARE(recordCount(m.db.data().Breed), breeds < 0 ? breedsBefore : breeds);
     QCOMPARE(checkedBoxes(m.form), QStringList{});
-    QCOMPARE(recordCount(m.db.data->Sires), 1);
+    QCOMPARE(recordCount(m.db.data().Sires), 1);
   }
 
   void emptiedTableNumbersFromOneAgain() {
     DeleteMenu m;
     box(m.form, "DogsCheckbox")->setChecked(true);
     m.form.Deletebtn->click();
-    addDogs(*m.db.data, {"Duke"});
-    Table& dogs = m.db.data->Dogs;
+    m.db.addDogs({"Duke"});
+    Table& dogs = m.db.data().Dogs;
     QVERIFY(dogs.open().ok());
     dogs.first();
     QCOMPARE(dogs.recNo(), 1);
@@ -180,9 +180,9 @@ class DeleteMenuTest : public QObject {
     QVERIFY2(m.boxes.seen.at(3).startsWith("Error ") && m.boxes.seen.at(3).contains("in use by another program"),
              qPrintable(m.boxes.seen.at(3)));
     QCOMPARE(checkedBoxes(m.form), (QStringList{"SiresCheckBox", "PupsCheckBox"}));
-    QCOMPARE(recordCount(m.db.data->Dogs), 0);
-    QCOMPARE(recordCount(m.db.data->Sires), 1);
-    QCOMPARE(recordCount(m.db.data->Pups), 1);
+    QCOMPARE(recordCount(m.db.data().Dogs), 0);
+    QCOMPARE(recordCount(m.db.data().Sires), 1);
+    QCOMPARE(recordCount(m.db.data().Pups), 1);
   }
 
   void warningNoteOnEveryOpening() {
@@ -208,7 +208,7 @@ class DeleteMenuTest : public QObject {
     QFETCH(LockState, state);
     QFETCH(bool, enabled);
     DeleteMenu m;
-    setLock(*m.db.data, state, "Rex");
+    setLock(m.db.data(), state, "Rex");
     QStringList shown;
     OnShow note(&m.form.help03(), shown, [](QWidget* win) { static_cast<Thelp03_form*>(win)->closebtn->click(); });
     m.form.show();
@@ -217,7 +217,7 @@ class DeleteMenuTest : public QObject {
     QCOMPARE(m.form.Deletebtn->toolTip().contains("needs the password"), !enabled);
     box(m.form, "DogsCheckbox")->setChecked(true);
     m.form.Deletebtn->click();
-    QCOMPARE(recordCount(m.db.data->Dogs), enabled ? 0 : 2);
+    QCOMPARE(recordCount(m.db.data().Dogs), enabled ? 0 : 2);
     m.form.hide();
   }
 };

@@ -17,26 +17,16 @@
 using namespace tobrin;
 using namespace tobrin::test;
 
-namespace {
-
-void click(QWidget* window, const char* button) {
-  auto* b = window->findChild<QPushButton*>(QString::fromLatin1(button));
-  if (!b) qFatal("no button %s", button);
-  b->click();
-}
-
-}  // namespace
-
 class LockStartTest : public QObject {
   Q_OBJECT
 
  private slots:
   void setPasswordThenNextStartIsLocked() {
-    TempDatabase db;
+    TestDatabase db;
     Boxes boxes;
     QStringList shown;
     {
-      AppShell shell(*db.data, [&shell] { shell.mainMenu().done(0); });
+      AppShell shell(db.data(), [&shell] { shell.mainMenu().done(0); });
       Tmainmenu_form& menu = shell.mainMenu();
       OnShow security(&shell.security(), shown, [](QWidget* w) { click(w, "activatebtn"); });
       OnShow warning(&shell.security().passwarning(), shown, [](QWidget* w) {
@@ -58,13 +48,13 @@ class LockStartTest : public QObject {
       menu.exec();
     }
     QCOMPARE(shown, (QStringList{"mainmenu_form", "security_form", "passwarning_form", "setpassword_form"}));
-    QCOMPARE(stateName(lockState(db.data->Dogsec)), "Locked");
+    QCOMPARE(stateName(lockState(db.data().Dogsec)), "Locked");
 
     // The next start: the password dialog over the main menu, once; "Browse" keeps the
     // records locked; a screen opened and closed from the menu does not ask again.
-    QVERIFY(startRun(db.data->Dogsec).ok());
+    QVERIFY(startRun(db.data().Dogsec).ok());
     shown.clear();
-    AppShell shell(*db.data, [&shell] { shell.mainMenu().done(0); });
+    AppShell shell(db.data(), [&shell] { shell.mainMenu().done(0); });
     Tmainmenu_form& menu = shell.mainMenu();
     OnShow security(&shell.security(), shown, [](QWidget* w) { click(w, "closebtn"); });
     OnShow password(&shell.password(), shown, [&](QWidget* w) {
@@ -78,7 +68,7 @@ class LockStartTest : public QObject {
     QTimer::singleShot(10000, &menu, [&] { menu.done(1); });
     QCOMPARE(menu.exec(), 0);
     QCOMPARE(shown, (QStringList{"Password_form", "security_form"}));
-    QVERIFY(editingLocked(db.data->Dogsec));
+    QVERIFY(editingLocked(db.data().Dogsec));
     QVERIFY(boxes.seen.isEmpty());
   }
 };

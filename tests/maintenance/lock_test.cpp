@@ -26,29 +26,16 @@ constexpr const char* kPassword = "Rex4ever";
 
 struct LockWindows {
   LockWindows()
-      : security(*db.data, LockHooks{[this] { ++exits; }, [this](const std::string& sec) { lockShown.push_back(sec); }}),
-        password(*db.data, [this] { ++exits; }) {}
-  TempDatabase db;
+      : security(db.data(), LockHooks{[this] { ++exits; }, [this](const std::string& sec) { lockShown.push_back(sec); }}),
+        password(db.data(), [this] { ++exits; }) {}
+  TestDatabase db;
   Boxes boxes;
   int exits = 0;
   std::vector<std::string> lockShown;
   Tsecurity_form security;
   TPassword_form password;
-  LockState state() { return lockState(db.data->Dogsec); }
+  LockState state() { return lockState(db.data().Dogsec); }
 };
-
-void typeInto(QWidget* window, const char* box, const QString& text) {
-  auto* edit = window->findChild<QLineEdit*>(QString::fromLatin1(box));
-  if (!edit) qFatal("no box %s", box);
-  edit->clear();
-  QTest::keyClicks(edit, text);
-}
-
-void click(QWidget* window, const char* button) {
-  auto* b = window->findChild<QPushButton*>(QString::fromLatin1(button));
-  if (!b) qFatal("no button %s", button);
-  b->click();
-}
 
 }  // namespace
 
@@ -87,7 +74,7 @@ class LockTest : public QObject {
     QFETCH(QStringList, boxes);
     QFETCH(int, exits);
     LockWindows w;
-    setLock(*w.db.data, from, kPassword);
+    setLock(w.db.data(), from, kPassword);
     w.password.show();
     QVERIFY(w.password.Password->hasFocus() || !QApplication::focusWidget());
     typeInto(&w.password, "Password", typed);
@@ -101,7 +88,7 @@ class LockTest : public QObject {
 
   void passwordDialogIgnoresEscape() {
     LockWindows w;
-    setLock(*w.db.data, LockState::Locked, kPassword);
+    setLock(w.db.data(), LockState::Locked, kPassword);
     w.password.show();
     QTest::keyClick(&w.password, Qt::Key_Escape);
     QVERIFY(w.password.isVisible());
@@ -154,7 +141,7 @@ class LockTest : public QObject {
     QFETCH(QStringList, windows);
     QFETCH(QString, lockShown);
     LockWindows w;
-    setLock(*w.db.data, from, from == LockState::Off ? "" : kPassword);
+    setLock(w.db.data(), from, from == LockState::Off ? "" : kPassword);
     QStringList shown;
     OnShow warning(&w.security.passwarning(), shown, [&](QWidget* win) {
       if (!typed.isEmpty()) click(win, "installbtn");
@@ -208,7 +195,7 @@ class LockTest : public QObject {
     LockWindows w;
     QStringList shown;
     OnShow screen(&w.security, shown, [](QWidget* win) { click(win, "deactivatebtn"); });
-    setLock(*w.db.data, LockState::Authorised, kPassword);
+    setLock(w.db.data(), LockState::Authorised, kPassword);
     w.security.exec();
     QCOMPARE(stateName(w.state()), "Off");
     screen.pause();
@@ -216,7 +203,7 @@ class LockTest : public QObject {
     QVERIFY(w.security.activatebtn->isEnabled());
     QVERIFY(!w.security.deactivatebtn->isEnabled());
     w.security.hide();
-    setLock(*w.db.data, LockState::Locked, kPassword);
+    setLock(w.db.data(), LockState::Locked, kPassword);
     w.security.show();
     QVERIFY(!w.security.activatebtn->isEnabled());
     QVERIFY(w.security.deactivatebtn->isEnabled());
@@ -247,11 +234,11 @@ class LockTest : public QObject {
       QVERIFY(w.boxes.seen.isEmpty());
       QCOMPARE(stateName(w.state()), "Locked");
       QVERIFY(!dialog.isVisible());
-      const std::string hash = w.db.data->Dogsec.text("PWHASH");
+      const std::string hash = w.db.data().Dogsec.text("PWHASH");
       QVERIFY2(hash.rfind("$argon2id$", 0) == 0, hash.c_str());
       QVERIFY(hash.find(first.toStdString()) == std::string::npos);
-      QCOMPARE(QString::fromStdString(w.db.data->Dogsec.text("PW")), QString());
-      QVERIFY(passwordIsRight(w.db.data->Dogsec, Secret(first.toStdString())));
+      QCOMPARE(QString::fromStdString(w.db.data().Dogsec.text("PW")), QString());
+      QVERIFY(passwordIsRight(w.db.data().Dogsec, Secret(first.toStdString())));
     } else {
       QCOMPARE(w.boxes.seen, QStringList{"Information Check Password NO Match."});
       QCOMPARE(stateName(w.state()), "Off");
@@ -288,9 +275,9 @@ class LockTest : public QObject {
   void clearPasswordMovesToTheHash() {
     QFETCH(QString, window);
     LockWindows w;
-    w.db.set(w.db.data->Dogsec, "SEC", "y");
-    w.db.set(w.db.data->Dogsec, "PW", "OldDog");
-    Table& sec = w.db.data->Dogsec;
+    w.db.setFields(w.db.data().Dogsec, {{"SEC", "y"}});
+    w.db.setFields(w.db.data().Dogsec, {{"PW", "OldDog"}});
+    Table& sec = w.db.data().Dogsec;
     QDialog* dialog = window == "Password_form" ? static_cast<QDialog*>(&w.password) : &w.security.enterpw();
     const char* box = window == "Password_form" ? "Password" : "enterpwpassword";
     typeInto(dialog, box, "olddog");
@@ -318,8 +305,8 @@ class LockTest : public QObject {
     QFETCH(LockState, from);
     QFETCH(LockState, to);
     LockWindows w;
-    setLock(*w.db.data, from, kPassword);
-    QVERIFY(startRun(w.db.data->Dogsec).ok());
+    setLock(w.db.data(), from, kPassword);
+    QVERIFY(startRun(w.db.data().Dogsec).ok());
     QCOMPARE(stateName(w.state()), stateName(to));
   }
 };

@@ -1,9 +1,12 @@
 #pragma once
-// What the maintenance window tests share: a fresh kennel database, every box answered
-// and recorded instead of shown, windows acted on as they come up, the lock record set,
-// and records added and counted.
+// What the maintenance window tests share (beside the screens' test database): every box
+// answered and recorded instead of shown, windows acted on as they come up, the lock
+// record set, fields read and records counted, buttons pressed and boxes typed into.
 
+#include <QAbstractButton>
 #include <QEvent>
+#include <QLineEdit>
+#include <QTest>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -15,9 +18,11 @@
 #include "data/data_module.h"
 #include "maintenance/access_lock.h"
 #include "screens/message_box.h"
-#include "tests/app/app_fixture.h"
+#include "tests/screens/screen_fixture.h"
 
 namespace tobrin::test {
+
+using testing::TestDatabase;
 
 // Every box as "<kind> <text>"; warnings answered from `answers` in turn (Yes when none
 // are left).
@@ -81,24 +86,26 @@ inline void setLock(DataModule1& data, LockState state, const std::string& passw
   if (!s.ok()) qFatal("cannot set the lock: %s", s.message().c_str());
 }
 
-// Appends records to a closed table: one map of field texts per record.
-inline void append(Table& table, const std::vector<std::vector<std::pair<std::string, std::string>>>& rows) {
-  const auto require = [](const Status& s) {
-    if (!s.ok()) qFatal("table operation failed: %s", s.message().c_str());
-  };
-  require(table.open());
-  for (const auto& row : rows) {
-    require(table.append());
-    for (const auto& [field, value] : row) require(table.setText(field, value));
-    require(table.post());
-  }
+// A field of a table's first record; the table's open count is left as it was.
+inline std::string fieldText(Table& table, const char* field) {
+  if (!table.open().ok()) qFatal("cannot open %s", table.name().c_str());
+  table.first();
+  const std::string value = table.text(field);
   table.close();
+  return value;
 }
 
-inline void addDogs(DataModule1& data, const QStringList& names) {
-  std::vector<std::vector<std::pair<std::string, std::string>>> rows;
-  for (const QString& name : names) rows.push_back({{"NAME", name.toStdString()}, {"COMMENT", "About " + name.toStdString()}});
-  append(data.Dogs, rows);
+inline void click(QWidget* window, const char* button) {
+  auto* b = window->findChild<QAbstractButton*>(QString::fromLatin1(button));
+  if (!b) qFatal("no button %s", button);
+  b->click();
+}
+
+inline void typeInto(QWidget* window, const char* box, const QString& text) {
+  auto* edit = window->findChild<QLineEdit*>(QString::fromLatin1(box));
+  if (!edit) qFatal("no box %s", box);
+  edit->clear();
+  QTest::keyClicks(edit, text);
 }
 
 inline int64_t recordCount(Table& table) {
