@@ -6,6 +6,7 @@
 #include "data/dbf_header.h"
 #include "data/file_io.h"
 #include "data/rewrite.h"
+#include "data/table.h"
 
 namespace tobrin {
 namespace {
@@ -51,7 +52,12 @@ Status writeWidened(fileio::File& in, const dbf::Header& old, const dbf::Header&
 
 Result<bool> addMissingFields(const std::string& folder, const TableSpec& spec) {
   const std::string path = fileio::findInFolder(folder, spec.file + ".DBF");
-  if (Status s = rewrite::recover(path); !s.ok()) return s;
+  {
+    // Opening the file as it is (no schema) finishes or undoes an earlier rewrite of it
+    // that a crash cut short.
+    Table asItIs(path);
+    if (Status s = asItIs.open(); !s.ok()) return s;
+  }
   auto in = fileio::File::open(path, true);
   if (!in.ok()) return in.status();
   if (Status s = in->lock(fileio::File::Lock::Exclusive); !s.ok()) return s;

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/named.h"
+#include "maintenance/note_text.h"
 
 namespace tobrin {
 namespace {
@@ -21,9 +22,7 @@ Thelp03_form::Thelp03_form(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::F
   setObjectName(QStringLiteral("help03_form"));
   setWindowTitle(QStringLiteral("BE CAREFUL."));
   auto* layout = new QVBoxLayout(this);
-  text = named(new QTextEdit(this), "Memo1", QStringLiteral("Warning"));
-  text->setReadOnly(true);
-  text->setPlainText(QString::fromLatin1(kNote));
+  text = noteText(this, kNote, QStringLiteral("Warning"));
   layout->addWidget(text);
   closebtn = named(new QPushButton(QStringLiteral("Close"), this), "closebtn", QStringLiteral("Close"));
   layout->addWidget(closebtn, 0, Qt::AlignHCenter);

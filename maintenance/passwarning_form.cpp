@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/named.h"
+#include "maintenance/note_text.h"
 #include "maintenance/setpassword_form.h"
 
 namespace tobrin {
@@ -25,9 +26,7 @@ Tpasswarning_form::Tpasswarning_form(DataModule1& data, LockHooks hooks, QWidget
   setObjectName(QStringLiteral("passwarning_form"));
   setWindowTitle(QStringLiteral("WARNING!"));
   auto* layout = new QVBoxLayout(this);
-  text = named(new QTextEdit(this), "Memo1", QStringLiteral("Warning"));
-  text->setReadOnly(true);
-  text->setPlainText(QString::fromLatin1(kWarning));
+  text = noteText(this, kWarning, QStringLiteral("Warning"));
   layout->addWidget(text);
   auto* buttons = new QHBoxLayout;
   closebtn = named(new QPushButton(QStringLiteral("Close"), this), "closebtn", QStringLiteral("Close"));

@@ -99,6 +99,15 @@ Status commitRestore(DataModule1& data, const FileSet& restore) {
   return status;
 }
 
-Status finishInterruptedRestore(const std::string& folder) { return rewrite::recover(journalStem(folder)); }
+// The table store's recovery reports what it did for messages; a restore has its own.
+template <typename Report>
+Status recoverQuietly(Status (*recover)(const std::string&, Report*), const std::string& stem) {
+  Report report{};
+  return recover(stem, &report);
+}
+
+Status finishInterruptedRestore(const std::string& folder) {
+  return recoverQuietly(&rewrite::recover, journalStem(folder));
+}
 
 }  // namespace tobrin

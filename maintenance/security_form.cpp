@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/named.h"
+#include "maintenance/note_text.h"
 #include "data/data_module.h"
 #include "maintenance/access_lock.h"
 #include "maintenance/enterpw_form.h"
@@ -30,9 +31,7 @@ Tsecurity_form::Tsecurity_form(DataModule1& data, LockHooks hooks, QWidget* pare
   setObjectName(QStringLiteral("security_form"));
   setWindowTitle(QStringLiteral("Tobrin Record Security"));
   auto* layout = new QVBoxLayout(this);
-  text = named(new QTextEdit(this), "Memo1", QStringLiteral("About record security"));
-  text->setReadOnly(true);
-  text->setPlainText(QString::fromLatin1(kExplanation));
+  text = noteText(this, kExplanation, QStringLiteral("About record security"));
   layout->addWidget(text);
   activatebtn = named(new QPushButton(QStringLiteral("Press to Activate  Tobrin Record Security"), this),
                       "activatebtn", QStringLiteral("Activate Tobrin Record Security"));
