@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "data/add_fields.h"
 #include "data/check.h"
 #include "data/data_module.h"
 #include "data/file_io.h"
@@ -21,6 +22,7 @@ namespace {
 std::string journalStem(const std::string& folder) { return folder + "/tobrin-restore"; }
 
 const char* const kKinds[] = {".DBF", ".DBT", ".MDX"};
+const char* const kLockTable = "sec";
 
 bool sameText(const std::string& a, const std::string& b) { return ::strcasecmp(a.c_str(), b.c_str()) == 0; }
 
@@ -40,6 +42,14 @@ class ScratchFolder {
  private:
   std::string path_;
 };
+
+// A backup made before the lock table kept the password's hash lacks PWHASH; the restore
+// adds it (addMissingFields), so the check does not ask for it.
+TableSpec olderLayoutAccepted(const TableSpec& spec) {
+  TableSpec accepted = spec;
+  if (spec.file == kLockTable) std::erase_if(accepted.fields, [](const FieldSpec& f) { return f.name == "PWHASH"; });
+  return accepted;
+}
 
 }  // namespace
 
@@ -64,7 +74,7 @@ std::vector<std::string> checkRestoredTables(const FileSet& restore) {
     for (const auto& [link, target] : links)
       if (::symlink(target.c_str(), link.c_str()) != 0)
         return {link + ": cannot prepare the check: " + fileio::errnoText(errno)};
-    for (std::string& line : checkTable(scratch.path(), spec)) findings.push_back(std::move(line));
+    for (std::string& line : checkTable(scratch.path(), olderLayoutAccepted(spec))) findings.push_back(std::move(line));
   }
   return findings;
 }
@@ -93,6 +103,7 @@ Status commitRestore(DataModule1& data, const FileSet& restore) {
       table->closeAll();
     }
   Status status = rewrite::commit(journalStem(restore.to), finals);
+  if (status.ok()) status = addMissingFields(restore.to, *findTable(kLockTable)).status();
   for (auto& [table, count] : wasOpen)
     for (int i = 0; i < count; ++i)
       if (Status s = table->open(); !s.ok() && status.ok()) status = s;

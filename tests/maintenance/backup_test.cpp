@@ -21,7 +21,9 @@
 #include <QtTest>
 #include <map>
 
+#include "data/new_database.h"
 #include "data/schema.h"
+#include "data/table.h"
 #include "maintenance/restore_commit.h"
 #include "maintenance/utilities_form.h"
 #include "tests/bench/bench_dogs.h"
@@ -177,6 +179,34 @@ class BackupTest : public QObject {
     QCOMPARE(u.db.data().Dogsec.openCount(), secHolders);
     QCOMPARE(u.db.data().Dogsec.text("SEC"), std::string("n"));
     QVERIFY(u.db.data().DBFs.isOpen());
+  }
+
+  // A backup from before the password was kept as a hash: its lock table has no PWHASH,
+  // and gains it as it is restored, with the clear password kept for its one use.
+  void olderLockTableIsRestored() {
+    Utility u;
+    QTemporaryDir stick;
+    u.backupTo(stick.path());
+    {
+      TableSpec older = *findTable("sec");
+      std::erase_if(older.fields, [](const FieldSpec& f) { return f.name == "PWHASH"; });
+      QVERIFY(createTable(stick.path().toStdString(), older).ok());
+      Table sec(older, stick.path().toStdString());
+      QVERIFY(sec.open().ok());
+      QVERIFY(sec.append().ok());
+      QVERIFY(sec.setText("SEC", "y").ok());
+      QVERIFY(sec.setText("AUTH", "e").ok());
+      QVERIFY(sec.setText("PW", "OldDog").ok());
+      QVERIFY(sec.post().ok());
+    }
+    u.boxes.seen.clear();
+    u.restoreFrom(stick.path());
+    QCOMPARE(u.boxes.seen, (QStringList{kPlace, kRestored}));
+    Table& sec = u.db.data().Dogsec;
+    QVERIFY(sec.isOpen());
+    QVERIFY(sec.hasField("PWHASH"));
+    QCOMPARE(sec.text("PW"), std::string("OldDog"));
+    QVERIFY(passwordIsRight(sec, Secret("OldDog")));
   }
 
   // A crash while the restored files replace the old ones: the next start finishes the
