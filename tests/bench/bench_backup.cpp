@@ -72,26 +72,28 @@ int main(int argc, char** argv) {
               backup.kinds[2].size(), static_cast<double>(bytes) / (1 << 20), records);
   shell("cd " + db + " && cat" + names + " > /dev/null");  // warm the page cache for everyone
 
-  const auto cpSync = [&](const std::string& from, const std::string& to) {
-    return seconds([&] {
-      shell("cd " + from + " && cp" + names + " " + to + " && cd " + to + " && sync" + names);
-    });
+  // The machine may be busy with other work: each of ours is timed right beside its
+  // reference, round after round, and the best round of each counts.
+  const auto sideBySide = [&](const char* what, const std::function<void()>& ours, const std::string& from) {
+    double best = 1e9, reference = 1e9;
+    for (int round = 0; round < 5; ++round) {
+      best = std::min(best, seconds(ours, 1));
+      reference = std::min(reference, seconds([&] {
+        shell("cd " + from + " && cp" + names + " " + copies + " && cd " + copies + " && sync" + names);
+      }, 1));
+    }
+    row(what, best, reference);
   };
-  const double ourBackup = seconds([&] {
+  sideBySide("backup", [&] {
     if (auto e = copyFileSet(backup, {})) fail(describe(*e));
-  });
-  const double theirBackup = cpSync(db, copies);
-  row("backup", ourBackup, theirBackup);
-
+  }, db);
   const FileSet restore{stick, db, backup.kinds};
-  const double ourRestore = seconds([&] {
+  sideBySide("restore", [&] {
     const PreparedRestore prepared = prepareRestore(restore, {});
     if (prepared.error) fail(describe(*prepared.error));
     if (!prepared.findings.empty()) fail(prepared.findings.front());
     if (Status s = commitRestore(data, restore); !s.ok()) fail(s.message());
-  });
-  const double theirRestore = cpSync(stick, copies);
-  row("restore", ourRestore, theirRestore);
+  }, stick);
   std::printf("\n(restore includes the database check of the backup, run beside the copy)\n");
   std::filesystem::remove_all(base);
   return 0;
