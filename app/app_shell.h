@@ -14,13 +14,17 @@
 
 namespace tobrin {
 
+class TPassword_form;
 class Tabout_form;
+class Tdeletemenu_form;
 class Tdoglist_form;
 class Tgettingstarted_form;
 class Timageselector_form;
 class Tmainmenu_form;
+class Tsecurity_form;
 class Tsound_form;
 class Tsplash_form;
+class Tutilities_form;
 
 class AppShell : public Shell {
  public:
@@ -43,6 +47,10 @@ class AppShell : public Shell {
   Tabout_form& about();
   Tsound_form& sound();
   Tdoglist_form& dogList();
+  TPassword_form& password();
+  Tsecurity_form& security();
+  Tutilities_form& utilities();
+  Tdeletemenu_form& deleteMenu();
 
   // Raises the topmost visible window (a second start asked for it).
   void bringToFront();
@@ -54,6 +62,10 @@ class AppShell : public Shell {
   std::function<void()> endProgram_;
   ScreenOpeners openers_;
   // Destroyed bottom to top: each window goes before the windows it may use.
+  std::unique_ptr<Tdeletemenu_form> deleteMenu_;
+  std::unique_ptr<Tutilities_form> utilities_;
+  std::unique_ptr<Tsecurity_form> security_;
+  std::unique_ptr<TPassword_form> password_;
   std::unique_ptr<Tsound_form> sound_;
   std::unique_ptr<Tabout_form> about_;
   std::unique_ptr<Tdoglist_form> doglist_;
