@@ -18,14 +18,18 @@ namespace tobrin {
 class GridScreen;
 class HelpNote;
 class RegisterScreen;
+class TPassword_form;
 class Tabout_form;
+class Tdeletemenu_form;
 class Tdoglist_form;
 class Tgettingstarted_form;
 class Theader_form;
 class Timageselector_form;
 class Tmainmenu_form;
+class Tsecurity_form;
 class Tsound_form;
 class Tsplash_form;
+class Tutilities_form;
 
 class AppShell : public Shell {
  public:
@@ -55,6 +59,10 @@ class AppShell : public Shell {
   // notes (help01_form, help02_form) by form name; the name must be one of them.
   RegisterScreen& registerScreen(const QString& formName);
   HelpNote& registerHelpNote(const QString& formName);
+  TPassword_form& password();
+  Tsecurity_form& security();
+  Tutilities_form& utilities();
+  Tdeletemenu_form& deleteMenu();
 
   // Raises the topmost visible window (a second start asked for it).
   void bringToFront();
@@ -66,6 +74,10 @@ class AppShell : public Shell {
   std::function<void()> endProgram_;
   ScreenOpeners openers_;
   // Destroyed bottom to top: each window goes before the windows it may use.
+  std::unique_ptr<Tdeletemenu_form> deleteMenu_;
+  std::unique_ptr<Tutilities_form> utilities_;
+  std::unique_ptr<Tsecurity_form> security_;
+  std::unique_ptr<TPassword_form> password_;
   std::unique_ptr<Tsound_form> sound_;
   std::unique_ptr<Tabout_form> about_;
   std::map<QString, std::unique_ptr<HelpNote>> helpNotes_;

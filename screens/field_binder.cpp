@@ -301,16 +301,10 @@ void FieldBinder::setEditable(bool editable) {
       case ControlKind::Edit:
       case ControlKind::Number:
       case ControlKind::Money:
-        static_cast<QLineEdit*>(w)->setReadOnly(!editable);
-        break;
       case ControlKind::Memo:
-        static_cast<QPlainTextEdit*>(w)->setReadOnly(!editable);
-        break;
       case ControlKind::Date:
-        static_cast<DateBox*>(w)->setReadOnly(!editable);
-        break;
       case ControlKind::Lookup:
-        static_cast<LookupBox*>(w)->setReadOnly(!editable);
+        w->setProperty("readOnly", !editable);
         break;
       case ControlKind::Fixed:
         static_cast<FixedBox*>(w)->setRefusing(!editable && bound->binding.inBrowse == InBrowse::Refuse);
@@ -325,23 +319,22 @@ void FieldBinder::setEditable(bool editable) {
   }
 }
 
-Status FieldBinder::load() {
+Status FieldBinder::loadEach(const std::vector<const FieldBinding*>& bindings) {
   Status first = Status::Ok();
-  for (const auto& bound : bound_) {
-    Status status = load(bound->binding);
-    if (first.ok() && !status.ok()) first = status;
-  }
-  return first;
-}
-
-Status FieldBinder::loadField(const std::string& field) {
-  Status first = Status::Ok();
-  for (const FieldBinding* binding : bindingsOf(field)) {
+  for (const FieldBinding* binding : bindings) {
     Status status = load(*binding);
     if (first.ok() && !status.ok()) first = status;
   }
   return first;
 }
+
+Status FieldBinder::load() {
+  std::vector<const FieldBinding*> all;
+  for (const auto& bound : bound_) all.push_back(&bound->binding);
+  return loadEach(all);
+}
+
+Status FieldBinder::loadField(const std::string& field) { return loadEach(bindingsOf(field)); }
 
 Status FieldBinder::load(const FieldBinding& binding) {
   Bound* bound = find(binding.objectName);

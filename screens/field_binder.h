@@ -91,6 +91,8 @@ class FieldBinder : public QObject {
  private:
   struct Bound;
   Bound* find(const QString& objectName) const;
+  // Loads every one of them; the first failure is returned, the others still load.
+  Status loadEach(const std::vector<const FieldBinding*>& bindings);
   void connectControl(Bound& bound);
   void userChanged(Bound& bound);
   void pickedFromList(Bound& bound, int row);

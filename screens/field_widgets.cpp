@@ -83,6 +83,8 @@ void DateBox::setDate(std::optional<QDate> date) {
 
 void DateBox::setReadOnly(bool readOnly) { editor_->setReadOnly(readOnly || pickerOnly_); }
 
+bool DateBox::isReadOnly() const { return editor_->isReadOnly(); }
+
 void DateBox::setPickerOnly(bool pickerOnly) {
   pickerOnly_ = pickerOnly;
   editor_->setReadOnly(pickerOnly || editor_->isReadOnly());
@@ -146,6 +148,8 @@ bool DateBox::eventFilter(QObject* watched, QEvent* event) {
 LookupBox::LookupBox(QWidget* parent) : QComboBox(parent) {
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
+  // The box's own completer would search the whole list on each letter and each move.
+  setCompleter(nullptr);
   // Measuring every entry for the box's width would read the whole list of names.
   setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   if (auto* listView = qobject_cast<QListView*>(view())) listView->setUniformItemSizes(true);
@@ -159,12 +163,21 @@ LookupBox::LookupBox(QWidget* parent) : QComboBox(parent) {
 void LookupBox::setList(LookupList* list) {
   list_ = list;
   setModel(list);
-  completer_ = new QCompleter(list->sorted(), this);
+  // The completer shows the matches as they are; the list finds them itself, faster than
+  // a completer that would sort or scan the whole list its own way.
+  completer_ = new QCompleter(list->matches(), this);
+  completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
   completer_->setCaseSensitivity(Qt::CaseInsensitive);
-  completer_->setModelSorting(QCompleter::CaseInsensitivelySortedModel);
-  completer_->setCompletionMode(QCompleter::PopupCompletion);
   completer_->setMaxVisibleItems(12);
-  lineEdit()->setCompleter(completer_);
+  completer_->setWidget(lineEdit());
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+    list_->matches()->match(text);
+    completer_->setCompletionPrefix(text);
+    if (list_->matches()->rowCount() > 0)
+      completer_->complete();
+    else
+      completer_->popup()->hide();
+  });
   connect(completer_, qOverload<const QString&>(&QCompleter::activated), this, [this](const QString& text) {
     const int row = list_->rowIgnoringCase(text);
     QMetaObject::invokeMethod(this, [this, row] { emit closedUp(row); }, Qt::QueuedConnection);
@@ -180,6 +193,7 @@ void LookupBox::showValue(const QString& value) {
 }
 
 void LookupBox::setReadOnly(bool readOnly) { lineEdit()->setReadOnly(readOnly); }
+bool LookupBox::isReadOnly() const { return lineEdit()->isReadOnly(); }
 
 void LookupBox::showPopup() {
   open_ = true;

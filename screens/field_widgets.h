@@ -30,6 +30,7 @@ class LookupList;
 // pick, closedUp() reports the picked date.
 class DateBox : public QWidget {
   Q_OBJECT
+  Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly)
  public:
   explicit DateBox(QWidget* parent = nullptr);
 
@@ -39,6 +40,7 @@ class DateBox : public QWidget {
   void setDate(std::optional<QDate> date);
   std::optional<QDate> date() const { return date_; }
   void setReadOnly(bool readOnly);
+  bool isReadOnly() const;
   // A picker: the text part only shows the date, which changes only by a pick.
   void setPickerOnly(bool pickerOnly);
   QLineEdit* editor() const { return editor_; }
@@ -77,6 +79,7 @@ class DateBox : public QWidget {
 // behind the user's back: the arrows open the list.
 class LookupBox : public QComboBox {
   Q_OBJECT
+  Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly)
  public:
   explicit LookupBox(QWidget* parent = nullptr);
 
@@ -85,6 +88,7 @@ class LookupBox : public QComboBox {
   // Shows the record's value: its entry, or a blank box when the list does not hold it.
   void showValue(const QString& value);
   void setReadOnly(bool readOnly);
+  bool isReadOnly() const;
 
   void showPopup() override;
   void hidePopup() override;

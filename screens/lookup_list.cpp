@@ -1,25 +1,20 @@
 #include "screens/lookup_list.h"
 
-#include <algorithm>
+#include <string>
 
 #include "data/table.h"
 
 namespace tobrin {
-namespace {
-
-bool lessIgnoringCase(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; }
-
-}  // namespace
 
 LookupList::LookupList(QObject* parent) : QAbstractListModel(parent) {}
 LookupList::~LookupList() = default;
 
 void LookupList::fill(Table& list, const std::string& field) {
   beginResetModel();
+  matches_.clear();
   entries_.clear();
   recNos_.clear();
   rows_.clear();
-  sorted_.reset();
   if (list.isOpen()) {
     const int64_t keep = list.recNo();
     const int index = list.fieldIndex(field);
@@ -27,12 +22,11 @@ void LookupList::fill(Table& list, const std::string& field) {
     recNos_.reserve(size_t(list.recordCount()));
     for (list.first(); !list.eof(); list.next()) {
       const QString entry = QString::fromStdString(list.text(index));
-      rows_.insert(entry, int(entries_.size()));  // the hash keeps the last; fixed below
+      // A name listed twice is found at its first row, as a search from the top would.
+      if (!rows_.contains(entry)) rows_.insert(entry, int(entries_.size()));
       entries_.append(entry);
       recNos_.push_back(list.recNo());
     }
-    // A name listed twice is found at its first row, as a search from the top would.
-    for (int r = int(entries_.size()) - 1; r >= 0; --r) rows_[entries_[r]] = r;
     if (keep > 0) list.moveToRecNo(keep);
   }
   endResetModel();
@@ -48,23 +42,45 @@ QVariant LookupList::data(const QModelIndex& index, int role) const {
 
 int LookupList::row(const QString& value) const { return rows_.value(value, -1); }
 
-QAbstractItemModel* LookupList::sorted() {
-  if (!sorted_) {
-    QStringList ordered = entries_;
-    std::stable_sort(ordered.begin(), ordered.end(), lessIgnoringCase);
-    sorted_ = std::make_unique<QStringListModel>(ordered);
-  }
-  return sorted_.get();
-}
-
-int LookupList::rowIgnoringCase(const QString& text) {
+int LookupList::rowIgnoringCase(const QString& text) const {
   const int exact = row(text);
   if (exact >= 0) return exact;
-  sorted();
-  const QStringList ordered = sorted_->stringList();
-  const auto it = std::lower_bound(ordered.begin(), ordered.end(), text, lessIgnoringCase);
-  if (it == ordered.end() || QString::compare(*it, text, Qt::CaseInsensitive) != 0) return -1;
-  return row(*it);
+  for (int r = 0; r < entries_.size(); ++r)
+    if (entries_[r].compare(text, Qt::CaseInsensitive) == 0) return r;
+  return -1;
+}
+
+// --- Matches ---
+
+int LookupList::Matches::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+
+QVariant LookupList::Matches::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || size_t(index.row()) >= rows_.size()) return {};
+  if (role == Qt::DisplayRole || role == Qt::EditRole) return list_.text(rows_[size_t(index.row())]);
+  return {};
+}
+
+void LookupList::Matches::clear() {
+  beginResetModel();
+  prefix_.clear();
+  rows_.clear();
+  endResetModel();
+}
+
+void LookupList::Matches::match(const QString& prefix) {
+  beginResetModel();
+  std::vector<int> found;
+  const bool narrowing = !prefix_.isEmpty() && prefix.startsWith(prefix_, Qt::CaseInsensitive);
+  if (narrowing) {
+    for (int r : rows_)
+      if (list_.entries_[r].startsWith(prefix, Qt::CaseInsensitive)) found.push_back(r);
+  } else if (!prefix.isEmpty()) {
+    for (int r = 0; r < list_.entries_.size(); ++r)
+      if (list_.entries_[r].startsWith(prefix, Qt::CaseInsensitive)) found.push_back(r);
+  }
+  rows_ = std::move(found);
+  prefix_ = prefix;
+  endResetModel();
 }
 
 }  // namespace tobrin

@@ -522,23 +522,17 @@ void RecordScreen::deletebtnClick() {
   browsebuttons();
 }
 
-void RecordScreen::firstbtnClick() {
-  if (table_->bof() && definition_.navigation.endMessages) {
-    warn(definition_.texts.firstRecord);
+void RecordScreen::goToEnd(bool alreadyThere, void (Table::*move)(), const QString& text) {
+  if (alreadyThere && definition_.navigation.endMessages) {
+    warn(text);
     return;
   }
-  table_->first();
+  (table_->*move)();
   showstatus();
 }
 
-void RecordScreen::lastbtnClick() {
-  if (table_->eof() && definition_.navigation.endMessages) {
-    warn(definition_.texts.lastRecord);
-    return;
-  }
-  table_->last();
-  showstatus();
-}
+void RecordScreen::firstbtnClick() { goToEnd(table_->bof(), &Table::first, definition_.texts.firstRecord); }
+void RecordScreen::lastbtnClick() { goToEnd(table_->eof(), &Table::last, definition_.texts.lastRecord); }
 
 void RecordScreen::nextbtnClick() {
   table_->next();

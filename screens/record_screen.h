@@ -157,6 +157,8 @@ class RecordScreen : public QDialog {
   void userChangedField(const std::string& field);
   RuleInput ruleInput() const;
   bool isToolBarKey(QObject* watched) const;
+  // First and last: the end message when the table already stands there, else the move.
+  void goToEnd(bool alreadyThere, void (Table::*move)(), const QString& text);
 
   Shell& shell_;
   ScreenDefinition definition_;
