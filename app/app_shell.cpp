@@ -95,6 +95,13 @@ void AppShell::showHelp(const QString&, QWidget*) {}
 
 void AppShell::showMail(QWidget*) {}
 
+bool AppShell::openScreen(const QString& formName, QWidget*) {
+  const auto found = openers_.find(formName);
+  if (found == openers_.end()) return false;
+  found->second();
+  return true;
+}
+
 void AppShell::bringToFront() {
   QWidget* window = QApplication::activeModalWidget();
   if (!window) window = splash_.get();

@@ -38,6 +38,7 @@ class AppShell : public Shell {
   // The help screens and the feedback mail window are not part of the program yet.
   void showHelp(const QString& formName, QWidget* parent) override;
   void showMail(QWidget* parent) override;
+  bool openScreen(const QString& formName, QWidget* parent) override;
 
   // Each window, built on the first call; later calls return the same window.
   Tsplash_form& splash() { return *splash_; }

@@ -38,6 +38,10 @@ class FakeShell : public Shell {
   void showAbout(QWidget*) override { calls << "about"; }
   void showHelp(const QString& formName, QWidget*) override { calls << "help " + formName; }
   void showMail(QWidget*) override { calls << "mail"; }
+  bool openScreen(const QString& formName, QWidget*) override {
+    calls << "open " + formName;
+    return true;
+  }
 
   QStringList calls;
   std::function<void()> imageSelectorUse;  // what the selector's "Use" does, if pressed
