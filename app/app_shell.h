@@ -16,14 +16,18 @@
 namespace tobrin {
 
 class GridScreen;
+class TPassword_form;
 class Tabout_form;
+class Tdeletemenu_form;
 class Tdoglist_form;
 class Tgettingstarted_form;
 class Theader_form;
 class Timageselector_form;
 class Tmainmenu_form;
+class Tsecurity_form;
 class Tsound_form;
 class Tsplash_form;
+class Tutilities_form;
 
 class AppShell : public Shell {
  public:
@@ -51,6 +55,10 @@ class AppShell : public Shell {
   // A lookup list by its form name ("breedlist_form"); the name must be one of them.
   GridScreen& lookupList(const QString& formName);
   Theader_form& header();
+  TPassword_form& password();
+  Tsecurity_form& security();
+  Tutilities_form& utilities();
+  Tdeletemenu_form& deleteMenu();
 
   // Raises the topmost visible window (a second start asked for it).
   void bringToFront();
@@ -62,6 +70,10 @@ class AppShell : public Shell {
   std::function<void()> endProgram_;
   ScreenOpeners openers_;
   // Destroyed bottom to top: each window goes before the windows it may use.
+  std::unique_ptr<Tdeletemenu_form> deleteMenu_;
+  std::unique_ptr<Tutilities_form> utilities_;
+  std::unique_ptr<Tsecurity_form> security_;
+  std::unique_ptr<TPassword_form> password_;
   std::unique_ptr<Tsound_form> sound_;
   std::unique_ptr<Tabout_form> about_;
   std::map<QString, std::unique_ptr<GridScreen>> lookupLists_;
