@@ -564,13 +564,18 @@ Result<std::string> Table::decodeField(std::string_view record, int index) const
   return dbf::textOf(f, bytes);
 }
 
-std::string Table::textAt(int64_t position, int index) {
-  Impl& m = *impl_;
+std::string Table::textAt(int64_t position, int index) const {
+  const Impl& m = *impl_;
   if (!isOpen() || index < 0 || index >= static_cast<int>(fields_.size()) || position < 0 ||
       position >= static_cast<int64_t>(m.order.size()))
     return std::string();
-  std::string record;
-  if (!m.readRecord(m.order[static_cast<size_t>(position)], record).ok()) return std::string();
+  // One record read on its own: a grid's rows lie far apart in the file in tag order, where
+  // reading the cursor's window of neighbours for each would cost a window per row.
+  std::string record(m.header.recordLength, ' ');
+  size_t got = 0;
+  if (!m.dbf.readInto(m.recordOffset(m.order[static_cast<size_t>(position)]), record.data(), record.size(), &got).ok() ||
+      got < record.size())
+    return std::string();
   auto t = decodeField(record, index);
   return t.ok() ? std::move(t.value()) : std::string();
 }

@@ -126,7 +126,7 @@ class Table {
   // The saved text of a field of the record at `position` of the read order, read without
   // moving the cursor or touching an edit in progress ("" out of range). Grids show the
   // rows around the one being edited with it.
-  std::string textAt(int64_t position, int fieldIndex);
+  std::string textAt(int64_t position, int fieldIndex) const;
   std::optional<double> number(std::string_view field) const;
   std::optional<int64_t> cents(std::string_view field) const;  // currency, exact
   std::optional<Date> date(std::string_view field) const;

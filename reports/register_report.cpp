@@ -1,7 +1,5 @@
 #include "reports/register_report.h"
 
-#include "reports/report_source.h"
-
 namespace tobrin {
 namespace {
 
@@ -73,15 +71,6 @@ void addContact(std::vector<ReportItem>& items, const Contact& contact, QPointF 
   }
 }
 
-// Loads the record's picture, or the placeholder for a record without one.
-BandHook QRBand1BeforePrint(QString placeholderPicture) {
-  return [placeholderPicture](Band& band, ReportSource& source) {
-    const QString image = source.text(QStringLiteral("IMAGE_NAME"));
-    band.item(kPicture)->picturePath = image.isEmpty() ? placeholderPicture : image;
-    return Status::Ok();
-  };
-}
-
 }  // namespace
 
 const std::vector<RegisterReport>& registerReports() {
@@ -147,7 +136,8 @@ ReportLayout registerrpt1_form(const QString& title, const QString& placeholderP
                  columnWidth);
 
   report.detail.height = kDetailHeight;
-  report.detail.beforePrint = QRBand1BeforePrint(placeholderPicture);
+  // QRBand1BeforePrint: the record's picture, or the placeholder for a record without one.
+  report.detail.beforePrint = pictureOrPlaceholder(kPicture, QStringLiteral("IMAGE_NAME"), placeholderPicture);
   return report;
 }
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "reports/report_source.h"
+
 namespace tobrin {
 
 ReportItem* Band::item(const QString& name) {
@@ -84,6 +86,14 @@ ReportItem frame(QRectF rect, double penWidth) {
   item.rect = rect;
   item.penWidth = penWidth;
   return item;
+}
+
+BandHook pictureOrPlaceholder(QString pictureItem, QString pathField, QString placeholderPicture) {
+  return [=](Band& band, ReportSource& source) {
+    const QString path = source.text(pathField);
+    band.item(pictureItem)->picturePath = path.isEmpty() ? placeholderPicture : path;
+    return Status::Ok();
+  };
 }
 
 }  // namespace tobrin

@@ -96,4 +96,8 @@ ReportItem picture(QString name, QRectF rect);
 ReportItem line(QPointF from, QPointF to, double penWidth = 1.0);
 ReportItem frame(QRectF rect, double penWidth = 1.0);
 
+// A detail band's hook that points the picture item `pictureItem` at the file the record's
+// `pathField` names, or at `placeholderPicture` when that field is empty.
+BandHook pictureOrPlaceholder(QString pictureItem, QString pathField, QString placeholderPicture);
+
 }  // namespace tobrin

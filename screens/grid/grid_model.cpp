@@ -12,6 +12,8 @@ const QString kCurrentIndicator = QStringLiteral("\u25B6");
 const QString kEditIndicator = QStringLiteral("I");
 const QString kInsertIndicator = QStringLiteral("*");
 
+const char* const kLocked = "The list cannot be changed while editing is locked.";
+
 }  // namespace
 
 const QString TableGridModel::kMemoMarker = QStringLiteral("(MEMO)");
@@ -85,7 +87,7 @@ bool TableGridModel::newRowIsEmpty() const {
 // --- changes ---
 
 Status TableGridModel::startEdit() {
-  if (readOnly_) return Status::Error("The list cannot be changed while editing is locked.");
+  if (readOnly_) return Status::Error(kLocked);
   if (editing()) return Status::Ok();
   if (table_.recordCount() == 0) return Status::Error(table_.path() + ": there is no record to edit");
   if (Status s = table_.edit(); !s.ok()) return s;
@@ -96,7 +98,7 @@ Status TableGridModel::startEdit() {
 }
 
 Status TableGridModel::startInsert() {
-  if (readOnly_) return Status::Error("The list cannot be changed while editing is locked.");
+  if (readOnly_) return Status::Error(kLocked);
   if (editing()) return Status::Ok();
   const int row = int(table_.recordCount());
   const int was = currentRow();
@@ -108,43 +110,37 @@ Status TableGridModel::startInsert() {
   return s;
 }
 
-Status TableGridModel::post() {
-  if (!editing()) return Status::Ok();
-  const Status s = table_.post();
-  if (s.ok()) modified_ = false;
-  // A posted record may take another place in tag order, and a new one is now a saved row.
+// A change after which rows may have come, gone or moved (a posted record takes its place
+// in tag order): the view reads every row again.
+Status TableGridModel::rebuilt(const std::function<Status()>& change) {
   beginResetModel();
+  const Status s = change();
+  modified_ = modified_ && editing();
   forgetCache();
   endResetModel();
   return s;
+}
+
+Status TableGridModel::post() {
+  if (!editing()) return Status::Ok();
+  return rebuilt([this] { return table_.post(); });
 }
 
 void TableGridModel::cancel() {
   if (!editing()) return;
-  beginResetModel();
-  table_.cancel();
-  modified_ = false;
-  forgetCache();
-  endResetModel();
+  (void)rebuilt([this] {
+    table_.cancel();
+    return Status::Ok();
+  });
 }
 
 Status TableGridModel::deleteCurrent() {
-  if (readOnly_) return Status::Error("The list cannot be changed while editing is locked.");
-  beginResetModel();
-  const Status s = table_.deleteRecord();
-  modified_ = false;
-  forgetCache();
-  endResetModel();
-  return s;
+  if (readOnly_) return Status::Error(kLocked);
+  return rebuilt([this] { return table_.deleteRecord(); });
 }
 
 Status TableGridModel::refresh() {
-  beginResetModel();
-  const Status s = table_.refresh();
-  modified_ = false;
-  forgetCache();
-  endResetModel();
-  return s;
+  return rebuilt([this] { return table_.refresh(); });
 }
 
 QString TableGridModel::memoText(int row) {

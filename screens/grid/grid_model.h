@@ -84,6 +84,7 @@ class TableGridModel : public QAbstractTableModel {
   int fieldIndex(int column) const;
   QString cellText(int row, int column) const;
   void forgetCache() const;
+  Status rebuilt(const std::function<Status()>& change);
 
   Table& table_;
   std::vector<GridColumn> declared_;

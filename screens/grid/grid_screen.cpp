@@ -1,5 +1,6 @@
 #include "screens/grid/grid_screen.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -20,10 +21,14 @@ namespace tobrin {
 namespace {
 
 constexpr QSize kNarrow(300, 440);
-constexpr QSize kWide(800, 440);
-constexpr int kCharacterWidth = 7;   // pixels per character of a column's field
-constexpr int kMaxColumnWidth = 240;
-constexpr int kMemoColumnWidth = 80;
+constexpr QSize kWide(940, 440);
+// A column starts as wide as its title or as a typical entry of its field, whichever is
+// wider; long fields (addresses, states spelt out) start at a typical entry's width and
+// the user widens them if needed.
+constexpr int kTypicalCharacters = 14;
+constexpr int kNumberCharacters = 8;
+constexpr int kMemoCharacters = 8;
+constexpr int kTitlePadding = 20;
 
 // The first column that a cell editor can open on, the preferred one if it can.
 int firstTypedColumn(const TableGridModel& model, int preferred) {
@@ -126,11 +131,19 @@ void GridScreen::FormActivate() {
                                   : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                         QAbstractItemView::AnyKeyPressed);
   if (definition_.wide) {
+    QFont titleFont = grid_->horizontalHeader()->font();
+    titleFont.setBold(true);  // some styles draw the titles bold
+    const QFontMetrics title(titleFont);
+    const int character = grid_->fontMetrics().averageCharWidth();
     for (int c = 0; c < model_->columnCount(); ++c) {
       const int field = table_.fieldIndex(model_->columns()[size_t(c)].field);
-      const int chars = field >= 0 ? table_.fields()[size_t(field)].width : 10;
-      grid_->setColumnWidth(c, model_->isMemoColumn(c) ? kMemoColumnWidth
-                                                       : std::min(kMaxColumnWidth, std::max(60, chars * kCharacterWidth)));
+      const char type = field >= 0 ? table_.fields()[size_t(field)].type : 'C';
+      const int chars = type == 'M'                ? kMemoCharacters
+                        : type == 'N' || type == 'F' ? kNumberCharacters
+                        : field >= 0                 ? std::min(kTypicalCharacters, table_.fields()[size_t(field)].width)
+                                                     : kTypicalCharacters;
+      grid_->setColumnWidth(c, std::max(title.horizontalAdvance(model_->columns()[size_t(c)].title) + kTitlePadding,
+                                        chars * character + kTitlePadding));
     }
   }
   showCurrent();

@@ -13,12 +13,10 @@
 #include <random>
 #include <string>
 
-#include "data/dbf_header.h"
-#include "data/file_io.h"
-#include "data/new_database.h"
 #include "data/schema.h"
 #include "data/table.h"
 #include "screens/grid/grid_model.h"
+#include "tests/bench/bench_dogs.h"
 
 namespace {
 
@@ -31,32 +29,6 @@ double seconds(const std::function<void()>& work) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Entries written straight into the file in scrambled order, so the tag order jumps about
-// the file as it would after years of additions.
-void buildList(const std::string& folder, const TableSpec& spec, uint32_t records) {
-  if (Status s = createTable(folder, spec); !s.ok()) {
-    std::fprintf(stderr, "%s\n", s.message().c_str());
-    std::exit(1);
-  }
-  dbf::Header header = dbf::headerFor(spec);
-  header.recordCount = records;
-  auto file = fileio::File::create(folder + "/" + spec.file + ".DBF");
-  std::string bytes = dbf::serializeHeader(header);
-  std::string record(header.recordLength, ' ');
-  const FileField entry = header.fields[0];
-  for (uint32_t r = 0; r < records; ++r) {
-    char text[32];
-    std::snprintf(text, sizeof text, "Source %07u", (r * 7919u) % records);
-    std::string t(text);
-    t.resize(static_cast<size_t>(entry.width), ' ');
-    record.replace(static_cast<size_t>(entry.offset), t.size(), t);
-    bytes += record;
-  }
-  bytes += static_cast<char>(dbf::kEndOfFile);
-  (void)file->write(0, bytes);
-  (void)file->sync();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,7 +36,13 @@ int main(int argc, char** argv) {
   std::string pattern = (std::filesystem::temp_directory_path() / "tobrin-bench-XXXXXX").string();
   const std::string folder(::mkdtemp(pattern.data()));
   const TableSpec& spec = *findTable("obtained");
-  buildList(folder, spec, records);
+  // Entries in scrambled order, so the tag order jumps about the file as it would after
+  // years of additions.
+  buildRecords(folder, spec, records, [records](uint32_t r, std::string& record, const std::vector<FileField>& fields) {
+    char text[32];
+    std::snprintf(text, sizeof text, "Source %07u", (r * 7919u) % records);
+    putText(record, fields[0], text);
+  });
 
   Table table(spec, folder);
   TableGridModel model(table, {});

@@ -216,6 +216,25 @@ class LookupListsTest : public QObject {
     QVERIFY(db->log().boxes().isEmpty());
   }
 
+  void escapeWithNothingEditedClosesTheList() {
+    open("breedlist_form");
+    QTest::keyClick(&grid(), Qt::Key_Escape);
+    QVERIFY(!screen->isVisible());
+    QVERIFY(!table().isOpen());
+  }
+
+  // A register screen keeps its breed drop-down filled after the list it opened closes.
+  void closingAListLeavesTheTableOpenForTheScreenThatOpenedIt() {
+    Table& breeds = db->data().Breed;
+    QVERIFY(breeds.open().ok());
+    const int64_t rows = breeds.recordCount();
+    open("breedlist_form");
+    screen->findChild<QPushButton*>("closebtn")->click();
+    QVERIFY(breeds.isOpen());
+    QCOMPARE(breeds.recordCount(), rows);
+    breeds.close();
+  }
+
   void aNewRowLeftEmptyIsDropped_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("another row") << "row";
