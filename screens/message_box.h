@@ -12,7 +12,7 @@ class QWidget;
 
 namespace tobrin {
 
-enum class BoxKind { Message, Information, Warning, Confirm, Error };
+enum class BoxKind { Message, Information, Warning, Error, Confirm };
 
 // Returns true when the user answered OK or Yes.
 bool showBox(QWidget* parent, BoxKind kind, const QString& text);
