@@ -14,6 +14,9 @@
 #include "maintenance/security_form.h"
 #include "maintenance/utilities_form.h"
 #include "screens/doglist/doglist_form.h"
+#include "screens/grid/grid_screen.h"
+#include "screens/header/header_form.h"
+#include "screens/lists/lookup_lists.h"
 
 namespace tobrin {
 namespace {
@@ -38,12 +41,16 @@ AppShell::~AppShell() = default;
 
 // Every screen the menus can open, by form name.
 ScreenOpeners AppShell::screenOpeners() {
-  return {
+  ScreenOpeners openers = {
       {QStringLiteral("doglist_form"), [this] { dogList().exec(); }},
+      {QStringLiteral("header_form"), [this] { header().exec(); }},
       {QStringLiteral("security_form"), [this] { security().exec(); }},
       {QStringLiteral("utilities_form"), [this] { utilities().exec(); }},
       {QStringLiteral("deletemenu_form"), [this] { deleteMenu().exec(); }},
   };
+  for (const GridDefinition& list : lookupLists())
+    openers.emplace(list.formName, [this, name = list.formName] { lookupList(name).exec(); });
+  return openers;
 }
 
 Tgettingstarted_form& AppShell::gettingStarted() {
@@ -76,6 +83,18 @@ Tsound_form& AppShell::sound() {
 
 Tdoglist_form& AppShell::dogList() {
   return once(doglist_, [this] { return std::make_unique<Tdoglist_form>(*this); });
+}
+
+GridScreen& AppShell::lookupList(const QString& formName) {
+  return once(lookupLists_[formName], [this, &formName] {
+    const GridDefinition* definition = tobrin::lookupList(formName);
+    Q_ASSERT_X(definition, "AppShell::lookupList", "not a lookup list's form name");
+    return std::make_unique<GridScreen>(*this, *definition);
+  });
+}
+
+Theader_form& AppShell::header() {
+  return once(header_, [this] { return std::make_unique<Theader_form>(data_); });
 }
 
 TPassword_form& AppShell::password() {

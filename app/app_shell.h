@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "app/screen_openers.h"
@@ -14,11 +15,13 @@
 
 namespace tobrin {
 
+class GridScreen;
 class TPassword_form;
 class Tabout_form;
 class Tdeletemenu_form;
 class Tdoglist_form;
 class Tgettingstarted_form;
+class Theader_form;
 class Timageselector_form;
 class Tmainmenu_form;
 class Tsecurity_form;
@@ -47,6 +50,9 @@ class AppShell : public Shell {
   Tabout_form& about();
   Tsound_form& sound();
   Tdoglist_form& dogList();
+  // A lookup list by its form name ("breedlist_form"); the name must be one of them.
+  GridScreen& lookupList(const QString& formName);
+  Theader_form& header();
   TPassword_form& password();
   Tsecurity_form& security();
   Tutilities_form& utilities();
@@ -68,6 +74,8 @@ class AppShell : public Shell {
   std::unique_ptr<TPassword_form> password_;
   std::unique_ptr<Tsound_form> sound_;
   std::unique_ptr<Tabout_form> about_;
+  std::map<QString, std::unique_ptr<GridScreen>> lookupLists_;
+  std::unique_ptr<Theader_form> header_;
   std::unique_ptr<Tdoglist_form> doglist_;
   std::unique_ptr<Tmainmenu_form> mainMenu_;
   std::unique_ptr<Timageselector_form> imageSelector_;

@@ -78,6 +78,10 @@ class Table {
   int64_t recordCount() const;
   int64_t recNo() const;            // 0 when there is no current saved record
   bool moveToRecNo(int64_t recNo);  // false (and no move) if that record is not live
+  // Place in the current read order: 0 for the first record, -1 without a current saved
+  // record. moveToPosition is O(1) in any order (grids seek by row).
+  int64_t position() const;
+  bool moveToPosition(int64_t position);  // false (and no move) when out of range
 
   // Finds the first record, in the current order, whose field matches; on failure the
   // position stays where it was.
@@ -119,6 +123,10 @@ class Table {
   // As text(), but a memo that cannot be read is an error instead of "" (exports, where a
   // silently empty memo would lose data).
   Result<std::string> checkedText(int fieldIndex) const;
+  // The saved text of a field of the record at `position` of the read order, read without
+  // moving the cursor or touching an edit in progress ("" out of range). Grids show the
+  // rows around the one being edited with it.
+  std::string textAt(int64_t position, int fieldIndex) const;
   std::optional<double> number(std::string_view field) const;
   std::optional<int64_t> cents(std::string_view field) const;  // currency, exact
   std::optional<Date> date(std::string_view field) const;
@@ -142,6 +150,7 @@ class Table {
   Status requireOpen() const;
   Status fieldForWrite(std::string_view field, int* index);
   Status storeRaw(int index, Result<std::string> bytes);
+  Result<std::string> decodeField(std::string_view record, int index) const;
   void positionAt(int64_t orderIndex);
   Status loadAll(bool allLive = false);
   Status writeIndex();

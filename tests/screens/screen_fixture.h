@@ -18,7 +18,8 @@
 namespace tobrin::testing {
 
 // Every sound played and every box shown, in order: "sound <path>", "Message <text>",
-// "Information <text>", "Warning <text>", "Error <text>".
+// "Information <text>", "Warning <text>", "Confirm <text>", "Error <text>". answerYes answers
+// the warnings (Yes or No) and the confirmations (OK or Cancel).
 struct EventLog {
   QStringList events;
   bool answerYes = true;
