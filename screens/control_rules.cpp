@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QLabel>
 #include <QWidget>
 
 #include "screens/field_binder.h"
@@ -33,6 +34,10 @@ void ControlRules::applyRule(const ControlRule& rule, const RuleInput& input) co
     if (!control) control = owner_->findChild<QWidget*>(name);
     Q_ASSERT_X(control, "ControlRules", "a rule names no control of the screen");
     if (!control) continue;
+    if (rule.sets == ControlRule::Sets::Text) {
+      if (auto* label = qobject_cast<QLabel*>(control)) label->setText(rule.texts.value(*on ? 0 : 1));
+      continue;
+    }
     for (QWidget* widget : {control, binder_.label(name)}) {
       if (!widget) continue;
       if (rule.sets == ControlRule::Sets::Visible)

@@ -161,7 +161,7 @@ void RecordScreen::runMenuEntry(const MenuEntry& entry) {
       shell_.showAbout(this);
       break;
     case MenuEntry::Action::Open:
-      open(entry.target);
+      openScreen(entry.target);
       break;
     case MenuEntry::Action::PrintCurrent:
       printbtnClick();
@@ -230,7 +230,7 @@ bool RecordScreen::offers(const QString& formName) const {
   return !formName.isEmpty() && static_cast<bool>(shell_.opener(formName));
 }
 
-void RecordScreen::open(const QString& formName) {
+void RecordScreen::openScreen(const QString& formName) {
   if (auto opener = shell_.opener(formName)) opener();
 }
 
@@ -409,7 +409,7 @@ bool RecordScreen::eventFilter(QObject* watched, QEvent* event) {
       static_cast<QWidget*>(watched)->window() == this) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_F1) {
-      if (offers(definition_.helpForm)) open(definition_.helpForm);
+      if (offers(definition_.helpForm)) openScreen(definition_.helpForm);
       return true;
     }
     // The tool bar's own keys (Space on a focused button) work the tool bar in any mode.
@@ -442,7 +442,7 @@ bool RecordScreen::event(QEvent* event) {
   // The title bar's help button opens the screen's help instead of the pointer help mode.
   if (event->type() == QEvent::EnterWhatsThisMode) {
     QWhatsThis::leaveWhatsThisMode();
-    open(definition_.helpForm);
+    openScreen(definition_.helpForm);
     return true;
   }
   return QDialog::event(event);
@@ -581,8 +581,8 @@ void RecordScreen::memobtnClick() {
   if (show) memo->raise();
 }
 
-void RecordScreen::helpbtnClick() { open(definition_.helpForm); }
-void RecordScreen::mailbtnClick() { open(definition_.mailForm); }
+void RecordScreen::helpbtnClick() { openScreen(definition_.helpForm); }
+void RecordScreen::mailbtnClick() { openScreen(definition_.mailForm); }
 
 void RecordScreen::printbtnClick() {
   const int64_t page = std::max<int64_t>(1, table_->recNo());

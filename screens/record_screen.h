@@ -134,7 +134,7 @@ class RecordScreen : public QDialog {
   // Prints the report's pages over the main table and tells where a file went.
   void printReportPages(ReportLayout& report, int64_t first, int64_t last);
   // Shows the screen of that form name, if the program has it.
-  void open(const QString& formName);
+  void openScreen(const QString& formName);
   bool offers(const QString& formName) const;
   Table& dogdef() const;
   Shell& shell() const { return shell_; }

@@ -127,11 +127,16 @@ struct RuleInput {
   std::optional<bool> callNames;  // the name mode, when the screen applies it
 };
 
-// Shows/hides or enables/disables controls by the record, the preferences or the mode.
-// `controls` are object names: bound controls (their labels follow them), panels, tab
-// pages, tool buttons are not meant here. The test returns nullopt to leave them as they are.
+// Shows/hides or enables/disables controls, or words labels, by the record, the
+// preferences or the mode. `controls` are object names: bound controls (their labels follow
+// them), panels, tab pages, labels; tool buttons are not meant here. The test returns
+// nullopt to leave them as they are.
 struct ControlRule {
-  enum class Sets { Visible, Enabled };
+  enum class Sets {
+    Visible,
+    Enabled,
+    Text,  // labels read texts[0] when the test is true, texts[1] when false
+  };
   enum Moment : unsigned {
     Opening = 1,     // setpreferences
     Showstatus = 2,  // every showstatus (each move, add, save, delete)
@@ -142,6 +147,7 @@ struct ControlRule {
   std::function<std::optional<bool>(const RuleInput&)> test;
   unsigned moments = Opening;
   std::vector<std::string> afterChangeOf;  // also after the user changes one of these fields
+  QStringList texts;                       // Sets::Text
 };
 
 // A field the screen keeps from others: when the user changes one of `when`, `compute`

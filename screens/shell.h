@@ -31,6 +31,12 @@ class Shell {
   // What shows the screen of that form name modally, or an empty function while the
   // program has no such screen; the controls that would open it are then disabled.
   virtual std::function<void()> opener(const QString& formName) = 0;
+  // Shows that screen; false when the program has no such screen yet.
+  bool openScreen(const QString& formName) {
+    const std::function<void()> show = opener(formName);
+    if (show) show();
+    return static_cast<bool>(show);
+  }
 };
 
 }  // namespace tobrin

@@ -148,7 +148,7 @@ class WindowLifetimeTest : public QObject {
     QCOMPARE(findTexts, (QStringList{"", "Rex 1", "Rex 2"}));
   }
 
-  // The getting-started screen's buttons and the shell's opener reach the same window.
+  // The getting-started screen's buttons and any screen's openScreen reach the same window.
   void theListsAndTheHeaderOpenByFormName_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("form");
@@ -175,14 +175,12 @@ class WindowLifetimeTest : public QObject {
     gettingStarted.show();
     gettingStarted.findChild<QAbstractButton*>(button)->click();
     gettingStarted.reject();
-    const auto open = shell.opener(form);
-    QVERIFY(open);
-    open();
+    QVERIFY(shell.openScreen(form));
     QVERIFY(script.finished());
     QCOMPARE(shown.size(), size_t(2));
     QCOMPARE(shown[1], shown[0]);
     QCOMPARE(shown[0], window(shell, form));
-    QVERIFY(!shell.opener("nosuchscreen_form"));
+    QVERIFY(!shell.openScreen("nosuchscreen_form"));
   }
 };
 

@@ -29,7 +29,7 @@ using testing::TestDatabase;
 struct Boxes {
   Boxes() {
     setBoxInterceptor([this](BoxKind kind, const QString& text) {
-      static const char* const kinds[] = {"Message", "Information", "Warning", "Error"};
+      static const char* const kinds[] = {"Message", "Information", "Warning", "Error", "Confirm"};
       seen << QString::fromLatin1(kinds[static_cast<int>(kind)]) + QLatin1Char(' ') + text;
       if (kind != BoxKind::Warning) return true;
       if (answers.isEmpty()) return true;

@@ -174,6 +174,10 @@ ScreenDefinition damDefinition() {
   };
   s.rules = {{.controls = {"CallLookupBox"},
               .test = [](const RuleInput& in) { return in.callNames; }},
+             {.controls = {"namelabel"},
+              .sets = ControlRule::Sets::Text,
+              .test = [](const RuleInput& in) { return in.callNames; },
+              .texts = {"Call Name", "Reg. Name"}},
              {.controls = {"RegLookupBox", "DBEdit49"},
               .test = [](const RuleInput& in) { return in.callNames ? std::optional(!*in.callNames) : std::nullopt; }}};
   return s;
@@ -181,7 +185,9 @@ ScreenDefinition damDefinition() {
 
 class DamProbe : public RecordScreen {
  public:
-  explicit DamProbe(Shell& shell) : RecordScreen(shell, damDefinition()) {}
+  explicit DamProbe(Shell& shell) : RecordScreen(shell, damDefinition()) {
+    (new QLabel(body()))->setObjectName("namelabel");
+  }
 
  protected:
   void printPages(int64_t, int64_t) override {}
@@ -582,13 +588,15 @@ class RecordMachineTest : public QObject {
     QTest::addColumn<QString>("regName");
     QTest::addColumn<bool>("callBox");
     QTest::addColumn<bool>("regBox");
-    QTest::newRow("registered names") << "n" << false << true;
-    QTest::newRow("call names") << "y" << true << false;
+    QTest::addColumn<QString>("label");
+    QTest::newRow("registered names") << "n" << false << true << "Reg. Name";
+    QTest::newRow("call names") << "y" << true << false << "Call Name";
   }
   void nameModeRules() {
     QFETCH(QString, regName);
     QFETCH(bool, callBox);
     QFETCH(bool, regBox);
+    QFETCH(QString, label);
     preferences({{"REG_NAME", regName.toStdString()}});
     auto screen = open<DamProbe>();
     QCOMPARE(screen->callNames(), std::optional(regName == "y"));
@@ -596,6 +604,7 @@ class RecordMachineTest : public QObject {
     QCOMPARE(!child<QWidget>(*screen, "RegLookupBox")->isHidden(), regBox);
     QCOMPARE(!child<QWidget>(*screen, "DBEdit49")->isHidden(), regBox);
     QCOMPARE(!child<QWidget>(*screen, "DBEdit49label")->isHidden(), regBox);  // the label goes with its box
+    QCOMPARE(child<QLabel>(*screen, "namelabel")->text(), label);
   }
 
   // --- find order, menus and help ---
