@@ -310,7 +310,7 @@ void RegisterScreen::takeDogPicture(const std::string& nameField) {
 }
 
 void RegisterScreen::toolButtonClick(const QString& name) {
-  if (name == "aidbtn") open(kMedicalForm);
+  if (name == "aidbtn") openScreen(kMedicalForm);
 }
 
 }  // namespace tobrin
