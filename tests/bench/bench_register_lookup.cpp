@@ -7,7 +7,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -24,6 +23,7 @@
 #include "data/new_database.h"
 #include "data/table.h"
 #include "screens/field_widgets.h"
+#include "screens/lookup_list.h"
 #include "screens/register/register_screen.h"
 #include "screens/register/registers.h"
 #include "screens/shell.h"
@@ -62,11 +62,13 @@ std::pair<double, int> typeKey(LookupBox& box, QChar key) {
   const double ms = milliseconds([&] {
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
     QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(key));
-    QApplication::sendEvent(editor, &press);
-    QApplication::sendEvent(editor, &release);
+    // As the window system routes a key: to the open pop-up (the completer hands it on to
+    // the box), otherwise to the box.
+    QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : editor;
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
     QCoreApplication::processEvents();
-    QCompleter* completer = editor->completer();
-    offered = completer ? completer->completionCount() : 0;
+    offered = box.list()->matches()->rowCount();
   });
   return {ms, offered};
 }
@@ -122,8 +124,9 @@ int main(int argc, char** argv) {
       worst = std::max(worst, ms);
       offered = count;
     }
-    const QCompleter* completer = box->lineEdit()->completer();
-    const bool first = completer && completer->currentCompletion().startsWith(prefix, Qt::CaseInsensitive);
+    const LookupList::Matches& matches = *box->list()->matches();
+    const bool first = matches.rowCount() > 0 &&
+                       matches.data(matches.index(0), Qt::DisplayRole).toString().startsWith(prefix, Qt::CaseInsensitive);
     std::printf("typed \"%s\": %d names offered, first offered %s\n", qPrintable(prefix), offered,
                 first ? "begins with it" : "DOES NOT begin with it");
   }

@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QFile>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "screens/field_binder.h"
 #include "screens/field_widgets.h"
 #include "screens/find_dialog.h"
+#include "screens/lookup_list.h"
 #include "screens/register/register_screen.h"
 #include "screens/register/registers.h"
 #include "screens/status_panels.h"
@@ -473,6 +475,30 @@ class RegisterScreensTest : public QObject {
     QCOMPARE(table().recordCount(), int64_t(3));
   }
 
+  void typingFirstLettersFindsTheDog() {
+    const QString blue = db->writePicture("blue.png", "PNG", Qt::blue);
+    db->append(db->data().Dogs, {{{"NAME", "Ch. Amber Lady"}, {"IMAGE", blue.toStdString()}},
+                                 {{"NAME", "Ch. Amos"}}, {{"NAME", "Bunny"}}});
+    open("sire_form", {{{"REG_NAME", "Old One"}}});
+    click("editbtn");
+    auto* box = control<LookupBox>("RegLookupBox");
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), "ch. am");
+    // The pop-up of matches opening does not end the typing.
+    QCOMPARE(box->lineEdit()->text(), QString("ch. am"));
+    QCOMPARE(box->list()->matches()->rowCount(), 2);
+    QTest::keyClick(box->lineEdit(), Qt::Key_B);
+    QCOMPARE(box->list()->matches()->rowCount(), 1);
+    QWidget* popup = QApplication::activePopupWidget();
+    QVERIFY(popup);
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(table().text("REG_NAME"), std::string("Ch. Amber Lady"));
+    QCOMPARE(picture(), blue);
+    QCOMPARE(db->log().boxes(), QStringList{});
+  }
+
   void parentsAreChosenFromTheDogList() {
     db->addDogs({"Ch. Sire Of All", "Dam Of All"});
     open("dam_form", {{{"REG_NAME", "Lady"}}});
@@ -672,6 +698,28 @@ class RegisterScreensTest : public QObject {
     male.show();
     male.findChild<QPushButton*>("closebtn")->click();
     QVERIFY(!male.isVisible());
+  }
+
+  // --- a stored value the list lacks is shown, marked ---
+
+  void storedValueMissingFromTheListStillShows() {
+    db->append(db->data().Breed, {{{"BREED_LIST", "Beagle"}}});
+    open("dam_form", {{{"REG_NAME", "Lady"}, {"BREED", "Whippet"}, {"PAR_SIRE", "Gone Dog"}}});
+    auto* breed = control<LookupBox>("DBLookupComboBox4");
+    QCOMPARE(breed->currentText(), QString("Whippet"));
+    QVERIFY(breed->toolTip().contains("not in the list"));
+    QCOMPARE(control<LookupBox>("DBLookupComboBox2")->currentText(), QString("Gone Dog"));
+    // Editing and saving without a pick keeps the stored values.
+    click("editbtn");
+    QTest::keyClicks(control("DBEdit51"), "Red");
+    click("savebtn");
+    QCOMPARE(table().text("BREED"), std::string("Whippet"));
+    QCOMPARE(table().text("PAR_SIRE"), std::string("Gone Dog"));
+    // A listed value shows plainly.
+    click("editbtn");
+    pick("DBLookupComboBox4", "Beagle");
+    QCOMPARE(breed->currentText(), QString("Beagle"));
+    QVERIFY(!breed->toolTip().contains("not in the list"));
   }
 };
 
