@@ -4,10 +4,15 @@
 
 #include "app/about_form.h"
 #include "app/gettingstarted_form.h"
+#include "app/help/glossary_form.h"
+#include "app/help/help_form.h"
+#include "app/help/tobrinhelpmenu_form.h"
 #include "app/imageselector_form.h"
 #include "app/mainmenu_form.h"
+#include "app/preference_form.h"
 #include "app/sound_form.h"
 #include "app/splash_form.h"
+#include "app/uninstall_form.h"
 #include "screens/doglist/doglist_form.h"
 
 namespace tobrin {
@@ -33,9 +38,22 @@ AppShell::~AppShell() = default;
 
 // Every screen the menus can open, by form name.
 ScreenOpeners AppShell::screenOpeners() {
-  return {
+  ScreenOpeners openers{
       {QStringLiteral("doglist_form"), [this] { dogList().exec(); }},
+      {QStringLiteral("preference_form"), [this] { preferences().exec(); }},
+      {QStringLiteral("about_form"), [this] { about().exec(); }},
+      {QStringLiteral("uninstall_form"), [this] { uninstall().exec(); }},
+      {QStringLiteral("tobrinhelpmenu_form"), [this] { helpMenu().exec(); }},
+      {QStringLiteral("glossary_form"), [this] { glossary().exec(); }},
   };
+  for (const QString& name : Thelp_form::formNames())
+    openers.emplace(name, [this, name] { helpScreen(name).exec(); });
+  return openers;
+}
+
+void AppShell::open(const QString& formName) {
+  const auto found = openers_.find(formName);
+  if (found != openers_.end()) found->second();
 }
 
 Tgettingstarted_form& AppShell::gettingStarted() {
@@ -59,7 +77,31 @@ Tabout_form& AppShell::about() {
 }
 
 Tsound_form& AppShell::sound() {
-  return once(sound_, [] { return std::make_unique<Tsound_form>(); });
+  return once(sound_, [this] { return std::make_unique<Tsound_form>(data_); });
+}
+
+Tpreference_form& AppShell::preferences() {
+  return once(preferences_, [this] {
+    return std::make_unique<Tpreference_form>(data_, [this] { sound().exec(); }, [this] { about().exec(); });
+  });
+}
+
+Tuninstall_form& AppShell::uninstall() {
+  return once(uninstall_, [] { return std::make_unique<Tuninstall_form>(); });
+}
+
+Ttobrinhelpmenu_form& AppShell::helpMenu() {
+  return once(helpMenu_, [this] { return std::make_unique<Ttobrinhelpmenu_form>(openers_); });
+}
+
+Thelp_form& AppShell::helpScreen(const QString& formName) {
+  return once(helpScreens_[formName], [this, formName] {
+    return std::make_unique<Thelp_form>(formName, [this] { preferences().exec(); });
+  });
+}
+
+Tglossary_form& AppShell::glossary() {
+  return once(glossary_, [] { return std::make_unique<Tglossary_form>(); });
 }
 
 Tdoglist_form& AppShell::dogList() {
@@ -72,9 +114,9 @@ void AppShell::showImageSelector(QWidget*) { imageSelector().exec(); }
 
 void AppShell::showAbout(QWidget*) { about().exec(); }
 
-void AppShell::showHelp(const QString&, QWidget*) {}
+void AppShell::showHelp(const QString& formName, QWidget*) { open(formName); }
 
-void AppShell::showMail(QWidget*) {}
+void AppShell::showMail(QWidget*) { open(QStringLiteral("frmMain")); }
 
 void AppShell::bringToFront() {
   QWidget* window = QApplication::activeModalWidget();

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "app/screen_openers.h"
@@ -17,10 +18,15 @@ namespace tobrin {
 class Tabout_form;
 class Tdoglist_form;
 class Tgettingstarted_form;
+class Tglossary_form;
+class Thelp_form;
 class Timageselector_form;
 class Tmainmenu_form;
+class Tpreference_form;
 class Tsound_form;
 class Tsplash_form;
+class Ttobrinhelpmenu_form;
+class Tuninstall_form;
 
 class AppShell : public Shell {
  public:
@@ -32,7 +38,8 @@ class AppShell : public Shell {
   void playSound(const QString& wavePath) override;
   void showImageSelector(QWidget* parent) override;
   void showAbout(QWidget* parent) override;
-  // The help screens and the feedback mail window are not part of the program yet.
+  // The windows offered by form name ("helpdoglist_form", "frmMain"); nothing for a name the
+  // shell does not offer.
   void showHelp(const QString& formName, QWidget* parent) override;
   void showMail(QWidget* parent) override;
 
@@ -44,17 +51,31 @@ class AppShell : public Shell {
   Tabout_form& about();
   Tsound_form& sound();
   Tdoglist_form& dogList();
+  Tpreference_form& preferences();
+  Tuninstall_form& uninstall();
+  Ttobrinhelpmenu_form& helpMenu();
+  Thelp_form& helpScreen(const QString& formName);
+  Tglossary_form& glossary();
+
+  // Every window the menus and buttons can open, by form name.
+  const ScreenOpeners& openers() const { return openers_; }
 
   // Raises the topmost visible window (a second start asked for it).
   void bringToFront();
 
  private:
   ScreenOpeners screenOpeners();
+  void open(const QString& formName);
 
   DataModule1& data_;
   std::function<void()> endProgram_;
   ScreenOpeners openers_;
   // Destroyed bottom to top: each window goes before the windows it may use.
+  std::unique_ptr<Tglossary_form> glossary_;
+  std::map<QString, std::unique_ptr<Thelp_form>> helpScreens_;
+  std::unique_ptr<Ttobrinhelpmenu_form> helpMenu_;
+  std::unique_ptr<Tuninstall_form> uninstall_;
+  std::unique_ptr<Tpreference_form> preferences_;
   std::unique_ptr<Tsound_form> sound_;
   std::unique_ptr<Tabout_form> about_;
   std::unique_ptr<Tdoglist_form> doglist_;

@@ -12,9 +12,15 @@
 #include "app/about_form.h"
 #include "app/app_shell.h"
 #include "app/gettingstarted_form.h"
+#include "app/help/glossary_form.h"
+#include "app/help/help_form.h"
+#include "app/help/tobrinhelpmenu_form.h"
 #include "app/imageselector_form.h"
 #include "app/mainmenu_form.h"
+#include "app/preference_form.h"
+#include "app/sound_form.h"
 #include "app/splash_form.h"
+#include "app/uninstall_form.h"
 #include "tests/app/app_fixture.h"
 
 using namespace tobrin;
@@ -26,7 +32,9 @@ class ControlNamesTest : public QObject {
  private slots:
   void everyControlIsNamed_data() {
     QTest::addColumn<QString>("window");
-    for (const char* window : {"splash_form", "gettingstarted_form", "mainmenu_form", "imageselector_form", "about_form"})
+    for (const char* window : {"splash_form", "gettingstarted_form", "mainmenu_form", "imageselector_form", "about_form",
+                               "preference_form", "sound_form", "uninstall_form", "tobrinhelpmenu_form", "glossary_form",
+                               "helpstatusbar_form"})
       QTest::newRow(window) << window;
   }
 
@@ -34,8 +42,10 @@ class ControlNamesTest : public QObject {
     QFETCH(QString, window);
     TempDatabase db;
     AppShell shell(*db.data, [] {});
-    const QList<QWidget*> windows{&shell.splash(), &shell.gettingStarted(), &shell.mainMenu(),
-                                  &shell.imageSelector(), &shell.about()};
+    const QList<QWidget*> windows{&shell.splash(),       &shell.gettingStarted(), &shell.mainMenu(),
+                                  &shell.imageSelector(), &shell.about(),          &shell.preferences(),
+                                  &shell.sound(),         &shell.uninstall(),      &shell.helpMenu(),
+                                  &shell.glossary(),      &shell.helpScreen("helpstatusbar_form")};
     QWidget* form = nullptr;
     for (QWidget* w : windows)
       if (w->objectName() == window) form = w;
