@@ -13,6 +13,7 @@
 #include "app/sound_form.h"
 #include "app/splash_form.h"
 #include "app/uninstall_form.h"
+#include "mail/frmmain.h"
 #include "screens/doglist/doglist_form.h"
 
 namespace tobrin {
@@ -45,6 +46,7 @@ ScreenOpeners AppShell::screenOpeners() {
       {QStringLiteral("uninstall_form"), [this] { uninstall().exec(); }},
       {QStringLiteral("tobrinhelpmenu_form"), [this] { helpMenu().exec(); }},
       {QStringLiteral("glossary_form"), [this] { glossary().exec(); }},
+      {QStringLiteral("frmMain"), [this] { mail().exec(); }},
   };
   for (const QString& name : Thelp_form::formNames())
     openers.emplace(name, [this, name] { helpScreen(name).exec(); });
@@ -106,6 +108,10 @@ Tglossary_form& AppShell::glossary() {
 
 Tdoglist_form& AppShell::dogList() {
   return once(doglist_, [this] { return std::make_unique<Tdoglist_form>(*this); });
+}
+
+mail::TfrmMain& AppShell::mail() {
+  return once(mail_, [] { return std::make_unique<mail::TfrmMain>(mail::MailSettings::load()); });
 }
 
 void AppShell::playSound(const QString& wavePath) { sound().soundplayer.playFile(wavePath); }

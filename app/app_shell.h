@@ -27,6 +27,9 @@ class Tsound_form;
 class Tsplash_form;
 class Ttobrinhelpmenu_form;
 class Tuninstall_form;
+namespace mail {
+class TfrmMain;
+}
 
 class AppShell : public Shell {
  public:
@@ -56,6 +59,7 @@ class AppShell : public Shell {
   Ttobrinhelpmenu_form& helpMenu();
   Thelp_form& helpScreen(const QString& formName);
   Tglossary_form& glossary();
+  mail::TfrmMain& mail();
 
   // Every window the menus and buttons can open, by form name.
   const ScreenOpeners& openers() const { return openers_; }
@@ -71,6 +75,7 @@ class AppShell : public Shell {
   std::function<void()> endProgram_;
   ScreenOpeners openers_;
   // Destroyed bottom to top: each window goes before the windows it may use.
+  std::unique_ptr<mail::TfrmMain> mail_;
   std::unique_ptr<Tglossary_form> glossary_;
   std::map<QString, std::unique_ptr<Thelp_form>> helpScreens_;
   std::unique_ptr<Ttobrinhelpmenu_form> helpMenu_;
