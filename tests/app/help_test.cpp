@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QtTest>
 
@@ -13,6 +14,7 @@
 #include "app/help/help_form.h"
 #include "app/help/help_texts.h"
 #include "app/help/tobrinhelpmenu_form.h"
+#include "screens/doglist/doglist_form.h"
 #include "tests/app/app_fixture.h"
 
 using namespace tobrin;
@@ -226,13 +228,45 @@ class HelpTest : public QObject {
     QVERIFY(built());
   }
 
+  // The dog list's help menu, help button and mail button reach their windows.
+  void dogListHelpReachesItsScreens_data() {
+    QTest::addColumn<QString>("entry");  // a help menu entry, or a tool button by name
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("Tobrin Help") << "Tobrin Help" << "tobrinhelpmenu_form";
+    QTest::newRow("Dog List Help") << "Dog List Help" << "helpdoglist_form";
+    QTest::newRow("help button") << "helpbtn" << "helpdoglist_form";
+    QTest::newRow("mail button") << "mailbtn" << "frmMain";
+  }
+
+  void dogListHelpReachesItsScreens() {
+    QFETCH(QString, entry);
+    QFETCH(QString, opens);
+    TempDatabase db;
+    AppShell shell(*db.data, [] {});
+    Tdoglist_form& screen = shell.dogList();
+    ModalScript script;
+    script.then(opens, closeWindow);
+    if (auto* button = screen.findChild<QAbstractButton*>(entry)) {
+      clickThrough(button, script);
+    } else {
+      QAction* action = nullptr;
+      for (QAction* candidate : screen.helpmenu()->actions())
+        if (candidate->text() == entry) action = candidate;
+      QVERIFY(action);
+      QTimer::singleShot(0, action, &QAction::trigger);
+      QVERIFY(QTest::qWaitFor([&] { return script.finished(); }, 10000));
+    }
+    QCOMPARE(script.seen, QStringList{opens});
+  }
+
   // The record screens enable a help entry, help button or mail button only when the shell
   // offers its window by form name.
   void shellOffersEveryHelpWindow() {
     TempDatabase db;
     AppShell shell(*db.data, [] {});
     QStringList expected = Thelp_form::formNames();
-    expected << "tobrinhelpmenu_form" << "glossary_form" << "uninstall_form" << "preference_form" << "about_form";
+    expected << "tobrinhelpmenu_form" << "glossary_form" << "uninstall_form" << "preference_form" << "about_form"
+             << "frmMain";
     for (const QString& name : expected) QVERIFY2(shell.openers().count(name) == 1, qPrintable(name));
   }
 };
