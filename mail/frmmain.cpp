@@ -139,6 +139,11 @@ TfrmMain::TfrmMain(MailSettings settings, QWidget* parent)
 
 TfrmMain::~TfrmMain() = default;
 
+void TfrmMain::done(int result) {
+  NMSMTP1.disconnectFromServer();
+  QDialog::done(result);
+}
+
 void TfrmMain::wireClientEvents() {
   SmtpClient* c = &NMSMTP1;
   connect(c, &SmtpClient::connectedToServer, this, [this] {

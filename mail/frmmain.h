@@ -29,6 +29,9 @@ class TfrmMain : public QDialog {
   QString statusText(int panel) const;
   QString status2Text() const;
 
+  // Closing the window ends a connection still open; the boxes keep their text.
+  void done(int result) override;
+
   static QString caption();
   static QString notConnectedMessage();
 

@@ -286,6 +286,17 @@ class FeedbackMailTest : public QObject {
     QVERIFY(w.waitNotConnected());
   }
 
+  void closingTheWindowEndsTheConnection() {
+    SmtpServer server;
+    Window w(settingsFor(server.port()));
+    w.fill("Ann", "ann@kennel.example", "Hi", "Body");
+    w.click("btnConnect");
+    QVERIFY(w.waitConnected());
+    w.click("btnExit");
+    QVERIFY(w.waitNotConnected());
+    QCOMPARE(w.box("txtSubject")->text(), "Hi");
+  }
+
   void withoutAServerTheWindowSaysSo() {
     Window w{MailSettings{}};
     auto* note = w.form.findChild<QLabel*>("setuplabel");
