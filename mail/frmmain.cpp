@@ -1,7 +1,7 @@
 #include "mail/frmmain.h"
 
 #include <QDesktopServices>
-#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -102,10 +102,23 @@ TfrmMain::TfrmMain(MailSettings settings, QWidget* parent)
     form->addWidget(caption);
     form->addWidget(box);
   }
+  // The reply address is a setting, not a box: the row says where replies will go.
   auto* replyLabel = new QLabel(QStringLiteral("Reply to Address"), this);
   replyLabel->setObjectName(QStringLiteral("Label4"));
-  form->addWidget(replyLabel);
+  auto* replyTarget = named(new QLabel(settings_.replyTo.isEmpty() ? QStringLiteral("your own e-mail address")
+                                                                   : settings_.replyTo,
+                                       this),
+                            "replytarget", QStringLiteral("Replies go to"));
+  replyTarget->setStyleSheet(QStringLiteral("font-style: italic;"));
+  auto* replyRow = new QHBoxLayout;
+  replyRow->addWidget(replyLabel);
+  replyRow->addWidget(replyTarget, 1);
+  form->addLayout(replyRow);
+  auto* messageLabel = new QLabel(QStringLiteral("Message"), this);
+  messageLabel->setObjectName(QStringLiteral("messagelabel"));
+  form->addWidget(messageLabel);
   memoBody = named(new QPlainTextEdit(this), "memoBody", QStringLiteral("Message"));
+  messageLabel->setBuddy(memoBody);
 
   auto* statusBar = named(new QStatusBar(this), "status", QStringLiteral("Status"));
   statusBar->setSizeGripEnabled(false);

@@ -1,7 +1,7 @@
 #pragma once
 // Where feedback goes: the SMTP server, its security, the account and the feedback mailbox.
-// Read from the user's settings file (feedback.conf in Tobrin's XDG config folder,
-// ~/.config/tobrin/feedback.conf), each value overridden by its environment variable
+// Read from the user's settings file (feedback.ini in Tobrin's XDG config folder,
+// ~/.config/tobrin/feedback.ini), each value overridden by its environment variable
 // (TOBRIN_SMTP_HOST, _PORT, _SECURITY, _CA_FILE, _USER, _PASSWORD, TOBRIN_FEEDBACK_TO), which
 // packagers and tests use. Without a server and a mailbox nothing is set up, and the mail
 // window says so.
