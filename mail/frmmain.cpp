@@ -74,7 +74,7 @@ TfrmMain::TfrmMain(MailSettings settings, QWidget* parent)
   QStringList setup;
   if (!settings_.isSetUp())
     setup << QStringLiteral("No feedback server is set up, so feedback cannot be sent yet. Name the server and the "
-                            "feedback address in %1 (see the README), then open this window again.")
+                            "feedback address in %1 (see the README), then start Tobrin again.")
                  .arg(MailSettings::filePath());
   if (!settings_.warning.isEmpty()) setup << settings_.warning;
   auto* setupNote = named(new QLabel(setup.join(QLatin1Char(' ')), this), "setuplabel", QStringLiteral("Mail setup"));

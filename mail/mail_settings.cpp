@@ -57,7 +57,7 @@ MailSettings MailSettings::load() {
     const auto open = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
     if (QFile::permissions(file.fileName()) & open)
       problems << QStringLiteral("The password in %1 is not used because other users can read that file. "
-                                 "Make the file private (chmod 600 %1) and open this window again.")
+                                 "Make the file private (chmod 600 %1) and start Tobrin again.")
                       .arg(file.fileName());
     else
       s.password = file.value(QStringLiteral("smtp/password")).toString();
