@@ -13,7 +13,12 @@
 #include "app/sound_form.h"
 #include "app/splash_form.h"
 #include "app/uninstall_form.h"
+#include "data/data_module.h"
 #include "mail/frmmain.h"
+#include "maintenance/deletemenu_form.h"
+#include "maintenance/password_form.h"
+#include "maintenance/security_form.h"
+#include "maintenance/utilities_form.h"
 #include "screens/doglist/doglist_form.h"
 
 namespace tobrin {
@@ -47,6 +52,9 @@ ScreenOpeners AppShell::screenOpeners() {
       {QStringLiteral("tobrinhelpmenu_form"), [this] { helpMenu().exec(); }},
       {QStringLiteral("glossary_form"), [this] { glossary().exec(); }},
       {QStringLiteral("frmMain"), [this] { mail().exec(); }},
+      {QStringLiteral("security_form"), [this] { security().exec(); }},
+      {QStringLiteral("utilities_form"), [this] { utilities().exec(); }},
+      {QStringLiteral("deletemenu_form"), [this] { deleteMenu().exec(); }},
   };
   for (const QString& name : Thelp_form::formNames())
     openers.emplace(name, [this, name] { helpScreen(name).exec(); });
@@ -63,7 +71,11 @@ Tgettingstarted_form& AppShell::gettingStarted() {
 }
 
 Tmainmenu_form& AppShell::mainMenu() {
-  return once(mainMenu_, [this] { return std::make_unique<Tmainmenu_form>(*this, openers_, endProgram_); });
+  return once(mainMenu_, [this] {
+    auto menu = std::make_unique<Tmainmenu_form>(*this, openers_, endProgram_);
+    menu->setPasswordDialog([this] { password().exec(); });
+    return menu;
+  });
 }
 
 Timageselector_form& AppShell::imageSelector() {
@@ -112,6 +124,25 @@ Tdoglist_form& AppShell::dogList() {
 
 mail::TfrmMain& AppShell::mail() {
   return once(mail_, [] { return std::make_unique<mail::TfrmMain>(mail::MailSettings::load()); });
+}
+
+TPassword_form& AppShell::password() {
+  return once(password_, [this] { return std::make_unique<TPassword_form>(data_, endProgram_); });
+}
+
+Tsecurity_form& AppShell::security() {
+  return once(security_, [this] {
+    const LockHooks hooks{endProgram_, [this](const std::string& sec) { mainMenu().showLockButton(sec); }};
+    return std::make_unique<Tsecurity_form>(data_, hooks);
+  });
+}
+
+Tutilities_form& AppShell::utilities() {
+  return once(utilities_, [this] { return std::make_unique<Tutilities_form>(data_); });
+}
+
+Tdeletemenu_form& AppShell::deleteMenu() {
+  return once(deleteMenu_, [this] { return std::make_unique<Tdeletemenu_form>(data_); });
 }
 
 void AppShell::playSound(const QString& wavePath) { sound().soundplayer.playFile(wavePath); }

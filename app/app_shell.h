@@ -15,7 +15,9 @@
 
 namespace tobrin {
 
+class TPassword_form;
 class Tabout_form;
+class Tdeletemenu_form;
 class Tdoglist_form;
 class Tgettingstarted_form;
 class Tglossary_form;
@@ -23,10 +25,12 @@ class Thelp_form;
 class Timageselector_form;
 class Tmainmenu_form;
 class Tpreference_form;
+class Tsecurity_form;
 class Tsound_form;
 class Tsplash_form;
 class Ttobrinhelpmenu_form;
 class Tuninstall_form;
+class Tutilities_form;
 namespace mail {
 class TfrmMain;
 }
@@ -60,6 +64,10 @@ class AppShell : public Shell {
   Thelp_form& helpScreen(const QString& formName);
   Tglossary_form& glossary();
   mail::TfrmMain& mail();
+  TPassword_form& password();
+  Tsecurity_form& security();
+  Tutilities_form& utilities();
+  Tdeletemenu_form& deleteMenu();
 
   // Every window the menus and buttons can open, by form name.
   const ScreenOpeners& openers() const { return openers_; }
@@ -81,6 +89,10 @@ class AppShell : public Shell {
   std::unique_ptr<Ttobrinhelpmenu_form> helpMenu_;
   std::unique_ptr<Tuninstall_form> uninstall_;
   std::unique_ptr<Tpreference_form> preferences_;
+  std::unique_ptr<Tdeletemenu_form> deleteMenu_;
+  std::unique_ptr<Tutilities_form> utilities_;
+  std::unique_ptr<Tsecurity_form> security_;
+  std::unique_ptr<TPassword_form> password_;
   std::unique_ptr<Tsound_form> sound_;
   std::unique_ptr<Tabout_form> about_;
   std::unique_ptr<Tdoglist_form> doglist_;

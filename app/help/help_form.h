@@ -2,7 +2,8 @@
 // The help screens: each a fixed window centred on the screen with a heading, a read-only
 // text on a coloured background and "Close". One class serves all of them; a screen is told
 // apart by its form name ("helpdoglist_form"), which picks its width, frame, extra button and
-// text (help_texts.json).
+// text (help_texts.json). The bulk deletion's warning note (help03_form) belongs to that
+// screen, in maintenance/.
 
 #include <QDialog>
 #include <QString>
