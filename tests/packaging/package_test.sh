@@ -6,7 +6,15 @@
 set -euo pipefail
 build="$1"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+# A staging install rewrites the build's install_manifest.txt, which the README's removal
+# steps read: keep the user's own and put it back.
+manifest="$build/install_manifest.txt"
+[[ -f "$manifest" ]] && cp -p "$manifest" "$work/manifest.kept"
+restore() {
+  if [[ -f "$work/manifest.kept" ]]; then cp -p "$work/manifest.kept" "$manifest"; else rm -f "$manifest"; fi
+  rm -rf "$work"
+}
+trap restore EXIT
 
 expected="bin/tobrin
 bin/tobrin-db
