@@ -7,6 +7,7 @@ namespace {
 
 constexpr int kEncodedWordChunk = 45;  // bytes of text per encoded word: 60 base64 characters, under 75 with the frame
 constexpr int kBodyLineLength = 76;     // base64 characters per body line
+constexpr int kLongestPlainHeader = 900;  // SMTP lines end at 1,000 bytes; longer text goes as folded encoded words
 
 bool isPlainAscii(const QString& text) {
   for (QChar c : text)
@@ -35,7 +36,7 @@ bool isMailAddress(const QString& address) {
 }
 
 QByteArray encodeHeaderText(const QString& text) {
-  if (isPlainAscii(text)) return text.toLatin1();
+  if (isPlainAscii(text) && text.size() <= kLongestPlainHeader) return text.toLatin1();
   // Split on whole characters, so that every encoded word decodes by itself.
   QByteArray encoded;
   QByteArray chunk;
@@ -60,7 +61,7 @@ QByteArray mailbox(const QString& name, const QString& address) {
   const QString shown = oneLine(name);
   const QByteArray angle = "<" + oneLine(address).toLatin1() + ">";
   if (shown.isEmpty()) return angle;
-  if (!isPlainAscii(shown)) return encodeHeaderText(shown) + " " + angle;
+  if (!isPlainAscii(shown) || shown.size() > kLongestPlainHeader) return encodeHeaderText(shown) + " " + angle;
   if (needsQuotes(shown)) {
     QString quoted = shown;
     quoted.replace(QStringLiteral("\\"), QStringLiteral("\\\\")).replace(QStringLiteral("\""), QStringLiteral("\\\""));

@@ -76,6 +76,7 @@ class MailMessageTest : public QObject {
     QTest::newRow("long mixed text") << QString("Grüße aus dem Zwinger — ").repeated(6);
     QTest::newRow("characters outside the basic plane") << QString("🐕🐶🐾").repeated(10);
     QTest::newRow("CJK") << QString("子犬の健康診断について").repeated(3);
+    QTest::newRow("plain text too long for one line") << QString("The pup screen hangs. ").repeated(60);
   }
 
   void headerWordsAreEncodedOnWholeCharacters() {
@@ -95,6 +96,10 @@ class MailMessageTest : public QObject {
     QCOMPARE(mailbox("Ann Smith", "ann@x.example"), QByteArray("Ann Smith <ann@x.example>"));
     QCOMPARE(mailbox("Smith, Ann", "ann@x.example"), QByteArray("\"Smith, Ann\" <ann@x.example>"));
     QCOMPARE(mailbox("", "ann@x.example"), QByteArray("<ann@x.example>"));
+    const QString longName = QString("Ann ").repeated(300);
+    const QByteArray folded = mailbox(longName, "ann@x.example");
+    for (const QByteArray& line : folded.split('\n')) QVERIFY(line.size() < 100);
+    QCOMPARE(decodeWords(folded), longName.trimmed());
   }
 
   void composedMessage() {
