@@ -48,13 +48,13 @@ QWidget* window(AppShell& shell, const QString& name) {
   if (name == "sound_form") return &shell.sound();
   if (name == "doglist_form") return &shell.dogList();
   if (name == "header_form") return &shell.header();
-  if (name.endsWith("list_form")) return &shell.lookupList(name);
   if (name == "preference_form") return &shell.preferences();
   if (name == "uninstall_form") return &shell.uninstall();
   if (name == "tobrinhelpmenu_form") return &shell.helpMenu();
   if (name == "glossary_form") return &shell.glossary();
   if (name == "helpdoglist_form") return &shell.helpScreen(name);
   if (name == "frmMain") return &shell.mail();
+  if (name.endsWith("list_form")) return &shell.lookupList(name);
   qFatal("no window %s", qPrintable(name));
 }
 
