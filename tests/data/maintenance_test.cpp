@@ -73,7 +73,7 @@ TEST_F(Maintenance, PackKeepsTheHoldersAndTheSelectedTag) {
 
 TEST_F(Maintenance, BatchWritesTheIndexOnceAtItsEnd) {
   ASSERT_TRUE(table.selectTag("NAME").ok());
-  table.beginBatch();
+  ASSERT_TRUE(table.beginBatch().ok());
   testing::addNames(table, {"c", "a", "b"});
   EXPECT_EQ(table.recordCount(), 3);
   EXPECT_TRUE(readMdx(dir.file("pets.MDX"))->front().entries.empty()) << "the index waits for the batch's end";
@@ -81,10 +81,33 @@ TEST_F(Maintenance, BatchWritesTheIndexOnceAtItsEnd) {
   EXPECT_EQ(readMdx(dir.file("pets.MDX"))->front().entries.size(), 3u);
   EXPECT_EQ(testing::namesInOrder(table), (std::vector<std::string>{"a", "b", "c"}));
 
-  table.beginBatch();
-  testing::addNames(table, {"d"});
-  table.close();  // closing ends the batch
-  EXPECT_EQ(readMdx(dir.file("pets.MDX"))->front().entries.size(), 4u);
+  ASSERT_TRUE(table.beginBatch().ok());
+  testing::addNames(table, {"d", "e"});
+  const std::string dbf = testing::readFile(dir.file("pets.DBF"));
+  table.close();  // an unfinished batch is dropped
+  EXPECT_EQ(readMdx(dir.file("pets.MDX"))->front().entries.size(), 3u);
+  EXPECT_LT(testing::readFile(dir.file("pets.DBF")).size(), dbf.size());
+  ASSERT_TRUE(table.open().ok());
+  EXPECT_EQ(table.recordCount(), 3);
+}
+
+TEST_F(Maintenance, AbandonedBatchLeavesTheFilesAsTheyWere) {
+  testing::addNames(table, {"a"});
+  const std::string dbf = testing::readFile(dir.file("pets.DBF"));
+  const std::string dbt = testing::readFile(dir.file("pets.DBT"));
+  ASSERT_TRUE(table.beginBatch().ok());
+  for (const char* name : {"b", "c"}) {
+    ASSERT_TRUE(table.append().ok());
+    ASSERT_TRUE(table.setText("NAME", name).ok());
+    ASSERT_TRUE(table.setText("NOTES", std::string(700, 'n')).ok());
+    ASSERT_TRUE(table.post().ok());
+  }
+  EXPECT_EQ(table.recordCount(), 3);
+  table.abandonBatch();
+  EXPECT_EQ(table.recordCount(), 1);
+  EXPECT_EQ(table.text("NAME"), "a");
+  EXPECT_EQ(testing::readFile(dir.file("pets.DBF")), dbf);
+  EXPECT_EQ(testing::readFile(dir.file("pets.DBT")), dbt);
 }
 
 TEST_F(Maintenance, AnotherHolderOfTheFileBlocksPackEmptyAndExclusiveOpen) {

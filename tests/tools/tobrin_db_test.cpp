@@ -143,13 +143,15 @@ TEST(TobrinDb, HelpGoesToStdout) {
   EXPECT_EQ(help.err, "");
 }
 
-TEST(TobrinDb, CheckListsProblemsAndFails) {
+TEST(TobrinDb, CheckRecoversFirstThenListsProblemsAndFails) {
   TempFolder home;
   ASSERT_EQ(runDb({"--database", home.path(), "init"}).status, 0);
   std::remove(home.file("dams.MDX").c_str());
+  std::remove(home.file("dogs.DBT").c_str());
   const Outcome check = runDb({"--database", home.path(), "check"});
   EXPECT_EQ(check.status, 1);
-  EXPECT_EQ(check.out, "dams.MDX: the production index is missing\n");
+  EXPECT_EQ(check.out, "recovered: dams.MDX: rebuilt, as it was missing\n"
+                       "dogs.DBT: the memo file is missing\n");
   EXPECT_EQ(check.err, "tobrin-db: the database in " + home.path() + " has the problems listed above\n");
 }
 
