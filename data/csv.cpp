@@ -1,6 +1,8 @@
 #include "data/csv.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <sstream>
 
 namespace tobrin {
@@ -52,6 +54,31 @@ Status fieldError(int line, const std::string& field, const std::string& what) {
 }
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// The length of a field's bytes without trailing blanks and NULs; a blank field of any type
+// reads as "". Fields are mostly blank, so blanks are skipped a word at a time.
+size_t trimmedLength(const char* bytes, size_t length) {
+  constexpr uint64_t kBlanks = 0x2020202020202020ull;
+  for (uint64_t word; length >= 8; length -= 8) {
+    std::memcpy(&word, bytes + length - 8, 8);
+    if (word != kBlanks) break;
+  }
+  while (length > 0 && (bytes[length - 1] == ' ' || bytes[length - 1] == '\0')) --length;
+  return length;
+}
+
+// Text bytes that read the same in Windows-1252 and UTF-8 and need no quotes in CSV.
+bool isPlain(const char* bytes, size_t length) {
+  static const std::array<bool, 256> kSpecial = [] {
+    std::array<bool, 256> special{};
+    for (int b = 0x80; b < 0x100; ++b) special[static_cast<size_t>(b)] = true;
+    for (char c : {',', '"', '\r', '\n'}) special[static_cast<unsigned char>(c)] = true;
+    return special;
+  }();
+  bool special = false;
+  for (size_t i = 0; i < length; ++i) special |= kSpecial[static_cast<unsigned char>(bytes[i])];
+  return !special;
+}
 
 // Quotes the value that ends `out` from `start` on, if it holds a comma, a quote, CR or LF.
 void quoteInPlace(std::string& out, size_t start) {
@@ -141,6 +168,15 @@ Status exportCsv(Table& table, std::ostream& out) {
     const size_t rowStart = buffer.size();
     for (size_t i = 0; i < fields.size(); ++i) {
       if (i > 0) buffer += ',';
+      // Most fields are blank, and most text is plain: those bytes are copied as they are.
+      const FileField& f = fields[i];
+      const char* bytes = record.data() + f.offset;
+      const size_t length = trimmedLength(bytes, static_cast<size_t>(f.width));
+      if (length == 0) continue;
+      if (f.type == 'C' && isPlain(bytes, length)) {
+        buffer.append(bytes, length);
+        continue;
+      }
       const size_t cellStart = buffer.size();
       if (Status s = table.appendText(static_cast<int>(i), recNo, record, buffer); !s.ok()) return s;
       quoteInPlace(buffer, cellStart);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -161,6 +162,22 @@ Status File::sync() {
 
 void File::startWriteback(uint64_t offset, uint64_t length) {
   ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
+}
+
+File::Mapping::Mapping(Mapping&& other) noexcept : address_(other.address_), length_(other.length_) {
+  other.address_ = nullptr;
+  other.length_ = 0;
+}
+
+File::Mapping::~Mapping() {
+  if (address_) ::munmap(address_, length_);
+}
+
+Result<File::Mapping> File::map(uint64_t length) const {
+  void* address = ::mmap(nullptr, static_cast<size_t>(length), PROT_READ, MAP_SHARED, fd_, 0);
+  if (address == MAP_FAILED) return Status::Error(path_ + ": cannot map the file: " + errnoText(errno));
+  ::madvise(address, static_cast<size_t>(length), MADV_SEQUENTIAL);
+  return Mapping(address, static_cast<size_t>(length));
 }
 
 Status File::lock(Lock kind) {

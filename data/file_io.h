@@ -49,6 +49,23 @@ class File {
   // Starts writing a range to disk without waiting, so a later sync() has less left to do.
   void startWriteback(uint64_t offset, uint64_t length);
 
+  // A read-only view of the file's first `length` bytes (which must exist), for reading
+  // large parts of it without copying them.
+  class Mapping {
+   public:
+    Mapping(Mapping&& other) noexcept;
+    Mapping& operator=(Mapping&&) = delete;
+    ~Mapping();
+    const char* data() const { return static_cast<const char*>(address_); }
+
+   private:
+    friend class File;
+    Mapping(void* address, size_t length) : address_(address), length_(length) {}
+    void* address_;
+    size_t length_;
+  };
+  Result<Mapping> map(uint64_t length) const;
+
   enum class Lock { Shared, Exclusive };
   // Non-blocking; fails with "<path> is in use by another program" when held elsewhere.
   Status lock(Lock kind);

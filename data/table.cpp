@@ -142,10 +142,19 @@ struct Table::Impl {
   }
 
   // Calls fn(firstRecNo, count, bytes) for every physical record in file order, a block
-  // of records at a time; the bytes are the caller's to change. Stops at an error of fn.
+  // of records at a time. The records are read through a mapping of the file where the
+  // system allows (no copy of a large table through a buffer), else into the buffer.
+  // Stops at an error of fn.
   template <typename Fn>
   Status scanBlocks(Fn fn) {
+    if (physical == 0) return Status::Ok();
     const uint32_t per = std::max<uint32_t>(1, kScanBytes / header.recordLength);
+    if (auto mapped = dbf.map(recordOffset(physical + 1)); mapped.ok()) {
+      for (uint32_t first = 1; first <= physical; first += per)
+        if (Status s = fn(first, std::min(per, physical - first + 1), mapped->data() + recordOffset(first)); !s.ok())
+          return s;
+      return Status::Ok();
+    }
     for (uint32_t first = 1; first <= physical; first += per) {
       const uint32_t count = std::min(per, physical - first + 1);
       scanBuffer.resize(static_cast<size_t>(count) * header.recordLength);
@@ -153,7 +162,7 @@ struct Table::Impl {
       if (Status s = dbf.readInto(recordOffset(first), scanBuffer.data(), scanBuffer.size(), &got); !s.ok()) return s;
       if (got < scanBuffer.size())
         return Status::Error(dbf.path() + ": record " + std::to_string(first + got / header.recordLength) + " is cut short");
-      if (Status s = fn(first, count, scanBuffer.data()); !s.ok()) return s;
+      if (Status s = fn(first, count, static_cast<const char*>(scanBuffer.data())); !s.ok()) return s;
     }
     return Status::Ok();
   }
@@ -625,13 +634,13 @@ Result<std::string> Table::memoText(std::string_view record, const FileField& f,
   const Impl& m = *impl_;
   const std::string_view field = record.substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width));
   const std::optional<uint32_t> block = memo::parsePointer(field);
+  if (block && (*block == 0 || !m.memo)) return std::string();
   const std::string where = " (field " + f.name + " of record " + std::to_string(recNo) + ")";
   if (!block) {
     std::string shown(field);
     while (!shown.empty() && shown.front() == ' ') shown.erase(0, 1);
     return Status::Error(path_ + ": the memo pointer \"" + cp1252::toUtf8(shown) + "\" is not a memo block number" + where);
   }
-  if (*block == 0 || !m.memo) return std::string();
   auto bytes = m.memo->read(*block);
   if (!bytes.ok()) return Status::Error(bytes.message() + where);
   return cp1252::toUtf8(*bytes);
@@ -1116,10 +1125,10 @@ Status Table::rewriteFiles(bool keepRecords) {
     uint32_t newRecNo = 0;
     const size_t length = m.header.recordLength;
     std::vector<std::string_view> runs;
-    auto copyLive = [&](uint32_t first, uint32_t count, char* bytes) -> Status {
+    auto copyLive = [&](uint32_t first, uint32_t count, const char* bytes) -> Status {
       runs.clear();
       for (uint32_t k = 0; k < count; ++k) {
-        char* rec = bytes + static_cast<size_t>(k) * length;
+        const char* rec = bytes + static_cast<size_t>(k) * length;
         if (rec[0] == dbf::kDeletedFlag) continue;
         for (const FileField* f : memoFields) {
           if (!m.memo) break;
