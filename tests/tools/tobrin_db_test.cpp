@@ -1,9 +1,6 @@
 // tobrin-db run as a process: a whole session from init to pack, and every kind of bad
 // invocation ending with status 1 and one line on stderr, never a crash.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstring>
@@ -13,62 +10,15 @@
 #include "data/table.h"
 #include "tests/data/temp_folder.h"
 #include "tests/tools/case_name.h"
-
-extern char** environ;
+#include "tests/tools/run_db.h"
 
 namespace tobrin {
 namespace {
 
+using testing::Outcome;
+using testing::runDb;
+using testing::Stdout;
 using testing::TempFolder;
-
-struct Outcome {
-  int status = -1;  // the exit status; -1 when the program did not exit by itself
-  std::string out, err;
-};
-
-enum class Stdout { Captured, Closed };
-
-// Runs tobrin-db with `args`, `input` on its stdin and TOBRIN_DATABASE set to `database`
-// (unset when empty).
-Outcome runDb(const std::vector<std::string>& args, const std::string& input = {}, const std::string& database = {},
-              Stdout stdoutMode = Stdout::Captured) {
-  TempFolder io;
-  testing::writeFile(io.file("in"), input);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, io.file("in").c_str(), O_RDONLY, 0);
-  if (stdoutMode == Stdout::Closed) posix_spawn_file_actions_addclose(&actions, 1);
-  else posix_spawn_file_actions_addopen(&actions, 1, io.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, io.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (!std::string_view(*e).starts_with("TOBRIN_DATABASE=")) env.emplace_back(*e);
-  if (!database.empty()) env.push_back("TOBRIN_DATABASE=" + database);
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> argStrings = {TOBRIN_DB_PROGRAM};
-  argStrings.insert(argStrings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : argStrings) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  Outcome outcome;
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, TOBRIN_DB_PROGRAM, &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << TOBRIN_DB_PROGRAM << ": " << std::strerror(spawned);
-    return outcome;
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
-  outcome.out = testing::readFile(io.file("out"));
-  outcome.err = testing::readFile(io.file("err"));
-  return outcome;
-}
 
 TEST(TobrinDb, InitCheckImportExportPack) {
   TempFolder home;
