@@ -1,6 +1,9 @@
 // tobrin-db run as a process: a whole session from init to pack, and every kind of bad
 // invocation ending with status 1 and one line on stderr, never a crash.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -105,19 +108,36 @@ TEST(TobrinDb, CheckRecoversFirstThenListsProblemsAndFails) {
   EXPECT_EQ(check.err, "tobrin-db: the database in " + home.path() + " has the problems listed above\n");
 }
 
+// In args and error, "DB" stands for the database folder, "FILE" for a file holding
+// `input`, "BIG" for a CSV file holding a memo of 70 MB.
 struct BadCall {
   const char* name;
-  std::vector<std::string> args;  // "DB" stands for a new database folder, "FILE" for a file holding `input`
+  std::vector<std::string> args;
   std::string input;
   std::string error;  // the start of stderr
+  std::string untouched = "dogs.DBF";  // a table file the call must leave as it was
+  bool lockedElsewhere = false;        // another program holds a flock(2) lock on it meanwhile
 };
 
-// One new database for all the cases, none of which may change it.
+// One database for all the cases, none of which may change it. Its "dams" holds a record
+// whose memo pointer is beyond 32 bits ("4444444444"), which is damage.
 class TobrinDbRefuses : public ::testing::TestWithParam<BadCall> {
  protected:
   static void SetUpTestSuite() {
     home = new TempFolder;
     ASSERT_EQ(runDb({"--database", home->path(), "init"}).status, 0);
+    Table dams(*findTable("dams"), home->path());
+    ASSERT_TRUE(dams.open().ok());
+    ASSERT_TRUE(dams.append().ok());
+    ASSERT_TRUE(dams.setText("REG_NAME", "Bella").ok());
+    ASSERT_TRUE(dams.post().ok());
+    const size_t pointer = dams.fields()[static_cast<size_t>(dams.fieldIndex("MEMO"))].offset;
+    dams.close();
+    std::string dbf = testing::readFile(home->file("dams.DBF"));
+    const size_t headerLength = static_cast<uint8_t>(dbf[8]) | static_cast<uint8_t>(dbf[9]) << 8;
+    dbf.replace(headerLength + pointer, 10, "4444444444");
+    testing::writeFile(home->file("dams.DBF"), dbf);
+    testing::writeFile(home->file("big.csv"), "NAME,COMMENT\nRex," + std::string(70 << 20, 'x') + "\n");
   }
   static void TearDownTestSuite() {
     delete home;
@@ -130,19 +150,32 @@ TempFolder* TobrinDbRefuses::home = nullptr;
 
 TEST_P(TobrinDbRefuses, ExitsOneWithAMessage) {
   testing::writeFile(home->file("input.csv"), GetParam().input);
+  // The stand-ins as whole arguments, "DB/" before a file name, and "FILE: " or "BIG: "
+  // leading a message.
+  const auto placed = [&](std::string text) {
+    for (const auto& [token, path] : {std::pair{"FILE", home->file("input.csv")}, std::pair{"BIG", home->file("big.csv")},
+                                      std::pair{"DB", home->path()}}) {
+      if (text == token) return path;
+      for (const std::string& form : {std::string(token) + "/", std::string(token) + ": "})
+        for (size_t at = 0; (at = text.find(form, at)) != std::string::npos; at += path.size())
+          text.replace(at, std::strlen(token), path);
+    }
+    return text;
+  };
   std::vector<std::string> args = GetParam().args;
-  for (std::string& a : args) {
-    if (a == "DB") a = home->path();
-    if (a == "FILE") a = home->file("input.csv");
-  }
-  const std::string dogsBefore = testing::readFile(home->file("dogs.DBF"));
+  for (std::string& a : args) a = placed(a);
+  const std::string untouched = home->file(GetParam().untouched);
+  const std::string before = testing::readFile(untouched);
+  const int lock = ::open(untouched.c_str(), O_RDONLY);
+  if (GetParam().lockedElsewhere) ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
   const Outcome outcome = runDb(args);
+  ::close(lock);
   EXPECT_EQ(outcome.status, 1) << "stdout: " << outcome.out << "stderr: " << outcome.err;
-  EXPECT_TRUE(outcome.err.starts_with(GetParam().error)) << outcome.err;
+  EXPECT_TRUE(outcome.err.starts_with(placed(GetParam().error))) << outcome.err;
   if (!GetParam().error.starts_with("Usage")) {
     EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
   }
-  EXPECT_EQ(testing::readFile(home->file("dogs.DBF")), dogsBefore);
+  EXPECT_EQ(testing::readFile(untouched), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,7 +201,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"unknown column", {"--database", "DB", "import", "Dogs", "FILE"}, "NAME,WINGS\nRex,2\n", "tobrin-db: "},
         BadCall{"binary file", {"--database", "DB", "import", "dogs", "FILE"}, std::string("\x00\xFF\xFE\x01", 4),
                 "tobrin-db: "},
-        BadCall{"empty file", {"--database", "DB", "import", "dogs", "FILE"}, "", "tobrin-db: "}),
+        BadCall{"empty file", {"--database", "DB", "import", "dogs", "FILE"}, "", "tobrin-db: "},
+        BadCall{"memo pointer beyond 32 bits", {"--database", "DB", "export", "dams"}, "",
+                "tobrin-db: DB/dams.DBF: the memo pointer \"4444444444\" is not a memo block number (field MEMO of "
+                "record 1)\n", "dams.DBF"},
+        BadCall{"pack with a memo pointer beyond 32 bits", {"--database", "DB", "pack", "dams"}, "",
+                "tobrin-db: DB/dams.DBF: the memo pointer \"4444444444\" is not a memo block number (field MEMO of "
+                "record 1); pack stops before changing anything\n", "dams.DBF"},
+        BadCall{"memo longer than a memo may be", {"--database", "DB", "import", "dogs", "BIG"}, "",
+                "tobrin-db: BIG: line 2, field COMMENT: the memo is 73400320 bytes long; a memo holds at most 64 MB\n"},
+        BadCall{"date before year 1", {"--database", "DB", "import", "dams", "FILE"}, "REG_NAME,BIRTH\nRex,-001-01-01\n",
+                "tobrin-db: FILE: line 2, field BIRTH: \"-001-01-01\" is not a date (YYYY-MM-DD)\n", "dams.DBF"},
+        BadCall{"date after year 9999", {"--database", "DB", "import", "dams", "FILE"}, "REG_NAME,BIRTH\nRex,10000-01-01\n",
+                "tobrin-db: FILE: line 2, field BIRTH: \"10000-01-01\" is not a date (YYYY-MM-DD)\n", "dams.DBF"},
+        BadCall{"endless zeros", {"--database", "DB", "import", "dogs", "/dev/zero"}, "",
+                "tobrin-db: /dev/zero: line 1: the text holds a NUL character, which CSV text never does\n"},
+        BadCall{"import into a table another program holds with flock",
+                {"--database", "DB", "import", "dogs", "FILE"}, "NAME\nRex\n",
+                "tobrin-db: DB/dogs.DBF is in use by another program\n", "dogs.DBF", true},
+        BadCall{"pack of a table another program holds with flock", {"--database", "DB", "pack", "breeds"}, "",
+                "tobrin-db: DB/breeds.DBF is in use by another program\n", "breeds.DBF", true}),
     testing::caseName<BadCall>);
 
 TEST(TobrinDb, ClosedStdoutFailsWithoutTouchingTheTables) {
