@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -231,6 +232,40 @@ TEST(TobrinDb, ClosedStdoutFailsWithoutTouchingTheTables) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err, "tobrin-db: the standard output cannot be written\n");
   EXPECT_EQ(testing::readFile(home.file("dogs.DBF")), before);
+}
+
+// A database on a read-only medium: a read-only file system where the test may mount one,
+// else files without write permission (which bind any user but root).
+TEST(TobrinDb, ReadOnlyDatabaseExportsAndChecksButRefusesChanges) {
+  TempFolder home;
+  const std::string db = home.file("medium");
+  std::filesystem::create_directory(db);
+  const bool mounted = ::geteuid() == 0 && ::mount("tobrin-test", db.c_str(), "tmpfs", 0, "size=16m") == 0;
+  if (!mounted && ::geteuid() == 0) GTEST_SKIP() << "root without the right to mount: nothing here is read-only to it";
+  ASSERT_EQ(runDb({"--database", db, "init"}).status, 0);
+  ASSERT_EQ(runDb({"--database", db, "import", "dams", "-"}, "REG_NAME,MEMO\nBella,a memo\n").status, 0);
+  std::string why = "it lies on a read-only file system";
+  if (mounted) {
+    ASSERT_EQ(::mount(nullptr, db.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+  } else {
+    why = "there is no permission to write it";
+    for (const auto& entry : std::filesystem::directory_iterator(db))
+      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_read);
+  }
+  const Outcome exported = runDb({"--database", db, "export", "dams"});
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_NE(exported.out.find("Bella"), std::string::npos) << exported.out;
+  EXPECT_NE(exported.out.find("a memo"), std::string::npos) << exported.out;
+  const Outcome check = runDb({"--database", db, "check"});
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  const Outcome imported = runDb({"--database", db, "import", "dams", "-"}, "REG_NAME\nCora\n");
+  EXPECT_EQ(imported.status, 1);
+  EXPECT_EQ(imported.err, "tobrin-db: " + db + "/dams.DBF: the table is open for reading only (" + why +
+                              "), so nothing in it can be changed\n");
+  const Outcome packed = runDb({"--database", db, "pack", "dams"});
+  EXPECT_EQ(packed.status, 1);
+  if (mounted) ::umount2(db.c_str(), MNT_DETACH);
+  else std::filesystem::permissions(db, std::filesystem::perms::owner_all);
 }
 
 TEST(TobrinDb, ImportErrorNamesFileLineAndField) {
