@@ -1,5 +1,8 @@
 // Pack, empty, exclusive use and the index written beside the table.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "data/mdx.h"
 #include "tests/data/temp_folder.h"
@@ -38,6 +41,38 @@ TEST_F(Maintenance, PackRenumbersContiguouslyAndKeepsMemos) {
   EXPECT_EQ(seen, (std::vector<std::string>{"B:notes of B", "D:notes of D", "E:notes of E"}));
   const auto memoSize = testing::readFile(dir.file("pets.DBT")).size();
   EXPECT_EQ(memoSize, 4u * 512) << "header and one block per memo after compaction";
+}
+
+// Deleted records' memos and replaced memos leave blocks no record uses; pack reclaims them
+// by moving memos, and every record keeps its own memo.
+TEST_F(Maintenance, PackReclaimsUnusedMemoBlocksAndKeepsEachRecordsMemo) {
+  const std::vector<std::pair<std::string, std::string>> records = {
+      {"A", std::string(1500, 'a')}, {"B", "b"}, {"C", std::string(504, 'c')}, {"D", std::string(3000, 'd')},
+      {"E", "e"}, {"F", ""}};
+  for (const auto& [name, notes] : records) {
+    ASSERT_TRUE(table.append().ok());
+    ASSERT_TRUE(table.setText("NAME", name).ok());
+    ASSERT_TRUE(table.setText("NOTES", notes).ok());
+    ASSERT_TRUE(table.post().ok());
+  }
+  ASSERT_TRUE(table.moveToRecNo(5));
+  ASSERT_TRUE(table.edit().ok());
+  ASSERT_TRUE(table.setText("NOTES", "e, written again").ok());
+  ASSERT_TRUE(table.post().ok());
+  ASSERT_TRUE(table.moveToRecNo(1));
+  ASSERT_TRUE(table.deleteRecord().ok());
+  ASSERT_TRUE(table.moveToRecNo(4));
+  ASSERT_TRUE(table.deleteRecord().ok());
+  Status s = table.pack();
+  ASSERT_TRUE(s.ok()) << s.message();
+  std::vector<std::string> seen;
+  for (int64_t r = 1; r <= table.recordCount(); ++r) {
+    ASSERT_TRUE(table.moveToRecNo(r));
+    seen.push_back(table.text("NAME") + ":" + table.text("NOTES"));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"B:b", "C:" + std::string(504, 'c'), "E:e, written again", "F:"}));
+  // Header, B, C (two blocks: its header and text fill the first exactly), E.
+  EXPECT_EQ(testing::readFile(dir.file("pets.DBT")).size(), 5u * 512);
 }
 
 TEST_F(Maintenance, PackAndEmptyRewriteTheIndex) {
@@ -125,6 +160,22 @@ TEST_F(Maintenance, AnotherHolderOfTheFileBlocksPackEmptyAndExclusiveOpen) {
   EXPECT_EQ(third.openExclusive().message(), busy);
   other.close();
   EXPECT_TRUE(table.pack().ok());
+}
+
+TEST_F(Maintenance, AnotherProgramsFlockLockIsHonoured) {
+  testing::addNames(table, {"A"});
+  const int other = ::open(dir.file("pets.DBF").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(other, LOCK_SH), 0);
+  const std::string busy = table.path() + " is in use by another program";
+  EXPECT_EQ(table.pack().message(), busy);
+  Table second(testing::petsSpec(), dir.path());
+  EXPECT_TRUE(second.open().ok()) << "sharing is fine";
+  second.close();
+  table.close();
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  EXPECT_EQ(second.open().message(), busy);
+  ::close(other);
+  EXPECT_TRUE(second.openExclusive().ok());
 }
 
 TEST_F(Maintenance, ExclusiveOpenKeepsOthersOut) {
