@@ -215,8 +215,9 @@ int CsvReader::get() {
 }
 
 Status CsvReader::rowTooLong(int line) const {
-  return lineError(line, "the row is longer than " + std::to_string(maxRowBytes_ >> 20) +
-                             " MB, more than any record can hold (is this a CSV file?)");
+  const std::string limit = maxRowBytes_ >= (1u << 20) ? std::to_string(maxRowBytes_ >> 20) + " MB"
+                                                       : std::to_string(maxRowBytes_) + " bytes";
+  return lineError(line, "the row is longer than " + limit + ", more than any record can hold (is this a CSV file?)");
 }
 
 Result<bool> CsvReader::next(CsvRow& row) {
