@@ -219,5 +219,30 @@ TEST_F(StoppedAtEveryStep, PackOnAFullDisk) {
   }
 }
 
+// A new database on a disk that fills up: no table is left half-made, so the next init
+// completes the database and it checks clean.
+TEST(InitStopped, OnAFullDiskLeavesNoHalfMadeTable) {
+  TempFolder io;
+  {
+    TempFolder dir;
+    const Outcome counted = runDb({"--database", dir.path(), "init"}, {}, {}, testing::Stdout::Captured,
+                                  {"LD_PRELOAD=" FAULT_SHIM, "TOBRIN_FAULT_COUNT=" + io.file("count")});
+    ASSERT_EQ(counted.status, 0) << counted.err;
+  }
+  const long steps = std::atol(testing::readFile(io.file("count")).c_str());
+  ASSERT_GT(steps, 100);
+  for (long n = 1; n < steps; n += steps / 12) {
+    TempFolder dir;
+    const Outcome full = runDb({"--database", dir.path(), "init"}, {}, {}, testing::Stdout::Captured, fault("full", n));
+    EXPECT_EQ(full.status, 1) << "disk full from step " << n;
+    EXPECT_NE(full.err.find("No space left on device"), std::string::npos) << full.err;
+    const Outcome again = runDb({"--database", dir.path(), "init"});
+    EXPECT_EQ(again.status, 0) << again.err;
+    const Outcome check = runDb({"--database", dir.path(), "check"});
+    EXPECT_EQ(check.status, 0) << "disk full from step " << n << "\n" << check.out;
+    EXPECT_EQ(check.out.find("recovered"), std::string::npos) << check.out;
+  }
+}
+
 }  // namespace
 }  // namespace tobrin
