@@ -935,38 +935,16 @@ struct IndexBuilder {
           {std::string(record.substr(static_cast<size_t>(keyFields[i].offset), static_cast<size_t>(keyFields[i].width))),
            recNo});
   }
-  void sort() {
+  // Writes the index under `path` and flushes it.
+  Status write(const std::string& path, std::string_view stem) {
     for (MdxTag& t : tags)
       std::sort(t.entries.begin(), t.entries.end(), [](const MdxEntry& a, const MdxEntry& b) {
         return std::tie(a.key, a.recNo) < std::tie(b.key, b.recNo);
       });
-  }
-  // Writes the index under `path` and flushes it.
-  Status write(const std::string& path, std::string_view stem) {
-    sort();
     if (Status s = writeMdx(path, stem, tags); !s.ok()) return s;
     auto f = fileio::File::open(path, true);
     if (!f.ok()) return f.status();
     return f->sync();
-  }
-  // Whether the index file at `path` holds exactly these tags' entries.
-  bool matches(const std::string& path) {
-    sort();
-    auto onDisk = readMdx(path);
-    if (!onDisk.ok()) return false;
-    for (const MdxTag& want : tags) {
-      auto have = std::find_if(onDisk->begin(), onDisk->end(), [&](const MdxTag& t) { return upper(t.name) == upper(want.name); });
-      if (have == onDisk->end() || upper(have->field) != upper(want.field) || have->keyLength != want.keyLength ||
-          have->entries.size() != want.entries.size())
-        return false;
-      std::vector<MdxEntry> entries = std::move(have->entries);
-      std::sort(entries.begin(), entries.end(), [](const MdxEntry& a, const MdxEntry& b) {
-        return std::tie(a.key, a.recNo) < std::tie(b.key, b.recNo);
-      });
-      for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].key != want.entries[i].key || entries[i].recNo != want.entries[i].recNo) return false;
-    }
-    return true;
   }
 };
 
@@ -1075,16 +1053,48 @@ Status Table::writeIndex() {
   return fileio::rename(rewrite::temporaryPath(mdxPath), mdxPath);
 }
 
+// Whether the index file holds each tag with exactly one key per record, equal to that
+// record's field bytes, in key order. The records are compared through a mapping of the
+// file, in the tag's order, without building the index anew.
+bool Table::indexMatches(const std::string& mdxPath) {
+  Impl& m = *impl_;
+  auto onDisk = readMdx(mdxPath);
+  if (!onDisk.ok()) return false;
+  std::optional<fileio::File::Mapping> records;
+  if (m.physical > 0) {
+    auto mapped = m.dbf.map(m.recordOffset(m.physical + 1));
+    if (!mapped.ok()) return false;
+    records.emplace(std::move(mapped.value()));
+  }
+  for (const TagSpec& want : spec_->tags) {
+    const auto tag = std::find_if(onDisk->begin(), onDisk->end(), [&](const MdxTag& t) { return upper(t.name) == upper(want.name); });
+    const int index = fieldIndex(want.field);
+    if (tag == onDisk->end() || index < 0 || upper(tag->field) != upper(want.field)) return false;
+    const FileField& f = fields_[static_cast<size_t>(index)];
+    if (tag->keyLength != f.width || tag->entries.size() != m.physical) return false;
+    std::vector<bool> seen(m.physical + 1, false);
+    for (size_t i = 0; i < tag->entries.size(); ++i) {
+      const MdxEntry& e = tag->entries[i];
+      if (e.recNo < 1 || e.recNo > m.physical || seen[e.recNo]) return false;
+      seen[e.recNo] = true;
+      if (i > 0 && std::tie(tag->entries[i - 1].key, tag->entries[i - 1].recNo) > std::tie(e.key, e.recNo)) return false;
+      const char* bytes = records->data() + m.recordOffset(e.recNo) + static_cast<size_t>(f.offset);
+      if (e.key != std::string_view(bytes, static_cast<size_t>(f.width))) return false;
+    }
+  }
+  return true;
+}
+
 // An index that is missing, unreadable or out of step with the records (a crash between a
 // save and its index update, an older program's half-written file) is written anew.
 Status Table::repairIndex() {
   IndexBuilder index(spec_, *this);
   if (index.empty()) return Status::Ok();
   Impl& m = *impl_;
-  if (Status s = m.scanAll([&](uint32_t r, std::string_view rec) { index.add(rec, r); }); !s.ok()) return s;
   const std::string mdxPath = withExtension(path_, ".MDX");
   const bool present = fileio::exists(mdxPath);
-  if (present && index.matches(mdxPath)) return Status::Ok();
+  if (present && indexMatches(mdxPath)) return Status::Ok();
+  if (Status s = m.scanAll([&](uint32_t r, std::string_view rec) { index.add(rec, r); }); !s.ok()) return s;
   if (Status s = index.write(rewrite::temporaryPath(mdxPath), stemName(path_)); !s.ok()) return s;
   if (Status s = fileio::rename(rewrite::temporaryPath(mdxPath), mdxPath); !s.ok()) return s;
   m.recovered.push_back(baseName(mdxPath) + (present ? ": rebuilt, as it did not match the records" : ": rebuilt, as it was missing"));

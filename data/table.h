@@ -167,6 +167,7 @@ class Table {
   Status openFiles();
   Status dropCutAppend();
   Status repairIndex();
+  bool indexMatches(const std::string& mdxPath);
   Status markAppends();
   Status commitAppends();
   void rollbackAppends();

@@ -79,7 +79,9 @@ TEST(Crash, AppendCutAtEveryByteLosesNoSavedRecord) {
       testing::writeFile(dir.file("pets.DBT"), dbt);
       const auto seen = contents(dir.path());
       ASSERT_TRUE(seen == before || seen == after) << "write " << w << " cut at " << cut;
-      if (w + 1 < writes.size()) ASSERT_EQ(seen, before) << "a record counts only once the header counts it";
+      if (w + 1 < writes.size()) {
+        ASSERT_EQ(seen, before) << "a record counts only once the header counts it";
+      }
       ++states;
     }
   }

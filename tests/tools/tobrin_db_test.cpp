@@ -168,7 +168,9 @@ TEST_P(TobrinDbRefuses, ExitsOneWithAMessage) {
   const std::string untouched = home->file(GetParam().untouched);
   const std::string before = testing::readFile(untouched);
   const int lock = ::open(untouched.c_str(), O_RDONLY);
-  if (GetParam().lockedElsewhere) ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+  if (GetParam().lockedElsewhere) {
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+  }
   const Outcome outcome = runDb(args);
   ::close(lock);
   EXPECT_EQ(outcome.status, 1) << "stdout: " << outcome.out << "stderr: " << outcome.err;
