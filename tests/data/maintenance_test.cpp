@@ -15,30 +15,37 @@ using testing::TempFolder;
 class Maintenance : public testing::OpenPets {
  protected:
   void addWithNotes(const std::vector<std::string>& names) {
-    for (const std::string& n : names) {
-      ASSERT_TRUE(table.append().ok());
-      ASSERT_TRUE(table.setText("NAME", n).ok());
-      ASSERT_TRUE(table.setText("NOTES", "notes of " + n).ok());
-      ASSERT_TRUE(table.post().ok());
+    for (const std::string& n : names) addRecord(n, "notes of " + n);
+  }
+  void addRecord(const std::string& name, const std::string& notes) {
+    ASSERT_TRUE(table.append().ok());
+    ASSERT_TRUE(table.setText("NAME", name).ok());
+    ASSERT_TRUE(table.setText("NOTES", notes).ok());
+    ASSERT_TRUE(table.post().ok());
+  }
+  void deleteRecords(std::initializer_list<int64_t> recNos) {
+    for (int64_t r : recNos) {
+      ASSERT_TRUE(table.moveToRecNo(r));
+      ASSERT_TRUE(table.deleteRecord().ok());
     }
+  }
+  // "NAME:NOTES" of every record in record-number order.
+  std::vector<std::string> namesAndNotes() {
+    std::vector<std::string> seen;
+    for (int64_t r = 1; r <= table.recordCount(); ++r) {
+      EXPECT_TRUE(table.moveToRecNo(r));
+      seen.push_back(table.text("NAME") + ":" + table.text("NOTES"));
+    }
+    return seen;
   }
 };
 
 TEST_F(Maintenance, PackRenumbersContiguouslyAndKeepsMemos) {
   addWithNotes({"A", "B", "C", "D", "E"});
-  ASSERT_TRUE(table.moveToRecNo(3));
-  ASSERT_TRUE(table.deleteRecord().ok());
-  ASSERT_TRUE(table.moveToRecNo(1));
-  ASSERT_TRUE(table.deleteRecord().ok());
+  deleteRecords({3, 1});
   Status s = table.pack();
   ASSERT_TRUE(s.ok()) << s.message();
-  EXPECT_EQ(table.recordCount(), 3);
-  std::vector<std::string> seen;
-  for (int64_t r = 1; r <= 3; ++r) {
-    ASSERT_TRUE(table.moveToRecNo(r));
-    seen.push_back(table.text("NAME") + ":" + table.text("NOTES"));
-  }
-  EXPECT_EQ(seen, (std::vector<std::string>{"B:notes of B", "D:notes of D", "E:notes of E"}));
+  EXPECT_EQ(namesAndNotes(), (std::vector<std::string>{"B:notes of B", "D:notes of D", "E:notes of E"}));
   const auto memoSize = testing::readFile(dir.file("pets.DBT")).size();
   EXPECT_EQ(memoSize, 4u * 512) << "header and one block per memo after compaction";
 }
@@ -49,28 +56,15 @@ TEST_F(Maintenance, PackReclaimsUnusedMemoBlocksAndKeepsEachRecordsMemo) {
   const std::vector<std::pair<std::string, std::string>> records = {
       {"A", std::string(1500, 'a')}, {"B", "b"}, {"C", std::string(504, 'c')}, {"D", std::string(3000, 'd')},
       {"E", "e"}, {"F", ""}};
-  for (const auto& [name, notes] : records) {
-    ASSERT_TRUE(table.append().ok());
-    ASSERT_TRUE(table.setText("NAME", name).ok());
-    ASSERT_TRUE(table.setText("NOTES", notes).ok());
-    ASSERT_TRUE(table.post().ok());
-  }
+  for (const auto& [name, notes] : records) addRecord(name, notes);
   ASSERT_TRUE(table.moveToRecNo(5));
   ASSERT_TRUE(table.edit().ok());
   ASSERT_TRUE(table.setText("NOTES", "e, written again").ok());
   ASSERT_TRUE(table.post().ok());
-  ASSERT_TRUE(table.moveToRecNo(1));
-  ASSERT_TRUE(table.deleteRecord().ok());
-  ASSERT_TRUE(table.moveToRecNo(4));
-  ASSERT_TRUE(table.deleteRecord().ok());
+  deleteRecords({1, 4});
   Status s = table.pack();
   ASSERT_TRUE(s.ok()) << s.message();
-  std::vector<std::string> seen;
-  for (int64_t r = 1; r <= table.recordCount(); ++r) {
-    ASSERT_TRUE(table.moveToRecNo(r));
-    seen.push_back(table.text("NAME") + ":" + table.text("NOTES"));
-  }
-  EXPECT_EQ(seen, (std::vector<std::string>{"B:b", "C:" + std::string(504, 'c'), "E:e, written again", "F:"}));
+  EXPECT_EQ(namesAndNotes(), (std::vector<std::string>{"B:b", "C:" + std::string(504, 'c'), "E:e, written again", "F:"}));
   // Header, B, C (two blocks: its header and text fill the first exactly), E.
   EXPECT_EQ(testing::readFile(dir.file("pets.DBT")).size(), 5u * 512);
 }
@@ -131,12 +125,7 @@ TEST_F(Maintenance, AbandonedBatchLeavesTheFilesAsTheyWere) {
   const std::string dbf = testing::readFile(dir.file("pets.DBF"));
   const std::string dbt = testing::readFile(dir.file("pets.DBT"));
   ASSERT_TRUE(table.beginBatch().ok());
-  for (const char* name : {"b", "c"}) {
-    ASSERT_TRUE(table.append().ok());
-    ASSERT_TRUE(table.setText("NAME", name).ok());
-    ASSERT_TRUE(table.setText("NOTES", std::string(700, 'n')).ok());
-    ASSERT_TRUE(table.post().ok());
-  }
+  for (const char* name : {"b", "c"}) addRecord(name, std::string(700, 'n'));
   EXPECT_EQ(table.recordCount(), 3);
   table.abandonBatch();
   EXPECT_EQ(table.recordCount(), 1);
