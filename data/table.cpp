@@ -859,12 +859,8 @@ Status Table::post() {
     moveToRecNo(r);
     return Status::Ok();
   }
-  if (inserted) {
-    reorder(r);
-    return Status::Ok();
-  }
   reorder(r);
-  return writeIndex();
+  return inserted ? Status::Ok() : writeIndex();  // an insert's commit wrote the index
 }
 
 // The tag order sorted again after records changed, and the cursor back on `recNo`.
