@@ -8,7 +8,15 @@
 #include "app/mainmenu_form.h"
 #include "app/sound_form.h"
 #include "app/splash_form.h"
+#include "data/data_module.h"
+#include "maintenance/deletemenu_form.h"
+#include "maintenance/password_form.h"
+#include "maintenance/security_form.h"
+#include "maintenance/utilities_form.h"
 #include "screens/doglist/doglist_form.h"
+#include "screens/grid/grid_screen.h"
+#include "screens/header/header_form.h"
+#include "screens/lists/lookup_lists.h"
 
 namespace tobrin {
 namespace {
@@ -33,9 +41,16 @@ AppShell::~AppShell() = default;
 
 // Every screen the menus can open, by form name.
 ScreenOpeners AppShell::screenOpeners() {
-  return {
+  ScreenOpeners openers = {
       {QStringLiteral("doglist_form"), [this] { dogList().exec(); }},
+      {QStringLiteral("header_form"), [this] { header().exec(); }},
+      {QStringLiteral("security_form"), [this] { security().exec(); }},
+      {QStringLiteral("utilities_form"), [this] { utilities().exec(); }},
+      {QStringLiteral("deletemenu_form"), [this] { deleteMenu().exec(); }},
   };
+  for (const GridDefinition& list : lookupLists())
+    openers.emplace(list.formName, [this, name = list.formName] { lookupList(name).exec(); });
+  return openers;
 }
 
 Tgettingstarted_form& AppShell::gettingStarted() {
@@ -43,7 +58,11 @@ Tgettingstarted_form& AppShell::gettingStarted() {
 }
 
 Tmainmenu_form& AppShell::mainMenu() {
-  return once(mainMenu_, [this] { return std::make_unique<Tmainmenu_form>(*this, openers_, endProgram_); });
+  return once(mainMenu_, [this] {
+    auto menu = std::make_unique<Tmainmenu_form>(*this, openers_, endProgram_);
+    menu->setPasswordDialog([this] { password().exec(); });
+    return menu;
+  });
 }
 
 Timageselector_form& AppShell::imageSelector() {
@@ -66,6 +85,37 @@ Tdoglist_form& AppShell::dogList() {
   return once(doglist_, [this] { return std::make_unique<Tdoglist_form>(*this); });
 }
 
+GridScreen& AppShell::lookupList(const QString& formName) {
+  return once(lookupLists_[formName], [this, &formName] {
+    const GridDefinition* definition = tobrin::lookupList(formName);
+    Q_ASSERT_X(definition, "AppShell::lookupList", "not a lookup list's form name");
+    return std::make_unique<GridScreen>(*this, *definition);
+  });
+}
+
+Theader_form& AppShell::header() {
+  return once(header_, [this] { return std::make_unique<Theader_form>(data_); });
+}
+
+TPassword_form& AppShell::password() {
+  return once(password_, [this] { return std::make_unique<TPassword_form>(data_, endProgram_); });
+}
+
+Tsecurity_form& AppShell::security() {
+  return once(security_, [this] {
+    const LockHooks hooks{endProgram_, [this](const std::string& sec) { mainMenu().showLockButton(sec); }};
+    return std::make_unique<Tsecurity_form>(data_, hooks);
+  });
+}
+
+Tutilities_form& AppShell::utilities() {
+  return once(utilities_, [this] { return std::make_unique<Tutilities_form>(data_); });
+}
+
+Tdeletemenu_form& AppShell::deleteMenu() {
+  return once(deleteMenu_, [this] { return std::make_unique<Tdeletemenu_form>(data_); });
+}
+
 void AppShell::playSound(const QString& wavePath) { sound().soundplayer.playFile(wavePath); }
 
 void AppShell::showImageSelector(QWidget*) { imageSelector().exec(); }
@@ -75,6 +125,13 @@ void AppShell::showAbout(QWidget*) { about().exec(); }
 void AppShell::showHelp(const QString&, QWidget*) {}
 
 void AppShell::showMail(QWidget*) {}
+
+bool AppShell::openScreen(const QString& formName, QWidget*) {
+  const auto found = openers_.find(formName);
+  if (found == openers_.end()) return false;
+  found->second();
+  return true;
+}
 
 void AppShell::bringToFront() {
   QWidget* window = QApplication::activeModalWidget();

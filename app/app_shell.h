@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "app/screen_openers.h"
@@ -14,13 +15,19 @@
 
 namespace tobrin {
 
+class GridScreen;
+class TPassword_form;
 class Tabout_form;
+class Tdeletemenu_form;
 class Tdoglist_form;
 class Tgettingstarted_form;
+class Theader_form;
 class Timageselector_form;
 class Tmainmenu_form;
+class Tsecurity_form;
 class Tsound_form;
 class Tsplash_form;
+class Tutilities_form;
 
 class AppShell : public Shell {
  public:
@@ -35,6 +42,7 @@ class AppShell : public Shell {
   // The help screens and the feedback mail window are not part of the program yet.
   void showHelp(const QString& formName, QWidget* parent) override;
   void showMail(QWidget* parent) override;
+  bool openScreen(const QString& formName, QWidget* parent) override;
 
   // Each window, built on the first call; later calls return the same window.
   Tsplash_form& splash() { return *splash_; }
@@ -44,6 +52,13 @@ class AppShell : public Shell {
   Tabout_form& about();
   Tsound_form& sound();
   Tdoglist_form& dogList();
+  // A lookup list by its form name ("breedlist_form"); the name must be one of them.
+  GridScreen& lookupList(const QString& formName);
+  Theader_form& header();
+  TPassword_form& password();
+  Tsecurity_form& security();
+  Tutilities_form& utilities();
+  Tdeletemenu_form& deleteMenu();
 
   // Raises the topmost visible window (a second start asked for it).
   void bringToFront();
@@ -55,8 +70,14 @@ class AppShell : public Shell {
   std::function<void()> endProgram_;
   ScreenOpeners openers_;
   // Destroyed bottom to top: each window goes before the windows it may use.
+  std::unique_ptr<Tdeletemenu_form> deleteMenu_;
+  std::unique_ptr<Tutilities_form> utilities_;
+  std::unique_ptr<Tsecurity_form> security_;
+  std::unique_ptr<TPassword_form> password_;
   std::unique_ptr<Tsound_form> sound_;
   std::unique_ptr<Tabout_form> about_;
+  std::map<QString, std::unique_ptr<GridScreen>> lookupLists_;
+  std::unique_ptr<Theader_form> header_;
   std::unique_ptr<Tdoglist_form> doglist_;
   std::unique_ptr<Tmainmenu_form> mainMenu_;
   std::unique_ptr<Timageselector_form> imageSelector_;

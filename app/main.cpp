@@ -11,6 +11,7 @@
 #include "app/start_database.h"
 #include "data/data_module.h"
 #include "data/file_io.h"
+#include "maintenance/access_lock.h"
 
 int main(int argc, char* argv[]) {
   // Before any table is opened: see guardStandardDescriptors.
@@ -31,7 +32,7 @@ int main(int argc, char* argv[]) {
   // A database that cannot be opened is reported here and the windows still come up;
   // each opening step then shows the table layer's error box again.
   tobrin::DataModule1 data(folder.toStdString());
-  tobrin::failed(data.create(), nullptr);
+  if (!tobrin::failed(data.create(), nullptr)) tobrin::failed(tobrin::startRun(data.Dogsec), nullptr);
 
   tobrin::AppShell shell(data, [] { QCoreApplication::exit(0); });
   QObject::connect(&instance, &tobrin::SingleInstance::wakeRequested, [&shell] { shell.bringToFront(); });

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/screen_openers.h"
@@ -32,6 +33,9 @@ class Tmainmenu_form : public QDialog {
   // The access lock's password dialog, run once the menu is up while the lock is on.
   void setPasswordDialog(std::function<void()> dialog) { passwordDialog_ = std::move(dialog); }
 
+  // "y" shows the closed lock, "n" the open one; any other value leaves both as they are.
+  void showLockButton(const std::string& sec);
+
   // Escape and the window manager's close do nothing: there is no close box.
   void reject() override {}
 
@@ -45,8 +49,6 @@ class Tmainmenu_form : public QDialog {
   void FormActivate();
   void imageMouseMove();
   void Panel1MouseMove();
-  // "y" shows the closed lock, "n" the open one; any other value leaves both as they are.
-  void showLockButton(const std::string& sec);
 
   Shell& shell_;
   std::function<void()> endProgram_;

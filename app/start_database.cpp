@@ -6,7 +6,9 @@
 
 #include "app/asset_files.h"
 #include "app/error_box.h"
+#include "data/add_fields.h"
 #include "data/new_database.h"
+#include "maintenance/restore_commit.h"
 
 namespace tobrin {
 
@@ -25,9 +27,13 @@ QString databaseFolder(const QStringList& arguments) {
 bool prepareDatabase(const QString& folder, QWidget* parent) {
   const bool hadTables =
       !QDir(folder).entryList({QStringLiteral("*.dbf")}, QDir::Files).isEmpty();
+  // A restore cut short by a crash is finished (or undone) before any table is read.
+  if (failed(finishInterruptedRestore(folder.toStdString()), parent)) return false;
   const StartingContent content{assetFile(kPlaceholderPicture).toStdString(), assetFile(kErrorSound).toStdString()};
   auto created = createMissingTables(folder.toStdString(), content);
   if (failed(created.status(), parent)) return false;
+  // A lock table from before the password was hashed gains the field for the hash.
+  if (failed(addMissingFields(folder.toStdString(), *findTable("sec")).status(), parent)) return false;
   if (hadTables && !created.value().empty()) {
     QStringList names;
     for (const std::string& name : created.value()) names << QString::fromStdString(name);

@@ -12,7 +12,8 @@ namespace tobrin {
 // TOBRIN_DATABASE, else the default folder of the data layer.
 QString databaseFolder(const QStringList& arguments);
 
-// Creates the tables missing from the folder with their starting content (the placeholder
+// Finishes a restore a crash interrupted, brings the lock table up to date, and creates
+// the tables missing from the folder with their starting content (the placeholder
 // picture and the error sound found by assetFile). Creating a whole new database says
 // nothing; when only some tables were missing the user is told which; a failure shows the
 // table layer's error box. False on failure.

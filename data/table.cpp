@@ -495,6 +495,19 @@ bool Table::moveToRecNo(int64_t r) {
   return true;
 }
 
+int64_t Table::position() const {
+  if (!isOpen() || impl_->state == State::Insert) return -1;
+  return impl_->pos;
+}
+
+bool Table::moveToPosition(int64_t index) {
+  if (!isOpen() || index < 0 || index >= static_cast<int64_t>(impl_->order.size())) return false;
+  cancel();
+  positionAt(index);
+  bof_ = eof_ = false;
+  return true;
+}
+
 bool Table::locate(std::string_view field, std::string_view value, LocateOptions options) {
   if (!isOpen()) return false;
   const int index = fieldIndex(field);
@@ -620,12 +633,33 @@ Result<std::string> Table::checkedText(int index) const {
   const Impl& m = *impl_;
   if (!isOpen() || index < 0 || m.rec.empty()) return std::string();
   if (auto r = m.refusedText.find(index); r != m.refusedText.end()) return r->second;
-  const FileField& f = fields_[static_cast<size_t>(index)];
-  if (f.type == 'M') {
+  if (fields_[static_cast<size_t>(index)].type == 'M')
     if (auto e = m.memoEdits.find(index); e != m.memoEdits.end()) return e->second;
-    return memoText(m.rec, f, recNo());
-  }
-  return dbf::textOf(f, std::string_view(m.rec).substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width)));
+  return decodeField(m.rec, index);
+}
+
+// A field's text from a record's bytes (the deletion flag first); memos are read from the
+// memo file.
+Result<std::string> Table::decodeField(std::string_view record, int index) const {
+  const FileField& f = fields_[static_cast<size_t>(index)];
+  if (f.type == 'M') return memoText(record, f, recNo());
+  return dbf::textOf(f, record.substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width)));
+}
+
+std::string Table::textAt(int64_t position, int index) const {
+  const Impl& m = *impl_;
+  if (!isOpen() || index < 0 || index >= static_cast<int>(fields_.size()) || position < 0 ||
+      position >= static_cast<int64_t>(m.order.size()))
+    return std::string();
+  // One record read on its own: a grid's rows lie far apart in the file in tag order, where
+  // reading the cursor's window of neighbours for each would cost a window per row.
+  std::string record(m.header.recordLength, ' ');
+  size_t got = 0;
+  if (!m.dbf.readInto(m.recordOffset(m.order[static_cast<size_t>(position)]), record.data(), record.size(), &got).ok() ||
+      got < record.size())
+    return std::string();
+  auto t = decodeField(record, index);
+  return t.ok() ? std::move(t.value()) : std::string();
 }
 
 // The memo a record's field points at, as UTF-8. A pointer that is no block number (or

@@ -90,6 +90,10 @@ class Table {
   int64_t recordCount() const;
   int64_t recNo() const;            // 0 when there is no current saved record
   bool moveToRecNo(int64_t recNo);  // false (and no move) if that record is not live
+  // Place in the current read order: 0 for the first record, -1 without a current saved
+  // record. moveToPosition is O(1) in any order (grids seek by row).
+  int64_t position() const;
+  bool moveToPosition(int64_t position);  // false (and no move) when out of range
 
   // Finds the first record, in the current order, whose field matches; on failure the
   // position stays where it was.
@@ -136,6 +140,10 @@ class Table {
   // As text(), but a memo that cannot be read is an error instead of "" (exports, where a
   // silently empty memo would lose data).
   Result<std::string> checkedText(int fieldIndex) const;
+  // The saved text of a field of the record at `position` of the read order, read without
+  // moving the cursor or touching an edit in progress ("" out of range). Grids show the
+  // rows around the one being edited with it.
+  std::string textAt(int64_t position, int fieldIndex) const;
 
   // For exports: calls fn with the bytes of every live record in record-number order,
   // reading the file in large blocks; the cursor does not move. Stops at fn's first error.
@@ -176,6 +184,7 @@ class Table {
   Result<std::string> memoText(std::string_view record, const FileField& field, int64_t recNo) const;
   Status fieldForWrite(std::string_view field, int* index);
   Status storeRaw(int index, Result<std::string> bytes);
+  Result<std::string> decodeField(std::string_view record, int index) const;
   void positionAt(int64_t orderIndex);
   Status loadAll(bool allLive = false);
   Status writeIndex();

@@ -1,20 +1,9 @@
 #include "reports/doglist_report.h"
 
-#include "reports/report_source.h"
-
 namespace tobrin {
 namespace {
 
 const QString kPicture = QStringLiteral("QRImage1");
-
-// Loads the dog's picture, or the placeholder for a dog without one.
-BandHook QRBand1BeforePrint(QString placeholderPicture) {
-  return [placeholderPicture](Band& band, ReportSource& dogs) {
-    const QString image = dogs.text(QStringLiteral("IMAGE"));
-    band.item(kPicture)->picturePath = image.isEmpty() ? placeholderPicture : image;
-    return Status::Ok();
-  };
-}
 
 }  // namespace
 
@@ -47,7 +36,8 @@ ReportLayout doglistrpt1_form(const QString& placeholderPicture) {
       memo(QRectF(QPointF((width - memoSize.width()) / 2, 345), memoSize), QStringLiteral("COMMENT"),
            QFont(QStringLiteral("Arial"), 12)),
   };
-  report.detail.beforePrint = QRBand1BeforePrint(placeholderPicture);
+  // QRBand1BeforePrint: the dog's picture, or the placeholder for a dog without one.
+  report.detail.beforePrint = pictureOrPlaceholder(kPicture, QStringLiteral("IMAGE"), placeholderPicture);
   return report;
 }
 

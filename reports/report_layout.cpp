@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "reports/report_source.h"
+
 namespace tobrin {
 
 ReportItem* Band::item(const QString& name) {
@@ -50,6 +52,12 @@ ReportItem field(QRectF rect, QString fieldName, std::optional<QFont> font) {
   return item;
 }
 
+ReportItem dateField(QRectF rect, QString fieldName, QString dateFormat, std::optional<QFont> font) {
+  ReportItem item = field(rect, std::move(fieldName), std::move(font));
+  item.dateFormat = std::move(dateFormat);
+  return item;
+}
+
 ReportItem memo(QRectF rect, QString fieldName, std::optional<QFont> font) {
   ReportItem item = field(rect, std::move(fieldName), std::move(font));
   item.kind = ItemKind::Memo;
@@ -78,6 +86,14 @@ ReportItem frame(QRectF rect, double penWidth) {
   item.rect = rect;
   item.penWidth = penWidth;
   return item;
+}
+
+BandHook pictureOrPlaceholder(QString pictureItem, QString pathField, QString placeholderPicture) {
+  return [=](Band& band, ReportSource& source) {
+    const QString path = source.text(pathField);
+    band.item(pictureItem)->picturePath = path.isEmpty() ? placeholderPicture : path;
+    return Status::Ok();
+  };
 }
 
 }  // namespace tobrin

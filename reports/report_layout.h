@@ -43,6 +43,7 @@ struct ReportItem {
   QString text;
   QString field;
   QString picturePath;
+  QString dateFormat;  // Field: a date in these format letters (display_format.h), not the field's own
   std::optional<QFont> font;  // the report's font when unset
   QColor color = Qt::black;
   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
@@ -89,9 +90,14 @@ struct ReportLayout {
 // Item builders, so layouts read as lists of items.
 ReportItem label(QRectF rect, QString text, std::optional<QFont> font = {});
 ReportItem field(QRectF rect, QString fieldName, std::optional<QFont> font = {});
+ReportItem dateField(QRectF rect, QString fieldName, QString dateFormat, std::optional<QFont> font = {});
 ReportItem memo(QRectF rect, QString fieldName, std::optional<QFont> font = {});
 ReportItem picture(QString name, QRectF rect);
 ReportItem line(QPointF from, QPointF to, double penWidth = 1.0);
 ReportItem frame(QRectF rect, double penWidth = 1.0);
+
+// A detail band's hook that points the picture item `pictureItem` at the file the record's
+// `pathField` names, or at `placeholderPicture` when that field is empty.
+BandHook pictureOrPlaceholder(QString pictureItem, QString pathField, QString placeholderPicture);
 
 }  // namespace tobrin

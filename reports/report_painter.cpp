@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include "reports/display_format.h"
 #include "reports/picture_file.h"
 #include "reports/report_source.h"
 
@@ -65,9 +66,16 @@ Status drawItem(QPainter& painter, const UnitMap& map, const ReportItem& item, d
     case ItemKind::Label:
       painter.drawText(box, oneLine, item.text);
       break;
-    case ItemKind::Field:
-      painter.drawText(box, oneLine, displayText(source, item.field));
+    case ItemKind::Field: {
+      QString text;
+      if (item.dateFormat.isEmpty()) {
+        text = displayText(source, item.field);
+      } else if (const std::optional<QDate> date = source.date(item.field)) {
+        text = formatDate(*date, item.dateFormat);
+      }
+      painter.drawText(box, oneLine, text);
       break;
+    }
     case ItemKind::Memo:
       drawMemo(painter, box, displayText(source, item.field), painter.font(), item.alignment);
       break;

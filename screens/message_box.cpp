@@ -30,6 +30,9 @@ bool showBox(QWidget* parent, BoxKind kind, const QString& text) {
     case BoxKind::Warning:
       return QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No,
                                   QMessageBox::Yes) == QMessageBox::Yes;
+    case BoxKind::Confirm:
+      return QMessageBox::question(parent, title, text, QMessageBox::Ok | QMessageBox::Cancel,
+                                   QMessageBox::Ok) == QMessageBox::Ok;
     case BoxKind::Error:
       QMessageBox::critical(parent, title, text, QMessageBox::Ok);
       return true;

@@ -1,7 +1,8 @@
 #pragma once
 // Every box a screen shows goes through showBox, so tests can answer boxes instead of
 // facing real modal windows. The kinds are those the screens use: a plain message with OK,
-// an information box with OK, a warning with Yes and No, and the error box of a failed step.
+// an information box with OK, a warning with Yes and No, a confirmation with OK and Cancel,
+// and the error box of a failed step.
 
 #include <functional>
 
@@ -11,7 +12,7 @@ class QWidget;
 
 namespace tobrin {
 
-enum class BoxKind { Message, Information, Warning, Error };
+enum class BoxKind { Message, Information, Warning, Error, Confirm };
 
 // Returns true when the user answered OK or Yes.
 bool showBox(QWidget* parent, BoxKind kind, const QString& text);

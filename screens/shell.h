@@ -1,7 +1,7 @@
 #pragma once
 // What the record screens need from the application shell: the data module, the one
-// sound player of the error-sound selector, and the shared dialogs (image selector, About
-// box, help screens, feedback mail). The application implements it once; tests give a
+// sound player of the error-sound selector, the shared dialogs (image selector, About
+// box, help screens, feedback mail) and the other screens by form name. The application implements it once; tests give a
 // small fake.
 
 #include <QString>
@@ -29,6 +29,9 @@ class Shell {
   // do not exist yet do nothing.
   virtual void showHelp(const QString& formName, QWidget* parent) = 0;
   virtual void showMail(QWidget* parent) = 0;
+  // Shows another screen modally by its form name ("breedlist_form", "header_form"), the
+  // way the menus open it; false when the program has no such screen yet.
+  virtual bool openScreen(const QString& formName, QWidget* parent) = 0;
 };
 
 }  // namespace tobrin

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QtTest>
@@ -15,6 +16,8 @@
 #include "app/imageselector_form.h"
 #include "app/mainmenu_form.h"
 #include "app/splash_form.h"
+#include "screens/grid/grid_screen.h"
+#include "screens/header/header_form.h"
 #include "tests/app/app_fixture.h"
 
 using namespace tobrin;
@@ -26,7 +29,8 @@ class ControlNamesTest : public QObject {
  private slots:
   void everyControlIsNamed_data() {
     QTest::addColumn<QString>("window");
-    for (const char* window : {"splash_form", "gettingstarted_form", "mainmenu_form", "imageselector_form", "about_form"})
+    for (const char* window : {"splash_form", "gettingstarted_form", "mainmenu_form", "imageselector_form", "about_form",
+                               "breedlist_form", "vetlist_form", "header_form"})
       QTest::newRow(window) << window;
   }
 
@@ -34,8 +38,10 @@ class ControlNamesTest : public QObject {
     QFETCH(QString, window);
     TempDatabase db;
     AppShell shell(*db.data, [] {});
-    const QList<QWidget*> windows{&shell.splash(), &shell.gettingStarted(), &shell.mainMenu(),
-                                  &shell.imageSelector(), &shell.about()};
+    const QList<QWidget*> windows{&shell.splash(),         &shell.gettingStarted(),
+                                  &shell.mainMenu(),       &shell.imageSelector(),
+                                  &shell.about(),          &shell.lookupList("breedlist_form"),
+                                  &shell.lookupList("vetlist_form"), &shell.header()};
     QWidget* form = nullptr;
     for (QWidget* w : windows)
       if (w->objectName() == window) form = w;
@@ -46,7 +52,7 @@ class ControlNamesTest : public QObject {
       auto* label = qobject_cast<QLabel*>(w);
       const bool picture = label && label->text().isEmpty();  // a label with text names itself
       const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractItemView*>(w) ||
-                           qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QGroupBox*>(w) ||
+                           qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QGroupBox*>(w) ||
                            qobject_cast<QScrollArea*>(w) || picture;
       // Parts that Qt builds inside a control (a tree's header, a scroll area's bars) are not ours.
       const bool part = qobject_cast<QAbstractItemView*>(w->parentWidget()) || w->objectName().startsWith("qt_");

@@ -126,7 +126,7 @@ class StartFlowTest : public QObject {
     for (const auto& [name, label] : buttons) {
       auto* button = screen.findChild<QAbstractButton*>(name);
       QVERIFY2(button, qPrintable(name));
-      QCOMPARE(button->isEnabled(), name == "SpeedButton6");  // only the dog list exists so far
+      QVERIFY2(button->isEnabled(), qPrintable(name));
       QCOMPARE(screen.findChild<QLabel*>(name + "label")->text(), label);
     }
   }

@@ -15,6 +15,8 @@
 #include "app/splash_form.h"
 #include "screens/doglist/doglist_form.h"
 #include "screens/find_dialog.h"
+#include "screens/grid/grid_screen.h"
+#include "screens/header/header_form.h"
 #include "tests/app/app_fixture.h"
 
 using namespace tobrin;
@@ -39,6 +41,8 @@ QWidget* window(AppShell& shell, const QString& name) {
   if (name == "about_form") return &shell.about();
   if (name == "sound_form") return &shell.sound();
   if (name == "doglist_form") return &shell.dogList();
+  if (name == "header_form") return &shell.header();
+  if (name.endsWith("list_form")) return &shell.lookupList(name);
   qFatal("no window %s", qPrintable(name));
 }
 
@@ -90,7 +94,8 @@ class WindowLifetimeTest : public QObject {
   void eachWindowIsBuiltOnce_data() {
     QTest::addColumn<QString>("name");
     for (const char* name :
-         {"gettingstarted_form", "mainmenu_form", "imageselector_form", "about_form", "sound_form", "doglist_form"})
+         {"gettingstarted_form", "mainmenu_form", "imageselector_form", "about_form", "sound_form", "doglist_form",
+          "acquiredlist_form", "breedlist_form", "statuslist_form", "vendorlist_form", "vetlist_form", "header_form"})
       QTest::newRow(name) << name;
   }
 
@@ -100,7 +105,9 @@ class WindowLifetimeTest : public QObject {
     AppShell shell(*db.data, [] {});
     QWidget* first = window(shell, name);
     QCOMPARE(first->objectName(), name);
-    QCOMPARE(windows(), (QStringList{name, "splash_form"}));  // asking for one window builds no other
+    QStringList expected{name, "splash_form"};
+    expected.sort();
+    QCOMPARE(windows(), expected);  // asking for one window builds no other
     QCOMPARE(window(shell, name), first);
     QCOMPARE(windows().size(), 2);
   }
@@ -139,6 +146,41 @@ class WindowLifetimeTest : public QObject {
     QCOMPARE(shown[2], shown[0]);
     QCOMPARE(shown[0], static_cast<QWidget*>(&shell.dogList()));
     QCOMPARE(findTexts, (QStringList{"", "Rex 1", "Rex 2"}));
+  }
+
+  // The getting-started screen's buttons and any screen's openScreen reach the same window.
+  void theListsAndTheHeaderOpenByFormName_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("form");
+    QTest::newRow("Acquired List") << "SpeedButton2" << "acquiredlist_form";
+    QTest::newRow("Status List") << "SpeedButton3" << "statuslist_form";
+    QTest::newRow("Breed List") << "SpeedButton4" << "breedlist_form";
+    QTest::newRow("Vendor List") << "SpeedButton8" << "vendorlist_form";
+    QTest::newRow("Vet or Clinic List") << "SpeedButton1" << "vetlist_form";
+    QTest::newRow("Business Header") << "SpeedButton5" << "header_form";
+  }
+  void theListsAndTheHeaderOpenByFormName() {
+    QFETCH(QString, button);
+    QFETCH(QString, form);
+    TempDatabase db;
+    AppShell shell(*db.data, [] {});
+    std::vector<QWidget*> shown;
+    const auto closeIt = [&](QWidget* w) {
+      shown.push_back(w);
+      qobject_cast<QDialog*>(w)->reject();
+    };
+    ModalScript script;
+    script.then(form, closeIt).then(form, closeIt);
+    Tgettingstarted_form& gettingStarted = shell.gettingStarted();
+    gettingStarted.show();
+    gettingStarted.findChild<QAbstractButton*>(button)->click();
+    gettingStarted.reject();
+    QVERIFY(shell.openScreen(form, nullptr));
+    QVERIFY(script.finished());
+    QCOMPARE(shown.size(), size_t(2));
+    QCOMPARE(shown[1], shown[0]);
+    QCOMPARE(shown[0], window(shell, form));
+    QVERIFY(!shell.openScreen("nosuchscreen_form", nullptr));
   }
 };
 

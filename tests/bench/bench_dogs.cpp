@@ -9,9 +9,14 @@
 
 namespace tobrin {
 
-// Writes the records straight into the file: the benchmark measures reading and packing,
+void putText(std::string& record, const FileField& field, std::string text) {
+  text.resize(static_cast<size_t>(field.width), ' ');
+  record.replace(static_cast<size_t>(field.offset), text.size(), text);
+}
+
+// Writes the records straight into the file: the benchmarks measure reading and packing,
 // and 200,000 posts with a flush each would take most of the run.
-void buildDogs(const std::string& folder, const TableSpec& spec, uint32_t records) {
+void buildRecords(const std::string& folder, const TableSpec& spec, uint32_t records, const FillRecord& fill) {
   if (Status s = createTable(folder, spec); !s.ok()) {
     std::fprintf(stderr, "%s\n", s.message().c_str());
     std::exit(1);
@@ -21,17 +26,8 @@ void buildDogs(const std::string& folder, const TableSpec& spec, uint32_t record
   auto file = fileio::File::create(folder + "/" + spec.file + ".DBF");
   std::string bytes = dbf::serializeHeader(header);
   std::string record(header.recordLength, ' ');
-  const FileField name = header.fields[0];
-  const FileField breed = header.fields[2];
   for (uint32_t r = 0; r < records; ++r) {
-    char text[80];
-    std::snprintf(text, sizeof text, "Ch. Kennel Dog %06u of the Hills", (r * 7919u) % records);
-    std::string n(text);
-    n.resize(static_cast<size_t>(name.width), ' ');
-    record.replace(static_cast<size_t>(name.offset), n.size(), n);
-    std::string b = r % 2 ? "Beagle" : "Border Collie";
-    b.resize(static_cast<size_t>(breed.width), ' ');
-    record.replace(static_cast<size_t>(breed.offset), b.size(), b);
+    fill(r, record, header.fields);
     bytes += record;
     if (bytes.size() > (8u << 20)) {
       (void)file->write(header.headerLength + static_cast<uint64_t>(r + 1) * header.recordLength - bytes.size(), bytes);
@@ -41,6 +37,15 @@ void buildDogs(const std::string& folder, const TableSpec& spec, uint32_t record
   bytes += static_cast<char>(dbf::kEndOfFile);
   (void)file->write(header.headerLength + static_cast<uint64_t>(records) * header.recordLength + 1 - bytes.size(), bytes);
   (void)file->sync();
+}
+
+void buildDogs(const std::string& folder, const TableSpec& spec, uint32_t records) {
+  buildRecords(folder, spec, records, [records](uint32_t r, std::string& record, const std::vector<FileField>& fields) {
+    char text[80];
+    std::snprintf(text, sizeof text, "Ch. Kennel Dog %06u of the Hills", (r * 7919u) % records);
+    putText(record, fields[0], text);
+    putText(record, fields[2], r % 2 ? "Beagle" : "Border Collie");
+  });
 }
 
 }  // namespace tobrin

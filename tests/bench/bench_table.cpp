@@ -17,25 +17,13 @@
 #include "data/schema.h"
 #include "data/table.h"
 #include "tests/bench/bench_dogs.h"
+#include "tests/bench/bench_timing.h"
 
 namespace {
 
 using namespace tobrin;
-using Clock = std::chrono::steady_clock;
-
-double seconds(const std::function<void()>& work, int runs = 3) {
-  double best = 1e9;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = Clock::now();
-    work();
-    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-  }
-  return best;
-}
-
-void shell(const std::string& command) {
-  if (std::system(command.c_str()) < 0) std::perror(command.c_str());
-}
+using bench::seconds;
+using bench::shell;
 
 long peakKilobytes() {
   rusage usage{};

@@ -118,5 +118,34 @@ TEST_F(Cursor, LocateFollowsTagOrder) {
   EXPECT_EQ(table.recNo(), 2);
 }
 
+TEST_F(Cursor, PositionsFollowTheReadOrder) {
+  testing::addNames(table, {"delta", "Bravo", "alpha"});
+  ASSERT_TRUE(table.selectTag("NAME").ok());
+  ASSERT_TRUE(table.moveToPosition(2));
+  EXPECT_EQ(table.text("NAME"), "delta");
+  EXPECT_EQ(table.position(), 2);
+  EXPECT_FALSE(table.bof() || table.eof());
+  EXPECT_FALSE(table.moveToPosition(3));
+  EXPECT_FALSE(table.moveToPosition(-1));
+  EXPECT_EQ(table.recNo(), 1) << "a refused move stays put";
+  ASSERT_TRUE(table.append().ok());
+  EXPECT_EQ(table.position(), -1) << "a new record has no place yet";
+}
+
+TEST_F(Cursor, TextAtReadsOtherRowsWithoutDisturbingAnEdit) {
+  testing::addNames(table, {"Ace", "Bella", "Max"});
+  const int name = table.fieldIndex("NAME");
+  ASSERT_TRUE(table.moveToPosition(1));
+  ASSERT_TRUE(table.edit().ok());
+  ASSERT_TRUE(table.setText("NAME", "Belle").ok());
+  EXPECT_EQ(table.textAt(0, name), "Ace");
+  EXPECT_EQ(table.textAt(1, name), "Bella") << "the saved text, not the edit";
+  EXPECT_EQ(table.textAt(3, name), "");
+  EXPECT_EQ(table.state(), Table::State::Edit);
+  EXPECT_EQ(table.text("NAME"), "Belle");
+  ASSERT_TRUE(table.post().ok());
+  EXPECT_EQ(table.textAt(1, name), "Belle");
+}
+
 }  // namespace
 }  // namespace tobrin

@@ -17,6 +17,7 @@ const char* kindName(BoxKind kind) {
     case BoxKind::Message: return "Message";
     case BoxKind::Information: return "Information";
     case BoxKind::Warning: return "Warning";
+    case BoxKind::Confirm: return "Confirm";
     case BoxKind::Error: return "Error";
   }
   return "?";
@@ -60,7 +61,7 @@ TestDatabase::TestDatabase() {
   require(data_->create());
   setBoxInterceptor([this](BoxKind kind, const QString& text) {
     log_.events << QString(kindName(kind)) + " " + text;
-    return kind != BoxKind::Warning || log_.answerYes;
+    return (kind != BoxKind::Warning && kind != BoxKind::Confirm) || log_.answerYes;
   });
   Tdeletearecord_form::setInstant(true);
 }

@@ -18,7 +18,8 @@
 namespace tobrin::testing {
 
 // Every sound played and every box shown, in order: "sound <path>", "Message <text>",
-// "Information <text>", "Warning <text>", "Error <text>".
+// "Information <text>", "Warning <text>", "Confirm <text>", "Error <text>". answerYes answers
+// the warnings (Yes or No) and the confirmations (OK or Cancel).
 struct EventLog {
   QStringList events;
   bool answerYes = true;
@@ -37,6 +38,10 @@ class FakeShell : public Shell {
   void showAbout(QWidget*) override { calls << "about"; }
   void showHelp(const QString& formName, QWidget*) override { calls << "help " + formName; }
   void showMail(QWidget*) override { calls << "mail"; }
+  bool openScreen(const QString& formName, QWidget*) override {
+    calls << "open " + formName;
+    return true;
+  }
 
   QStringList calls;
   std::function<void()> imageSelectorUse;  // what the selector's "Use" does, if pressed
