@@ -164,15 +164,9 @@ void AppShell::showImageSelector(QWidget*) { imageSelector().exec(); }
 
 void AppShell::showAbout(QWidget*) { about().exec(); }
 
-void AppShell::showHelp(const QString& formName, QWidget* parent) { openScreen(formName, parent); }
-
-void AppShell::showMail(QWidget* parent) { openScreen(QStringLiteral("frmMain"), parent); }
-
-bool AppShell::openScreen(const QString& formName, QWidget*) {
+std::function<void()> AppShell::opener(const QString& formName) {
   const auto found = openers_.find(formName);
-  if (found == openers_.end()) return false;
-  found->second();
-  return true;
+  return found == openers_.end() ? std::function<void()>{} : found->second;
 }
 
 void AppShell::bringToFront() {

@@ -47,11 +47,8 @@ class AppShell : public Shell {
   void playSound(const QString& wavePath) override;
   void showImageSelector(QWidget* parent) override;
   void showAbout(QWidget* parent) override;
-  // The windows offered by form name ("helpdoglist_form", "frmMain"); nothing for a name the
-  // shell does not offer.
-  void showHelp(const QString& formName, QWidget* parent) override;
-  void showMail(QWidget* parent) override;
-  bool openScreen(const QString& formName, QWidget* parent) override;
+  // The opener of screenOpeners() for that form name, if there is one.
+  std::function<void()> opener(const QString& formName) override;
 
   // Each window, built on the first call; later calls return the same window.
   Tsplash_form& splash() { return *splash_; }

@@ -156,10 +156,19 @@ void Tgettingstarted_form::FormActivate() {
 }
 
 void Tgettingstarted_form::closebtnClick() {
+  if (saveCheckBox()) accept();
+}
+
+bool Tgettingstarted_form::saveCheckBox() {
   Table& dogdef = data_.Dogdef;
-  if (failed(dogdef.edit(), this)) return;
-  if (failed(dogdef.setText("START", DBCheckBox1->isChecked() ? "n" : "y"), this)) return;
-  if (failed(dogdef.post(), this)) return;
+  if (failed(dogdef.edit(), this)) return false;
+  if (failed(dogdef.setText("START", DBCheckBox1->isChecked() ? "n" : "y"), this)) return false;
+  return !failed(dogdef.post(), this);
+}
+
+void Tgettingstarted_form::reject() {
+  // A choice that cannot be saved has been reported; the user still goes on to the menu.
+  saveCheckBox();
   accept();
 }
 

@@ -208,7 +208,7 @@ std::vector<TableSpec> buildTables() {
   TableSpec& obtained = add("Obtained", "obtained", {text("ACQ_LIST", 25)});
   obtained.tags = {{"ACQ_LIST", "ACQ_LIST"}};
   obtained.alwaysSelectedTag = "ACQ_LIST";
-  add("Disp", "disp", {text("STATUS", 25)}).declaresFields = false;
+  add("Disp", "disp", {text("STATUS", 20)}).declaresFields = false;
   add("Reg", "reg", {text("REGISTRIES", 10), text("SPARE", 20)});
   for (std::string object : {"Vets", "Vend"}) {
     const bool vets = object == "Vets";

@@ -1,30 +1,49 @@
 #pragma once
 // A bound control described as data: which control (its object name), which field of the
 // screen's main table it shows, and what kind of control it is. A screen lists its bound
-// controls as a table of these; FieldBinder builds and drives them.
+// controls as a table of these; FieldBinder builds and drives them. Several controls may
+// show the same field: a change through one shows in the others.
 
 #include <string>
 
+#include <QDate>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
 namespace tobrin {
 
 enum class ControlKind {
-  Edit,     // one-line text box, as wide as the field
-  Memo,     // multi-line text
-  Check,    // check box: checked "y", unchecked "n"
-  Lookup,   // drop-down listing one field of another table
-  Fixed,    // drop-down with a fixed list of entries
-  Date,     // date box over a date picker with a drop-down calendar
-  Picture,  // stretched picture of the file the field names
+  Edit,       // one-line text box, as wide as the field; stores as the user types
+  Number,     // number box: stores when the user leaves it or presses Enter (and before Save)
+  Money,      // as Number, in the locale's currency form while not being typed into
+  Memo,       // multi-line text
+  Check,      // check box: checked "y", unchecked "n"
+  Lookup,     // drop-down listing one field of another table, with typing to find
+  Fixed,      // drop-down with a fixed list of entries
+  Date,       // date box over a date picker with a drop-down calendar
+  DayPicker,  // date picker not loaded from the record: a picked day is written to the field
+  Picture,    // stretched picture of the file the field names
+  Display,    // read-only display of the field, out of the tab order
+  Label,      // text of the field as a label that reports clicks (RecordScreen::controlClick)
+};
+
+// What a press on the control does in Browse mode, besides changing nothing.
+enum class InBrowse {
+  Undo,     // the control shows the record again (check boxes, fixed lists)
+  Sound,    // only the error sound (a check box)
+  Refuse,   // the error sound and the mode warning, the focus moves on (a fixed list's drop-down)
 };
 
 struct FieldBinding {
   QString objectName{};  // the control's name, as the screen's handlers know it
   std::string field{};   // field of the main table
   ControlKind kind = ControlKind::Edit;
-  QString caption{};     // readable name for assistive tools and check-box text
+  QString caption{};     // readable name for assistive tools, messages and check-box text
+  QString parent{};      // panel or tab page it sits on; empty: the screen body
+  QRect geometry{};      // where it sits in its parent; empty: the screen places it
+  QString label{};       // a label shown beside it ("Reg. Name"), named objectName + "label"
+  InBrowse inBrowse = InBrowse::Undo;
 
   // Lookup: the data-module table listed and its field.
   std::string listTable{};
@@ -34,6 +53,8 @@ struct FieldBinding {
   // Picture: the table and field naming the picture shown when the field is empty.
   std::string placeholderTable{};
   std::string placeholderField{};
+  // DayPicker: the day it shows until the user picks one.
+  QDate startDate{};
 };
 
 }  // namespace tobrin

@@ -1,14 +1,24 @@
 #include "screens/field_widgets.h"
 
+#include <cmath>
+
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <QWheelEvent>
+
+#include "screens/lookup_list.h"
 
 namespace tobrin {
 namespace {
@@ -18,6 +28,10 @@ QString shortFormatFourDigitYear() {
   QString format = QLocale().dateFormat(QLocale::ShortFormat);
   if (!format.contains("yyyy")) format.replace("yy", "yyyy");
   return format;
+}
+
+bool numericField(const FieldSpec& field) {
+  return field.type == FieldType::SmallInt || field.type == FieldType::Float || field.type == FieldType::Currency;
 }
 
 }  // namespace
@@ -67,7 +81,14 @@ void DateBox::setDate(std::optional<QDate> date) {
   showDate(editor_->hasFocus());
 }
 
-void DateBox::setReadOnly(bool readOnly) { editor_->setReadOnly(readOnly); }
+void DateBox::setReadOnly(bool readOnly) { editor_->setReadOnly(readOnly || pickerOnly_); }
+
+bool DateBox::isReadOnly() const { return editor_->isReadOnly(); }
+
+void DateBox::setPickerOnly(bool pickerOnly) {
+  pickerOnly_ = pickerOnly;
+  editor_->setReadOnly(pickerOnly || editor_->isReadOnly());
+}
 
 void DateBox::showDate(bool editing) {
   QString text;
@@ -124,11 +145,171 @@ bool DateBox::eventFilter(QObject* watched, QEvent* event) {
 
 // --- LookupBox ---
 
-LookupBox::LookupBox(QWidget* parent) : QComboBox(parent) {}
+LookupBox::LookupBox(QWidget* parent) : QComboBox(parent) {
+  setEditable(true);
+  setInsertPolicy(QComboBox::NoInsert);
+  // The box's own completer would search the whole list on each letter and each move.
+  setCompleter(nullptr);
+  // Measuring every entry for the box's width would read the whole list of names.
+  setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  if (auto* listView = qobject_cast<QListView*>(view())) listView->setUniformItemSizes(true);
+  // Qt makes the picked entry current only after hidePopup; the pick is taken from here.
+  connect(this, &QComboBox::activated, this, [this](int row) {
+    if (open_) picked_ = row;
+  });
+  connect(lineEdit(), &QLineEdit::editingFinished, this, &LookupBox::typedTextFinished);
+}
+
+void LookupBox::setList(LookupList* list) {
+  list_ = list;
+  setModel(list);
+  // The completer shows the matches as they are; the list finds them itself, faster than
+  // a completer that would sort or scan the whole list its own way.
+  completer_ = new QCompleter(list->matches(), this);
+  completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+  completer_->setCaseSensitivity(Qt::CaseInsensitive);
+  completer_->setMaxVisibleItems(12);
+  completer_->setWidget(lineEdit());
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+    list_->matches()->match(text);
+    completer_->setCompletionPrefix(text);
+    if (list_->matches()->rowCount() > 0)
+      completer_->complete();
+    else
+      completer_->popup()->hide();
+  });
+  connect(completer_, qOverload<const QString&>(&QCompleter::activated), this, [this](const QString& text) {
+    const int row = list_->rowIgnoringCase(text);
+    QMetaObject::invokeMethod(this, [this, row] { emit closedUp(row); }, Qt::QueuedConnection);
+  });
+}
+
+void LookupBox::showValue(const QString& value) {
+  const int row = list_ ? list_->row(value) : -1;
+  setCurrentIndex(row);
+  if (row < 0) setEditText(QString());
+  shown_ = row < 0 ? QString() : value;
+  lineEdit()->setModified(false);
+}
+
+void LookupBox::setReadOnly(bool readOnly) { lineEdit()->setReadOnly(readOnly); }
+bool LookupBox::isReadOnly() const { return lineEdit()->isReadOnly(); }
+
+void LookupBox::showPopup() {
+  open_ = true;
+  picked_ = -1;
+  QComboBox::showPopup();
+}
 
 void LookupBox::hidePopup() {
   QComboBox::hidePopup();
-  emit closedUp();
+  if (open_) QMetaObject::invokeMethod(this, &LookupBox::finishCloseUp, Qt::QueuedConnection);
+}
+
+void LookupBox::finishCloseUp() {
+  if (!open_) return;
+  open_ = false;
+  const int row = picked_;
+  picked_ = -1;
+  emit closedUp(row);
+}
+
+void LookupBox::typedTextFinished() {
+  if (open_ || !list_ || !lineEdit()->isModified()) return;
+  lineEdit()->setModified(false);
+  if (currentText() == shown_) return;
+  emit closedUp(list_->rowIgnoringCase(currentText()));
+}
+
+void LookupBox::wheelEvent(QWheelEvent* event) { event->ignore(); }
+
+void LookupBox::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      showPopup();
+      return;
+    default:
+      QComboBox::keyPressEvent(event);
+  }
+}
+
+// --- FixedBox ---
+
+FixedBox::FixedBox(QWidget* parent) : QComboBox(parent) {}
+
+void FixedBox::showPopup() {
+  if (refusing_) {
+    emit refused();
+    return;
+  }
+  QComboBox::showPopup();
+}
+
+// --- NumberBox ---
+
+NumberBox::NumberBox(bool money, QWidget* parent) : QLineEdit(parent), money_(money) {
+  setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  connect(this, &QLineEdit::textEdited, this, [this] { typed_ = true; });
+  connect(this, &QLineEdit::editingFinished, this, [this] {
+    if (typed_) emit committed();
+  });
+}
+
+void NumberBox::showNumber(std::optional<double> value) {
+  value_ = value;
+  typed_ = false;
+  showValue(hasFocus() && !isReadOnly());
+}
+
+void NumberBox::showValue(bool editing) {
+  const QLocale locale;
+  QString text;
+  if (value_) {
+    if (money_) {
+      const double amount = *value_ / 100.0;
+      text = editing ? locale.toString(amount, 'f', 2) : locale.toCurrencyString(amount);
+    } else {
+      text = locale.toString(*value_, 'g', 15);
+    }
+  }
+  setText(text);
+  setCursorPosition(0);
+}
+
+std::optional<std::optional<double>> NumberBox::typedValue() const {
+  const QLocale locale;
+  QString typed = text().trimmed();
+  if (typed.isEmpty()) return std::optional<double>{};
+  if (money_) typed.remove(locale.currencySymbol()).remove(locale.currencySymbol(QLocale::CurrencyIsoCode));
+  typed = typed.trimmed();
+  bool ok = false;
+  double value = locale.toDouble(typed, &ok);
+  if (!ok) value = QLocale::c().toDouble(typed, &ok);
+  if (!ok || !std::isfinite(value)) return std::nullopt;
+  if (money_) value = std::round(value * 100.0);
+  return std::optional<double>(value);
+}
+
+void NumberBox::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  if (!typed_ && !isReadOnly()) showValue(true);
+}
+
+void NumberBox::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  if (!typed_) showValue(false);
+}
+
+// --- ClickLabel ---
+
+ClickLabel::ClickLabel(QWidget* parent) : QLabel(parent) {}
+
+void ClickLabel::mousePressEvent(QMouseEvent* event) {
+  QLabel::mousePressEvent(event);
+  if (event->button() == Qt::LeftButton) emit clicked();
 }
 
 // --- PictureBox ---
@@ -162,6 +343,11 @@ QWidget* createFieldWidget(const FieldBinding& binding, const FieldSpec* field, 
   QWidget* widget = nullptr;
   switch (binding.kind) {
     case ControlKind::Edit: {
+      // A number typed through its intermediate forms ("-", "1,") is read only when whole.
+      if (field && numericField(*field)) {
+        widget = new NumberBox(field->type == FieldType::Currency, parent);
+        break;
+      }
       auto* edit = new QLineEdit(parent);
       if (field && field->type == FieldType::Text) edit->setMaxLength(field->width);
       widget = edit;
@@ -176,11 +362,27 @@ QWidget* createFieldWidget(const FieldBinding& binding, const FieldSpec* field, 
     case ControlKind::Check:
       widget = new QCheckBox(binding.caption, parent);
       break;
+    case ControlKind::Number:
+    case ControlKind::Money:
+      widget = new NumberBox(binding.kind == ControlKind::Money, parent);
+      break;
+    case ControlKind::Display: {
+      QLineEdit* display =
+          field && numericField(*field) ? new NumberBox(field->type == FieldType::Currency, parent) : new QLineEdit(parent);
+      display->setReadOnly(true);
+      display->setFrame(false);
+      display->setFocusPolicy(Qt::NoFocus);
+      widget = display;
+      break;
+    }
+    case ControlKind::Label:
+      widget = new ClickLabel(parent);
+      break;
     case ControlKind::Lookup:
       widget = new LookupBox(parent);
       break;
     case ControlKind::Fixed: {
-      auto* box = new QComboBox(parent);
+      auto* box = new FixedBox(parent);
       box->addItems(binding.items);
       widget = box;
       break;
@@ -191,10 +393,19 @@ QWidget* createFieldWidget(const FieldBinding& binding, const FieldSpec* field, 
       widget = box;
       break;
     }
+    case ControlKind::DayPicker: {
+      auto* box = new DateBox(parent);
+      if (field) box->setDisplayFormat(field->displayFormat);
+      box->setPickerOnly(true);
+      box->setDate(binding.startDate.isValid() ? binding.startDate : QDate::currentDate());
+      widget = box;
+      break;
+    }
     case ControlKind::Picture:
       widget = new PictureBox(parent);
       break;
   }
+  if (!binding.geometry.isEmpty()) widget->setGeometry(binding.geometry);
   widget->setObjectName(binding.objectName);
   widget->setAccessibleName(binding.caption.isEmpty() ? binding.objectName : binding.caption);
   return widget;

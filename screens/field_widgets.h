@@ -1,13 +1,16 @@
 #pragma once
 // The controls that FieldBinder creates for the kinds that Qt lacks as such: a date box
-// over a drop-down calendar, a lookup drop-down that reports its close-up, and a stretched
-// picture. createFieldWidget is the one factory for every kind.
+// over a drop-down calendar (also as a picker that is not loaded from the record), a lookup
+// drop-down that reports exactly what the user picked, a number or money box that is read
+// when the user leaves it, a fixed list that can refuse to drop down, a label that reports
+// clicks and a stretched picture. createFieldWidget is the one factory for every kind.
 
 #include <optional>
 
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
 #include "data/schema.h"
@@ -15,16 +18,19 @@
 #include "screens/field_binding.h"
 
 class QCalendarWidget;
-class QLineEdit;
+class QCompleter;
 class QToolButton;
 
 namespace tobrin {
+
+class LookupList;
 
 // Text box for a date. Typing accepts the user's short date form (or an empty box for no
 // date); the button beside it drops down a calendar. When the calendar closes up after a
 // pick, closedUp() reports the picked date.
 class DateBox : public QWidget {
   Q_OBJECT
+  Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly)
  public:
   explicit DateBox(QWidget* parent = nullptr);
 
@@ -34,6 +40,9 @@ class DateBox : public QWidget {
   void setDate(std::optional<QDate> date);
   std::optional<QDate> date() const { return date_; }
   void setReadOnly(bool readOnly);
+  bool isReadOnly() const;
+  // A picker: the text part only shows the date, which changes only by a pick.
+  void setPickerOnly(bool pickerOnly);
   QLineEdit* editor() const { return editor_; }
 
   // Parses typed text in the short date form. Empty text is "no date"; nullopt as the
@@ -60,17 +69,104 @@ class DateBox : public QWidget {
   QCalendarWidget* calendar_;
   std::optional<QDate> date_;
   QString displayFormat_;
+  bool pickerOnly_ = false;
 };
 
-// Drop-down list that tells when its list closes up, whether or not an entry was picked.
+// Drop-down over a LookupList. Typing finds entries by their first letters; the drop-down
+// and the typed search end in closedUp(row) once Qt has finished the pick: row is the entry
+// the user chose, or -1 when the list closed without a choice (Escape, a click away, typed
+// text that names no entry). The wheel and the arrow keys never step through the entries
+// behind the user's back: the arrows open the list.
 class LookupBox : public QComboBox {
   Q_OBJECT
+  Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly)
  public:
   explicit LookupBox(QWidget* parent = nullptr);
+
+  void setList(LookupList* list);
+  LookupList* list() const { return list_; }
+  // Shows the record's value: its entry, or a blank box when the list does not hold it.
+  void showValue(const QString& value);
+  void setReadOnly(bool readOnly);
+  bool isReadOnly() const;
+
+  void showPopup() override;
   void hidePopup() override;
 
  signals:
-  void closedUp();
+  void closedUp(int row);
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void finishCloseUp();
+  void typedTextFinished();
+
+  LookupList* list_ = nullptr;
+  QCompleter* completer_ = nullptr;
+  QString shown_;
+  bool open_ = false;
+  int picked_ = -1;
+};
+
+// A fixed list that, while refusing, does not drop down and tells refused() instead.
+class FixedBox : public QComboBox {
+  Q_OBJECT
+ public:
+  explicit FixedBox(QWidget* parent = nullptr);
+  void setRefusing(bool refusing) { refusing_ = refusing; }
+  void showPopup() override;
+
+ signals:
+  void refused();
+
+ private:
+  bool refusing_ = false;
+};
+
+// Box for a number or an amount of money. The text is the user's until they leave the box
+// or press Enter (committed()); an amount shows in the locale's currency form while the box
+// is not being typed into.
+class NumberBox : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit NumberBox(bool money, QWidget* parent = nullptr);
+  bool isMoney() const { return money_; }
+  // The stored value: a number, or for money a whole count of cents; nullopt: empty.
+  void showNumber(std::optional<double> value);
+  // The typed text read as a number (money: in cents, rounded); the outer nullopt means the
+  // text is neither empty nor a number.
+  std::optional<std::optional<double>> typedValue() const;
+  bool isTyped() const { return typed_; }
+
+ signals:
+  void committed();
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  void showValue(bool editing);
+
+  bool money_;
+  bool typed_ = false;
+  std::optional<double> value_;
+};
+
+// A label showing a field that tells when it is clicked.
+class ClickLabel : public QLabel {
+  Q_OBJECT
+ public:
+  explicit ClickLabel(QWidget* parent = nullptr);
+
+ signals:
+  void clicked();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
 };
 
 // Picture control that stretches its picture to its size.

@@ -3,67 +3,34 @@
 #include <optional>
 
 #include <QApplication>
-#include <QIcon>
+#include <QContextMenuEvent>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QShowEvent>
-#include <QToolBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QFormLayout>
+#include <QWhatsThis>
 
 #include "data/data_module.h"
 #include "data/table.h"
-#include "screens/delete_animation.h"
+#include "reports/print_report.h"
+#include "reports/table_report_source.h"
+#include "screens/computed_fields.h"
+#include "screens/control_rules.h"
+#include "screens/delete_steps.h"
 #include "screens/field_binder.h"
 #include "screens/find_dialog.h"
 #include "screens/message_box.h"
 #include "screens/shell.h"
 #include "screens/status_panels.h"
+#include "screens/tool_bar.h"
 
 namespace tobrin {
 namespace {
-
-struct SharedButton {
-  const char* name;
-  const char* label;  // readable name, also the accessible name
-  const char* icon;   // name in the tool-bar icon set
-};
-
-// The shared buttons in tool-bar order, in their separated groups; the screen's extra
-// buttons form a group of their own before the memo button.
-const std::vector<std::vector<SharedButton>> kGroupsBeforeExtras = {
-    {{"deletebtn", "Delete", "delete"}},
-    {{"firstbtn", "First", "first"},
-     {"nextbtn", "Next", "next"},
-     {"previousbtn", "Previous", "previous"},
-     {"lastbtn", "Last", "last"},
-     {"findbtn", "Find", "find"}},
-    {{"addbtn", "Add", "add"}, {"abortbtn", "Abort", "abort"}},
-    {{"editbtn", "Edit", "edit"}, {"erasebtn", "Erase", "erase"}},
-};
-const std::vector<std::vector<SharedButton>> kGroupsAfterExtras = {
-    {{"memobtn", "Memo", "memo"}},   {{"savebtn", "Save", "save"}},    {{"helpbtn", "Help", "help"}},
-    {{"mailbtn", "Mail", "mail"}},   {{"printbtn", "Print", "print"}}, {{"exitbtn", "Exit", "exit"}},
-};
-
-// The tool-bar icon set (assets/icons/toolbar, drawn by tools/make_assets.py) holds each
-// icon at 16 pixels, the tool bar's size, and at 24 and 48 for denser screens; Qt picks the
-// one that suits the screen and greys it itself for a disabled button.
-QIcon toolBarIcon(const QString& name) {
-  QIcon icon;
-  for (int size : {16, 24, 48})
-    icon.addFile(QStringLiteral(":/icons/toolbar/%1_%2.png").arg(name).arg(size), QSize(size, size));
-  return icon;
-}
-
-// What each mode leaves usable, besides the screen's extra buttons.
-const QSet<QString> kBrowseEnabled = {"deletebtn", "firstbtn", "nextbtn", "previousbtn", "lastbtn",
-                                      "findbtn",   "addbtn",   "editbtn", "memobtn",     "helpbtn",
-                                      "mailbtn",   "printbtn", "exitbtn"};
-const QSet<QString> kAddEnabled = {"abortbtn", "memobtn", "savebtn", "helpbtn", "mailbtn"};
-const QSet<QString> kEditEnabled = {"erasebtn", "memobtn", "savebtn", "helpbtn", "mailbtn"};
-// A browse-only run (the access lock) may not change records.
-const QSet<QString> kLockDisabled = {"deletebtn", "addbtn", "editbtn", "abortbtn", "erasebtn"};
 
 // A character the user typed (Enter and Escape included), as opposed to a movement or
 // modifier key.
@@ -102,24 +69,40 @@ RecordScreen::RecordScreen(Shell& shell, ScreenDefinition definition, QWidget* p
   setWindowTitle(QString());
   if (!definition_.titleBarButtons)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setWindowFlag(Qt::WindowContextHelpButtonHint, definition_.titleBarHelp && offers(definition_.helpForm));
   setFixedSize(definition_.width, definition_.height);
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  buildToolBar();
+  toolbar_ = new RecordToolBar(definition_.toolBar, [this](const MenuSpec& menu) { return buildMenu(menu); }, this);
+  connect(toolbar_, &RecordToolBar::clicked, this, &RecordScreen::runToolButton);
+  // The memo follows the button's state however it changes: a click, the keyboard or an
+  // assistive tool's toggle.
+  for (const ToolButton& spec : definition_.toolBar)
+    if (spec.action == ToolAction::Memo && spec.checkable)
+      connect(toolbar_->button(spec.name), &QToolButton::toggled, this, [this] { memobtnClick(); });
   column->addWidget(toolbar_);
   body_ = new QWidget(this);
   body_->setObjectName("recordpanel");
   column->addWidget(body_, 1);
-  statusbar_ = new StatusPanels(this);
+  statusbar_ = new StatusPanels(int(definition_.statusBar.panels.size()), this);
   column->addWidget(statusbar_);
+  if (definition_.popupMenu) popup_ = buildMenu(*definition_.popupMenu);
 
   findDialog_ = new FindDialog(this);
   connect(findDialog_, &FindDialog::findRequested, this, [this](const QString& text) { findDialogFind(text); });
 
   binder_ = new FieldBinder(data_, *table_, this);
-  binder_->setCloseUpHandler([this](const FieldBinding& binding) { fieldCloseUp(binding); });
+  binder_->setHooks({
+      .closedUp = [this](const FieldBinding& binding, bool picked) { fieldCloseUp(binding, picked); },
+      .browsePress = [this](const FieldBinding& binding) { browsePress(binding); },
+      .changed = [this](const std::string& field) { userChangedField(field); },
+      .clicked = [this](const FieldBinding& binding) { controlClick(binding.objectName); },
+  });
+  buildPanels();
+  bind(definition_.controls);
+  rules_ = std::make_unique<ControlRules>(definition_.rules, this, *binder_);
 
   qApp->installEventFilter(this);
 }
@@ -128,74 +111,45 @@ RecordScreen::~RecordScreen() = default;
 
 // --- construction ---
 
-void RecordScreen::buildToolBar() {
-  toolbar_ = new QToolBar(this);
-  toolbar_->setObjectName("ToolBar1");
-  toolbar_->setAccessibleName(tr("Tool bar"));
-  toolbar_->setIconSize(QSize(16, 16));
-
-  auto addButton = [this](const QString& name, const QString& label, const QString& icon) {
-    auto* button = new QToolButton(toolbar_);
-    button->setObjectName(name);
-    button->setAccessibleName(label);
-    button->setText(label);
-    button->setIcon(toolBarIcon(icon));
-    button->setAutoRaise(true);
-    toolbar_->addWidget(button);
-    buttons_.insert(name, button);
-    return button;
-  };
-  // Groups are separated, so each group but the first starts with a separator.
-  auto startGroup = [this] {
-    if (!toolbar_->actions().isEmpty()) toolbar_->addSeparator();
-  };
-  auto addGroups = [&](const std::vector<std::vector<SharedButton>>& groups) {
-    for (const auto& group : groups) {
-      startGroup();
-      for (const SharedButton& row : group) addButton(row.name, tr(row.label), QString::fromLatin1(row.icon));
-    }
-  };
-
-  addGroups(kGroupsBeforeExtras);
-  if (!definition_.extraButtons.empty()) startGroup();
-  for (const ExtraButton& extra : definition_.extraButtons) {
-    QToolButton* button = addButton(extra.name, extra.label, extra.icon);
-    connect(button, &QToolButton::clicked, this, [this, name = extra.name] { extraButtonClick(name); });
+void RecordScreen::buildPanels() {
+  for (const PanelSpec& spec : definition_.panels) {
+    QWidget* parent = spec.parent.isEmpty() ? body_ : findChild<QWidget*>(spec.parent);
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(spec.name);
+    if (spec.framed) panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setGeometry(spec.geometry);
   }
-  addGroups(kGroupsAfterExtras);
-
-  using Handler = void (RecordScreen::*)();
-  static const std::map<QString, Handler> kClickHandlers = {
-      {"deletebtn", &RecordScreen::deletebtnClick}, {"firstbtn", &RecordScreen::firstbtnClick},
-      {"nextbtn", &RecordScreen::nextbtnClick},     {"previousbtn", &RecordScreen::previousbtnClick},
-      {"lastbtn", &RecordScreen::lastbtnClick},     {"findbtn", &RecordScreen::findbtnClick},
-      {"addbtn", &RecordScreen::addbtnClick},       {"abortbtn", &RecordScreen::abortbtnClick},
-      {"editbtn", &RecordScreen::editbtnClick},     {"erasebtn", &RecordScreen::erasebtnClick},
-      {"memobtn", &RecordScreen::memobtnClick},     {"savebtn", &RecordScreen::savebtnClick},
-      {"helpbtn", &RecordScreen::helpbtnClick},     {"mailbtn", &RecordScreen::mailbtnClick},
-      {"printbtn", &RecordScreen::printbtnClick},   {"exitbtn", &RecordScreen::exitbtnClick},
-  };
-  for (const auto& [name, handler] : kClickHandlers)
-    connect(buttons_.value(name), &QToolButton::clicked, this, [this, h = handler] { (this->*h)(); });
-
-  buttons_.value("memobtn")->setCheckable(true);
-  helpmenu_ = buildMenu("helpmenu", definition_.helpMenu);
-  printermenu_ = buildMenu("printermenu", definition_.printMenu);
-  for (auto [name, menu] : {std::pair{"helpbtn", helpmenu_}, std::pair{"printbtn", printermenu_}}) {
-    buttons_.value(name)->setMenu(menu);
-    buttons_.value(name)->setPopupMode(QToolButton::MenuButtonPopup);
+  for (const TabPages& spec : definition_.tabs) {
+    QWidget* parent = spec.parent.isEmpty() ? body_ : findChild<QWidget*>(spec.parent);
+    auto* tabs = new QTabWidget(parent);
+    tabs->setObjectName(spec.name);
+    tabs->setDocumentMode(true);
+    tabs->tabBar()->setExpanding(false);
+    tabs->setGeometry(spec.geometry);
+    int number = 0;
+    for (const TabPage& page : spec.pages) {
+      auto* widget = new QWidget(tabs);
+      widget->setObjectName(QString("%1page%2").arg(spec.name).arg(++number));
+      tabs->addTab(widget, page.caption);
+      binder_->add(page.boxes, widget);
+      auto* form = new QFormLayout(widget);
+      for (const FieldBinding& box : page.boxes)
+        form->addRow(binder_->label(box.objectName), binder_->widget(box.objectName));
+    }
   }
 }
 
-QMenu* RecordScreen::buildMenu(const QString& name, const std::vector<MenuEntry>& entries) {
+QMenu* RecordScreen::buildMenu(const MenuSpec& spec) {
   auto* menu = new QMenu(this);
-  menu->setObjectName(name);
-  for (const MenuEntry& entry : entries) {
+  menu->setObjectName(spec.name);
+  for (const MenuEntry& entry : spec.entries) {
     if (entry.action == MenuEntry::Action::Separator) {
       menu->addSeparator();
       continue;
     }
     QAction* action = menu->addAction(entry.text);
+    action->setObjectName(entry.name);
+    if (entry.action == MenuEntry::Action::Open) action->setEnabled(offers(entry.target));
     connect(action, &QAction::triggered, this, [this, entry] { runMenuEntry(entry); });
   }
   return menu;
@@ -206,25 +160,79 @@ void RecordScreen::runMenuEntry(const MenuEntry& entry) {
     case MenuEntry::Action::About:
       shell_.showAbout(this);
       break;
-    case MenuEntry::Action::HelpScreen:
-      shell_.showHelp(entry.helpForm, this);
+    case MenuEntry::Action::Open:
+      openScreen(entry.target);
       break;
     case MenuEntry::Action::PrintCurrent:
-      printPages(table_->recNo(), table_->recNo());
+      printbtnClick();
       break;
     case MenuEntry::Action::PrintAll:
-      printPages(1, table_->recordCount());
+      // A report over an empty table still prints its one page.
+      printPages(1, std::max<int64_t>(1, table_->recordCount()));
       break;
+    case MenuEntry::Action::FindByTag:
+      if (!check(table_->selectTag(entry.target.toStdString()))) return;
+      findbtnClick();
+      break;
+    case MenuEntry::Action::Find:
+      findbtnClick();
+      break;
+    case MenuEntry::Action::Screen:
+      menuEntryClick(entry.name);
+      break;
+    case MenuEntry::Action::None:
     case MenuEntry::Action::Separator:
       break;
   }
 }
 
+void RecordScreen::runToolButton(const ToolButton& button) {
+  switch (button.action) {
+    case ToolAction::Delete: deletebtnClick(); break;
+    case ToolAction::First: firstbtnClick(); break;
+    case ToolAction::Next: nextbtnClick(); break;
+    case ToolAction::Previous: previousbtnClick(); break;
+    case ToolAction::Last: lastbtnClick(); break;
+    case ToolAction::Find: findbtnClick(); break;
+    case ToolAction::Add: addbtnClick(); break;
+    case ToolAction::Abort: abortbtnClick(); break;
+    case ToolAction::Edit: editbtnClick(); break;
+    case ToolAction::Erase: erasebtnClick(); break;
+    case ToolAction::Memo:
+      if (!button.checkable) memobtnClick();  // a check-style button answers its toggled state
+      break;
+    case ToolAction::Save: savebtnClick(); break;
+    case ToolAction::Help: helpbtnClick(); break;
+    case ToolAction::Mail: mailbtnClick(); break;
+    case ToolAction::Print: printbtnClick(); break;
+    case ToolAction::Exit: exitbtnClick(); break;
+    case ToolAction::Screen: toolButtonClick(button.name); break;
+    case ToolAction::None: break;
+  }
+}
+
 void RecordScreen::bind(const std::vector<FieldBinding>& bindings) { binder_->add(bindings, body_); }
 
-QToolButton* RecordScreen::button(const QString& name) const { return buttons_.value(name); }
+QToolButton* RecordScreen::button(const QString& name) const { return toolbar_->button(name); }
+QMenu* RecordScreen::helpmenu() const { return toolbar_->menuOf(ToolAction::Help); }
+QMenu* RecordScreen::printermenu() const { return toolbar_->menuOf(ToolAction::Print); }
+
+QMenu* RecordScreen::menu(const QString& name) const {
+  if (popup_ && popup_->objectName() == name) return popup_;
+  for (const ToolButton& spec : toolbar_->specs())
+    if (spec.menu && spec.menu->name == name) return toolbar_->button(spec.name)->menu();
+  return nullptr;
+}
 
 Table& RecordScreen::dogdef() const { return data_.Dogdef; }
+
+bool RecordScreen::offers(const QString& formName) const {
+  return !formName.isEmpty() && static_cast<bool>(shell_.opener(formName));
+}
+
+void RecordScreen::openScreen(const QString& formName) {
+  if (auto opener = shell_.opener(formName)) opener();
+}
 
 // --- boxes ---
 
@@ -238,6 +246,12 @@ bool RecordScreen::check(const Status& status) {
   return false;
 }
 
+void RecordScreen::warn(const QString& text) {
+  if (definition_.navigation.soundFirst) playsound();
+  message(text);
+  if (!definition_.navigation.soundFirst) playsound();
+}
+
 // --- the seven procedures ---
 
 void RecordScreen::playsound() {
@@ -246,18 +260,23 @@ void RecordScreen::playsound() {
 }
 
 bool RecordScreen::showstatus() {
-  if (!check(binder_->load())) return false;
-  statusbar_->setPanel(0, definition_.statusName);
-  statusbar_->setPanel(1, mode_);
-  const int64_t count = table_->recordCount();
-  statusbar_->setPanel(2, count > 0 ? QString("Record %1 of %2").arg(table_->recNo()).arg(count)
-                                    : QString("Record 0 of 0"));
-  statusbar_->setPanel(3, QString());
-  return true;
+  const bool shown = check(binder_->load());
+  const QString position =
+      recordPosition(definition_.statusBar, table_->recNo(), table_->recordCount(), mode_ == "Add");
+  statusbar_->show(definition_.statusBar, [&](const QString& key) -> QString {
+    if (key == "name") return definition_.statusName;
+    if (key == "mode") return mode_;
+    if (key == "editmode") return editmode_;
+    if (key == "position") return position;
+    return statusValue(key);
+  });
+  applyRules(ControlRule::Showstatus);
+  return shown;
 }
 
 void RecordScreen::setpreferences() {
   mode_ = "Browse";
+  editmode_.clear();
   findfield_ = definition_.findField;
   const Table& prefs = dogdef();
   const AppliedPreferences& applied = definition_.preferences;
@@ -266,7 +285,7 @@ void RecordScreen::setpreferences() {
       if (auto* panel = findChild<QWidget*>("imagepanel")) panel->setVisible(*photo);
   }
   if (applied.flat) {
-    if (auto flat = flag(prefs, "FLAT")) applyFlat(*flat);
+    if (auto flat = flag(prefs, "FLAT")) toolbar_->setFlat(*flat);
   }
   if (applied.hints) {
     if (auto hints = flag(prefs, "HINTS")) applyHints(*hints);
@@ -279,10 +298,12 @@ void RecordScreen::setpreferences() {
       setFixedSize(definition_.width, *visible ? definition_.height : definition_.heightWithoutStatusBar);
     }
   }
-}
-
-void RecordScreen::applyFlat(bool flat) {
-  for (QToolButton* button : std::as_const(buttons_)) button->setAutoRaise(flat);
+  if (applied.nameMode) {
+    callNames_ = flag(prefs, "REG_NAME");
+    if (callNames_.value_or(false) && !definition_.callNameFindField.empty())
+      findfield_ = definition_.callNameFindField;
+  }
+  applyRules(ControlRule::Opening);
 }
 
 void RecordScreen::applyHints(bool on) {
@@ -291,50 +312,51 @@ void RecordScreen::applyHints(bool on) {
   }
 }
 
-QSet<QString> RecordScreen::buttonsFor(ExtraButton::Use use) const {
-  QSet<QString> names;
-  for (const ExtraButton& extra : definition_.extraButtons)
-    if (extra.use == use) names.insert(extra.name);
-  return names;
+void RecordScreen::setButtonStates(const QSet<QString>& enabled) {
+  QSet<QString> usable = enabled;
+  // A button whose screen the program does not have yet would do nothing.
+  for (const ToolButton& spec : toolbar_->specs()) {
+    if (spec.action == ToolAction::Help && !offers(definition_.helpForm)) usable.remove(spec.name);
+    if (spec.action == ToolAction::Mail && !offers(definition_.mailForm)) usable.remove(spec.name);
+  }
+  toolbar_->enableOnly(usable);
 }
 
-void RecordScreen::setButtonStates(const QSet<QString>& enabled) {
-  for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it) it.value()->setEnabled(enabled.contains(it.key()));
+void RecordScreen::setButtonsForState() {
+  setButtonStates(toolbar_->usable(mode_, editmode_, table_->recordCount() == 0, locked(),
+                                   definition_.disabledWhenEmpty, definition_.disabledWhenLocked));
+  binder_->setEditable(mode_ != "Browse");
 }
 
 bool RecordScreen::locked() const { return data_.Dogsec.text("SEC") == "y" && data_.Dogsec.text("AUTH") == "b"; }
 
-void RecordScreen::browsebuttons() {
-  QSet<QString> enabled = kBrowseEnabled | buttonsFor(ExtraButton::Use::SavedRecord);
-  if (table_->recordCount() == 0) enabled -= QSet<QString>(definition_.disabledWhenEmpty.begin(), definition_.disabledWhenEmpty.end());
-  if (locked()) enabled -= kLockDisabled;
-  setButtonStates(enabled);
-  binder_->setEditable(false);
-}
-
-void RecordScreen::addbuttons() {
-  setButtonStates(kAddEnabled | buttonsFor(ExtraButton::Use::WhileEditing));
-  binder_->setEditable(true);
-}
-
-void RecordScreen::editbuttons() {
-  setButtonStates(kEditEnabled | buttonsFor(ExtraButton::Use::WhileEditing));
-  binder_->setEditable(true);
-}
+void RecordScreen::browsebuttons() { setButtonsForState(); }
+void RecordScreen::addbuttons() { setButtonsForState(); }
+void RecordScreen::editbuttons() { setButtonsForState(); }
 
 bool RecordScreen::deletecurrent() {
-  savedrecno_ = table_->recNo();
-  Tdeletearecord_form animation(this);
-  animation.play();
-  if (table_->state() == Table::State::Insert) {
-    table_->cancel();  // a record being appended is only dropped
-  } else if (!check(table_->deleteRecord())) {
-    return false;
-  }
-  if (!check(table_->pack())) return false;
-  table_->first();
-  while (table_->recNo() != savedrecno_ && !table_->eof()) table_->next();
-  return true;
+  return check(deleteCurrentRecord(*table_, definition_.deleteSteps, this, savedrecno_, [this] {
+    mode_ = "Browse";
+    editmode_.clear();
+    showstatus();
+  }));
+}
+
+// --- rules and computed fields ---
+
+RuleInput RecordScreen::ruleInput() const { return {*table_, dogdef(), mode_, editmode_, callNames_}; }
+
+void RecordScreen::applyRules(ControlRule::Moment moment) { rules_->apply(moment, ruleInput()); }
+
+void RecordScreen::userChangedField(const std::string& field) {
+  std::vector<std::string> written;
+  const RuleInput input = ruleInput();
+  const Status computed = runComputedRules(definition_.computed, field, *table_, input, written);
+  for (const std::string& target : written) check(binder_->loadField(target));
+  check(computed);
+  rules_->applyAfterChangeOf(field, input);
+  for (const std::string& target : written) rules_->applyAfterChangeOf(target, input);
+  fieldChanged(field);
 }
 
 // --- opening and closing ---
@@ -354,6 +376,9 @@ void RecordScreen::FormActivate() {
     if (!table || !check(table->open())) return;
     opened_.push_back(table);
   }
+  // The order the user chose (a find order) stays for the rest of the run.
+  if (!keptTag_.empty() && check(table_->selectTag(keptTag_))) table_->first();
+  binder_->fillLists();
   setpreferences();
   browsebuttons();
   showstatus();
@@ -366,17 +391,29 @@ void RecordScreen::done(int result) {
 
 void RecordScreen::FormClose() {
   findDialog_->hide();
+  if (table_->isOpen()) keptTag_ = table_->selectedTag();
   for (auto it = opened_.rbegin(); it != opened_.rend(); ++it) (*it)->close();
   opened_.clear();
 }
 
-// --- key preview ---
+// --- keys, help and the pop-up menu ---
+
+bool RecordScreen::isToolBarKey(QObject* watched) const {
+  for (QObject* o = watched; o; o = o->parent())
+    if (o == toolbar_) return true;
+  return false;
+}
 
 bool RecordScreen::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isVisible() &&
       static_cast<QWidget*>(watched)->window() == this) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (isTypedCharacter(key) && FormKeyPress(key)) return true;
+    if (key->key() == Qt::Key_F1) {
+      if (offers(definition_.helpForm)) openScreen(definition_.helpForm);
+      return true;
+    }
+    // The tool bar's own keys (Space on a focused button) work the tool bar in any mode.
+    if (!isToolBarKey(watched) && isTypedCharacter(key) && FormKeyPress(key)) return true;
   }
   return QDialog::eventFilter(watched, event);
 }
@@ -384,7 +421,8 @@ bool RecordScreen::eventFilter(QObject* watched, QEvent* event) {
 bool RecordScreen::FormKeyPress(QKeyEvent* key) {
   if (mode_ == "Browse") {
     playsound();
-    message(definition_.texts.modeWarning);
+    message(definition_.texts.typingWarning.isEmpty() ? definition_.texts.modeWarning
+                                                      : definition_.texts.typingWarning);
     return true;
   }
   if (isEnter(key) && enterMovesFocus()) {
@@ -400,9 +438,25 @@ void RecordScreen::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
+bool RecordScreen::event(QEvent* event) {
+  // The title bar's help button opens the screen's help instead of the pointer help mode.
+  if (event->type() == QEvent::EnterWhatsThisMode) {
+    QWhatsThis::leaveWhatsThisMode();
+    openScreen(definition_.helpForm);
+    return true;
+  }
+  return QDialog::event(event);
+}
+
+void RecordScreen::contextMenuEvent(QContextMenuEvent* event) {
+  if (!popup_) return QDialog::contextMenuEvent(event);
+  popup_->popup(event->globalPos());
+}
+
 // --- handlers ---
 
 void RecordScreen::addbtnClick() {
+  findDialog_->hide();
   mode_ = "Add";
   showstatus();
   if (!check(table_->append())) {
@@ -415,6 +469,7 @@ void RecordScreen::addbtnClick() {
 }
 
 void RecordScreen::editbtnClick() {
+  findDialog_->hide();
   if (!check(table_->edit())) return;
   mode_ = "Edit";
   showstatus();
@@ -422,8 +477,21 @@ void RecordScreen::editbtnClick() {
 }
 
 void RecordScreen::savebtnClick() {
+  // An amount still being typed is part of the record being saved.
+  if (!check(binder_->commitTyped())) return;
+  const Table::State state = table_->state();
+  if (state != Table::State::Edit && state != Table::State::Insert) {
+    check(Status::Error("The record was not saved: it was no longer being added or edited, so its changes are lost."));
+    mode_ = "Browse";
+    editmode_.clear();
+    browsebuttons();
+    showstatus();
+    return;
+  }
   if (!check(table_->post())) return;
+  if (definition_.refreshAfterSave) check(table_->refresh());
   mode_ = "Browse";
+  editmode_.clear();
   browsebuttons();
   showstatus();
 }
@@ -431,64 +499,56 @@ void RecordScreen::savebtnClick() {
 void RecordScreen::erasebtnClick() {
   table_->cancel();
   mode_ = "Browse";
+  editmode_.clear();
+  applyRules(ControlRule::Erase);
   showstatus();
   browsebuttons();
 }
 
 void RecordScreen::abortbtnClick() {
   mode_ = "Browse";
+  editmode_.clear();
   if (!deletecurrent()) return;
   showstatus();
   browsebuttons();
 }
 
 void RecordScreen::deletebtnClick() {
-  if (!confirm(definition_.texts.deleteConfirm)) return;
+  if (definition_.deleteSteps.confirm && !confirm(definition_.texts.deleteConfirm)) return;
   if (!deletecurrent()) return;
   mode_ = "Browse";
+  editmode_.clear();
   showstatus();
   browsebuttons();
 }
 
-void RecordScreen::firstbtnClick() {
-  if (table_->bof()) {
-    playsound();
-    message(definition_.texts.firstRecord);
+void RecordScreen::goToEnd(bool alreadyThere, void (Table::*move)(), const QString& text) {
+  if (alreadyThere && definition_.navigation.endMessages) {
+    warn(text);
     return;
   }
-  table_->first();
+  (table_->*move)();
   showstatus();
 }
 
-void RecordScreen::lastbtnClick() {
-  if (table_->eof()) {
-    playsound();
-    message(definition_.texts.lastRecord);
-    return;
-  }
-  table_->last();
-  showstatus();
-}
+void RecordScreen::firstbtnClick() { goToEnd(table_->bof(), &Table::first, definition_.texts.firstRecord); }
+void RecordScreen::lastbtnClick() { goToEnd(table_->eof(), &Table::last, definition_.texts.lastRecord); }
 
 void RecordScreen::nextbtnClick() {
   table_->next();
   showstatus();
-  if (table_->eof()) {
-    playsound();
-    message(definition_.texts.lastRecord);
-  }
+  if (table_->eof() && definition_.navigation.endMessages) warn(definition_.texts.lastRecord);
 }
 
 void RecordScreen::previousbtnClick() {
   table_->prior();
   showstatus();
-  if (table_->bof()) {
-    playsound();
-    message(definition_.texts.firstRecord);
-  }
+  if (table_->bof() && definition_.navigation.endMessages) warn(definition_.texts.firstRecord);
 }
 
 void RecordScreen::findbtnClick() {
+  if (mode_ != "Browse") return;
+  if (!definition_.findTag.empty() && !check(table_->selectTag(definition_.findTag))) return;
   if (table_->recordCount() == 0) {
     playsound();
     information(definition_.texts.noRecordsToFind);
@@ -500,6 +560,8 @@ void RecordScreen::findbtnClick() {
 
 void RecordScreen::findDialogFind(const QString& text) {
   findDialog_->hide();
+  // Find moves to another record, which would drop a record being added or edited.
+  if (mode_ != "Browse") return;
   const bool found = table_->locate(findfield_, text.toStdString(), {.caseInsensitive = true, .partialKey = true});
   showstatus();
   if (!found) {
@@ -511,26 +573,61 @@ void RecordScreen::findDialogFind(const QString& text) {
 void RecordScreen::memobtnClick() {
   QWidget* memo = binder_->widget(definition_.memoName);
   if (!memo) return;
-  memo->setVisible(!memo->isVisible());
-  if (memo->isVisible()) memo->raise();
-  buttons_.value("memobtn")->setChecked(memo->isVisible());
+  QToolButton* memobtn = nullptr;
+  for (const ToolButton& spec : definition_.toolBar)
+    if (spec.action == ToolAction::Memo) memobtn = toolbar_->button(spec.name);
+  const bool show = memobtn && memobtn->isCheckable() ? memobtn->isChecked() : !memo->isVisible();
+  memo->setVisible(show);
+  if (show) memo->raise();
 }
 
-void RecordScreen::helpbtnClick() { shell_.showHelp(definition_.helpForm, this); }
-void RecordScreen::mailbtnClick() { shell_.showMail(this); }
-void RecordScreen::printbtnClick() { printPages(table_->recNo(), table_->recNo()); }
+void RecordScreen::helpbtnClick() { openScreen(definition_.helpForm); }
+void RecordScreen::mailbtnClick() { openScreen(definition_.mailForm); }
+
+void RecordScreen::printbtnClick() {
+  const int64_t page = std::max<int64_t>(1, table_->recNo());
+  printPages(page, page);
+}
+
 void RecordScreen::exitbtnClick() { close(); }
 
-void RecordScreen::fieldCloseUp(const FieldBinding& binding) {
+void RecordScreen::printReportPages(ReportLayout& report, int64_t first, int64_t last) {
+  TableReportSource source(*table_);
+  const PrintOutcome outcome = printReport(report, source, PageRange{int(first), int(last)}, this);
+  if (!outcome.ok()) {
+    showBox(this, BoxKind::Error, outcome.error);
+    return;
+  }
+  if (outcome.where == PrintOutcome::Where::PdfFile)
+    showBox(this, BoxKind::Information, tr("The report was saved as %1").arg(outcome.destination));
+}
+
+// --- hooks ---
+
+void RecordScreen::fieldCloseUp(const FieldBinding& binding, bool picked) {
   if (mode_ == "Browse") {
     playsound();
     message(definition_.texts.modeWarning);
     check(binder_->load(binding));
     return;
   }
-  if (!check(binder_->store(binding))) check(binder_->load(binding));
+  // A lookup pick is stored by the binder; a date only when a day was picked.
+  if (picked && (binding.kind == ControlKind::Date || binding.kind == ControlKind::DayPicker)) {
+    if (!check(binder_->storeFromUser(binding))) check(binder_->load(binding));
+  }
 }
 
-void RecordScreen::extraButtonClick(const QString&) {}
+void RecordScreen::browsePress(const FieldBinding& binding) {
+  playsound();
+  if (binding.inBrowse != InBrowse::Refuse) return;
+  message(definition_.texts.modeWarning);
+  if (QWidget* control = binder_->widget(binding.objectName)) control->nextInFocusChain()->setFocus();
+}
+
+void RecordScreen::fieldChanged(const std::string&) {}
+void RecordScreen::controlClick(const QString&) {}
+void RecordScreen::toolButtonClick(const QString&) {}
+void RecordScreen::menuEntryClick(const QString&) {}
+QString RecordScreen::statusValue(const QString&) const { return {}; }
 
 }  // namespace tobrin

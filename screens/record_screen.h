@@ -2,34 +2,38 @@
 // RecordScreen: the record-screen pattern, written once. A screen on one main table with a
 // tool bar, three modes ("Browse", "Add", "Edit"), a status bar with the record position,
 // find, print by page range, delete with packing, and key preview. A concrete screen passes
-// its ScreenDefinition (tables, names, heights, hints, extra buttons, menus), lists its bound
-// controls for the FieldBinder, lays out body(), and overrides the procedures and handlers
-// only where it departs from the pattern.
+// its ScreenDefinition (tables, texts, tool bar and menus, status bar, steps, bound
+// controls, rules, computed fields), lays out body(), and overrides the procedures and
+// hooks only where it departs from the pattern. The tool bar, the status bar, the delete
+// steps, the rules and the computed fields each live in their own file; this class keeps
+// the flow between them.
 //
 // Every failure of the table layer, the picture loader or the report ends the handler at
 // that step with an error box and leaves the screen as it was.
 
+#include <memory>
+
 #include <QDialog>
-#include <QMap>
 #include <QSet>
 
 #include "screens/screen_definition.h"
 
 class QKeyEvent;
 class QMenu;
-class QToolBar;
 class QToolButton;
 
 namespace tobrin {
 
+class ControlRules;
 class DataModule1;
 class FieldBinder;
 class FindDialog;
+class RecordToolBar;
 class Shell;
 class Status;
 class StatusPanels;
 class Table;
-struct FieldBinding;
+struct ReportLayout;
 
 class RecordScreen : public QDialog {
   Q_OBJECT
@@ -38,8 +42,12 @@ class RecordScreen : public QDialog {
   ~RecordScreen() override;
 
   const QString& mode() const { return mode_; }
+  const QString& editmode() const { return editmode_; }
   const std::string& findfield() const { return findfield_; }
   int64_t savedrecno() const { return savedrecno_; }
+  // The name mode read by setpreferences: true call names, false registered names, nullopt
+  // when the screen does not apply it or the preference holds neither.
+  std::optional<bool> callNames() const { return callNames_; }
 
   Table& mainTable() const { return *table_; }
   FieldBinder& binder() const { return *binder_; }
@@ -47,8 +55,10 @@ class RecordScreen : public QDialog {
   StatusPanels* statusbar() const { return statusbar_; }
   FindDialog* findDialog() const { return findDialog_; }
   QWidget* body() const { return body_; }
-  QMenu* helpmenu() const { return helpmenu_; }
-  QMenu* printermenu() const { return printermenu_; }
+  QMenu* helpmenu() const;
+  QMenu* printermenu() const;
+  QMenu* menu(const QString& name) const;  // a drop-down or the pop-up menu by object name
+  const ScreenDefinition& definition() const { return definition_; }
 
  protected:
   // --- the seven procedures ---
@@ -76,16 +86,27 @@ class RecordScreen : public QDialog {
   virtual void lastbtnClick();
   virtual void findbtnClick();
   virtual void findDialogFind(const QString& text);
-  virtual void memobtnClick();
+  virtual void memobtnClick();  // shows or hides the memo as the memo button's state says
   virtual void helpbtnClick();
   virtual void mailbtnClick();
   virtual void printbtnClick();
   virtual void exitbtnClick();
-  // Date pickers and lookup boxes closing up: refused with the mode warning in Browse
-  // mode, otherwise the picked value is stored into the field.
-  virtual void fieldCloseUp(const FieldBinding& binding);
-  // One of the screen's extra buttons was clicked.
-  virtual void extraButtonClick(const QString& name);
+
+  // --- hooks ---
+  // A date picker or a drop-down closed up (picked: the user chose an entry or a day):
+  // refused with the mode warning in Browse mode, otherwise the pick is stored.
+  virtual void fieldCloseUp(const FieldBinding& binding, bool picked);
+  // A press in Browse mode on a control whose InBrowse is Sound or Refuse.
+  virtual void browsePress(const FieldBinding& binding);
+  // The user changed a field; the computed fields and the rules that follow it have run.
+  virtual void fieldChanged(const std::string& field);
+  // A Label control was clicked.
+  virtual void controlClick(const QString& name);
+  // One of the screen's own (Screen) tool buttons or menu entries.
+  virtual void toolButtonClick(const QString& name);
+  virtual void menuEntryClick(const QString& name);
+  // A {key} of the status bar that the pattern does not fill.
+  virtual QString statusValue(const QString& key) const;
   // Whether Enter, in Add or Edit mode, moves the focus to the next control.
   virtual bool enterMovesFocus() const { return true; }
 
@@ -93,49 +114,71 @@ class RecordScreen : public QDialog {
   virtual void printPages(int64_t first, int64_t last) = 0;
 
   // --- helpers for the screens ---
+  void setMode(const QString& mode) { mode_ = mode; }
+  void setEditmode(const QString& editmode) { editmode_ = editmode; }
+  void setFindfield(const std::string& field) { findfield_ = field; }
   void bind(const std::vector<FieldBinding>& bindings);
-  // Enables exactly the tool-bar buttons named, disables the others.
+  // The tool bar for the current mode and edit sub-mode, by the definition.
+  void setButtonsForState();
+  // Enables exactly the tool-bar buttons named (those whose screen the program lacks stay
+  // disabled), disables the others.
   void setButtonStates(const QSet<QString>& enabled);
+  void applyRules(ControlRule::Moment moment);
   bool locked() const;  // the access lock is on and this run is browse-only
   void message(const QString& text);      // plain box with OK
   void information(const QString& text);  // information box with OK
   bool confirm(const QString& text);      // warning box, true on Yes
   bool check(const Status& status);       // false (and the error box) when status failed
+  // The sound and the message together, in the order the screen's steps give.
+  void warn(const QString& text);
+  // Prints the report's pages over the main table and tells where a file went.
+  void printReportPages(ReportLayout& report, int64_t first, int64_t last);
+  // Shows the screen of that form name, if the program has it.
+  void openScreen(const QString& formName);
+  bool offers(const QString& formName) const;
   Table& dogdef() const;
   Shell& shell() const { return shell_; }
 
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  public:
   void done(int result) override;
 
  private:
-  void buildToolBar();
-  QMenu* buildMenu(const QString& name, const std::vector<MenuEntry>& entries);
+  void buildPanels();
+  QMenu* buildMenu(const MenuSpec& menu);
   void runMenuEntry(const MenuEntry& entry);
+  void runToolButton(const ToolButton& button);
   void applyHints(bool on);
-  void applyFlat(bool flat);
-  QSet<QString> buttonsFor(ExtraButton::Use use) const;
+  void userChangedField(const std::string& field);
+  RuleInput ruleInput() const;
+  bool isToolBarKey(QObject* watched) const;
+  // First and last: the end message when the table already stands there, else the move.
+  void goToEnd(bool alreadyThere, void (Table::*move)(), const QString& text);
 
   Shell& shell_;
   ScreenDefinition definition_;
   DataModule1& data_;
   Table* table_;
   QString mode_ = "Browse";
+  QString editmode_;
   std::string findfield_;
   int64_t savedrecno_ = 0;
+  std::optional<bool> callNames_;
+  std::string keptTag_;
   std::vector<Table*> opened_;
 
-  QToolBar* toolbar_ = nullptr;
-  QMap<QString, QToolButton*> buttons_;
-  QMenu* helpmenu_ = nullptr;
-  QMenu* printermenu_ = nullptr;
+  RecordToolBar* toolbar_ = nullptr;
+  QMenu* popup_ = nullptr;
   QWidget* body_ = nullptr;
   StatusPanels* statusbar_ = nullptr;
   FindDialog* findDialog_ = nullptr;
   FieldBinder* binder_ = nullptr;
+  std::unique_ptr<ControlRules> rules_;
 };
 
 }  // namespace tobrin

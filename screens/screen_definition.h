@@ -1,35 +1,98 @@
 #pragma once
-// What makes one record screen different from another, written as data: its tables, its
-// names, heights and texts, its extra tool-bar buttons and its menus. RecordScreen reads
-// this and implements everything the screens share.
+// What makes one record screen different from another, written as data: its tables, names,
+// heights and texts, its tool bar and menus, its status bar, its delete and navigation
+// steps, its bound controls (also on panels and tab pages), the rules that show, hide,
+// enable or disable controls, and the fields it computes. RecordScreen reads this and
+// implements everything the screens share; a screen overrides only where it departs.
 
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
+#include "data/status.h"
+#include "screens/field_binding.h"
+
 namespace tobrin {
 
-// A tool-bar button of the screen's own, placed between erase and memo.
-struct ExtraButton {
-  enum class Use {
-    SavedRecord,   // usable in Browse mode, on a saved record
-    WhileEditing,  // usable only in Add and Edit mode
-  };
-  QString name;   // "photobtn"
-  QString label;  // readable name: "Photo"
-  QString icon;   // name in the tool-bar icon set: "photo"
-  Use use = Use::WhileEditing;
-};
+class Table;
 
-// An entry of the help or print drop-down menu.
+// An entry of a drop-down or pop-up menu.
 struct MenuEntry {
-  enum class Action { Separator, About, HelpScreen, PrintCurrent, PrintAll };
+  enum class Action {
+    Separator,
+    None,          // shown, does nothing
+    About,         // the About box
+    Open,          // the screen of form name `target` (help screens, lists, mail); disabled
+                   // while the program has no such screen
+    PrintCurrent,  // the report's page of the current record
+    PrintAll,      // every page of the report
+    Find,          // the find dialog, as the find button
+    FindByTag,     // selects index tag `target` of the main table, then as Find
+    Screen,        // RecordScreen::menuEntryClick(name)
+  };
   Action action = Action::Separator;
   QString text;
-  QString helpForm;  // HelpScreen: the help screen's form name
+  QString target;
+  QString name;  // the entry's object name ("PrintCurrentPage1"); optional
+};
+
+struct MenuSpec {
+  QString name;  // object name: "helpmenu", "printermenu", "find"
+  std::vector<MenuEntry> entries;
+};
+
+// A tool-bar button. The shared actions run the pattern's handlers whatever the button's
+// name ("priorbtn" is a Previous button); Screen buttons call RecordScreen::toolButtonClick.
+enum class ToolAction {
+  None, Delete, First, Next, Previous, Last, Find, Add, Abort, Edit, Erase, Memo, Save, Help, Mail, Print,
+  Exit, Screen,
+};
+
+struct ToolButton {
+  QString name;   // "deletebtn"
+  QString label;  // readable name, also the accessible name: "Delete"
+  QString icon;   // name in the tool-bar icon set: "delete"
+  ToolAction action = ToolAction::Screen;
+  // The states in which the button is usable: "Browse", "Add", "Edit", or a mode with its
+  // edit sub-mode ("Edit Desc") on screens that have one.
+  QStringList usableIn;
+  bool newGroup = false;   // a separator before it
+  bool checkable = false;  // stays pressed or released (the memo button)
+  std::optional<MenuSpec> menu;  // a drop-down (possibly empty on purpose)
+};
+
+// The usual buttons in the usual order and groups, with the screen's own buttons as a group
+// before memo. Help and print carry the (empty) menus "helpmenu" and "printermenu".
+std::vector<ToolButton> standardToolBar(std::vector<ToolButton> extras = {});
+
+// The status bar: one text per panel. In the texts {name} is the screen's status name,
+// {mode} the mode, {editmode} the edit sub-mode and {position} the record position; any
+// other {key} is asked of RecordScreen::statusValue(key).
+struct StatusBarSpec {
+  QStringList panels = {"{name}", "{mode}", "{position}", ""};
+  QString position = "Record {recno} of {count}";
+  QString emptyPosition = "Record 0 of 0";
+  bool addCountsNewRecord = false;  // while adding, the new record counts: "Record 10 of 10"
+};
+
+// The steps of deletecurrent and of the delete button.
+struct DeleteSteps {
+  bool confirm = true;                // the delete button asks first
+  bool showstatusBeforePack = false;  // mode "Browse" and showstatus between delete and pack
+  bool reposition = true;             // back onto the record that followed; false: the first record
+};
+
+// First, next, previous and last at either end of the table.
+struct NavigationSteps {
+  bool endMessages = true;  // "This is the last Record." and its like; false: silence
+  bool soundFirst = true;   // the sound starts before the message; false: after it
 };
 
 // The preferences of "dogdef" that the screen applies when it opens.
@@ -41,6 +104,7 @@ struct AppliedPreferences {
   // STATUSBAR: true when only "y" shows the bar and a value that is neither "y" nor "n"
   // leaves it as it was; false when every value but "n" shows it.
   bool statusBarStrict = false;
+  bool nameMode = false;  // REG_NAME: call names ("y") or registered names ("n"), see callNames()
 };
 
 // The screen's own wording of the pattern's messages.
@@ -50,31 +114,113 @@ struct ScreenTexts {
   QString noRecordsToFind = "There are No Records to Find.";
   QString noMatch = "No Match Found.";
   QString modeWarning = "You Must be in ADD or Edit Mode to modify Data.";
+  QString typingWarning;  // the warning for a key typed in Browse mode; empty: modeWarning
   QString deleteConfirm = "Deleted Records Cannot be Recovered. Click Yes to Continue Deleting Record?";
+};
+
+// What a rule or a computation reads.
+struct RuleInput {
+  const Table& record;       // the main table on its current record
+  const Table& preferences;  // "dogdef"
+  const QString& mode;
+  const QString& editmode;
+  std::optional<bool> callNames;  // the name mode, when the screen applies it
+};
+
+// Shows/hides or enables/disables controls, or words labels, by the record, the
+// preferences or the mode. `controls` are object names: bound controls (their labels follow
+// them), panels, tab pages, labels; tool buttons are not meant here. The test returns
+// nullopt to leave them as they are.
+struct ControlRule {
+  enum class Sets {
+    Visible,
+    Enabled,
+    Text,  // labels read texts[0] when the test is true, texts[1] when false
+  };
+  enum Moment : unsigned {
+    Opening = 1,     // setpreferences
+    Showstatus = 2,  // every showstatus (each move, add, save, delete)
+    Erase = 4,       // after erase has cancelled the changes
+  };
+  QStringList controls;
+  Sets sets = Sets::Visible;
+  std::function<std::optional<bool>(const RuleInput&)> test;
+  unsigned moments = Opening;
+  std::vector<std::string> afterChangeOf;  // also after the user changes one of these fields
+  QStringList texts;                       // Sets::Text
+};
+
+// A field the screen keeps from others: when the user changes one of `when`, `compute`
+// writes the fields of `sets` (whose controls then show the new values). Runs only while
+// the record is being added or edited.
+struct ComputedRule {
+  std::vector<std::string> when;
+  std::vector<std::string> sets;
+  std::function<Status(Table& record, const RuleInput& input)> compute;
+};
+
+// A panel of the screen body that controls can be placed on (FieldBinding::parent).
+struct PanelSpec {
+  QString name;
+  QString parent;  // another panel, a tab page; empty: the body
+  QRect geometry;
+  bool framed = true;
+};
+
+// A page control whose pages hold labelled boxes, one row per box (its caption is the
+// label). The pages are named `name` + "page" + n (from 1), so controls can also be placed
+// on them through FieldBinding::parent.
+struct TabPage {
+  QString caption;
+  std::vector<FieldBinding> boxes;
+};
+struct TabPages {
+  QString name;    // "PageControl1"
+  QString parent;  // a panel; empty: the body
+  QRect geometry;
+  std::vector<TabPage> pages;
 };
 
 struct ScreenDefinition {
   QString formName;                       // "doglist_form"
-  QString statusName;                     // status panel 0: "Doglist"
+  QString statusName;                     // {name} of the status bar: "Doglist"
   std::string mainTable;                  // data-module object: "Dogs"
   std::vector<std::string> otherTables;   // opened and closed with the screen, "Dogdef" included
-  std::string findField;                  // default find field: "name"
+  std::string findField;                  // default find field: "name"; empty: none
+  std::string callNameFindField;          // with the name mode on call names, Find searches this
+  std::string findTag;                    // index tag the find button selects first; empty: none
   int width = 560;
   int height = 377;                       // with the status bar
   int heightWithoutStatusBar = 358;
   bool titleBarButtons = false;           // false: a fixed window left only through Exit
-  std::map<QString, QString> hints;       // tool tips by button name; missing = none
-  std::vector<ExtraButton> extraButtons;
-  std::vector<MenuEntry> helpMenu;
-  std::vector<MenuEntry> printMenu;
-  QString helpForm;                       // what the help button's face opens
-  QString memoName = "memo";              // the bound memo that the memo button toggles
-  // Buttons that need a record, disabled when the main table is empty.
+  bool titleBarHelp = false;              // the title bar's help button (opens helpForm)
+  std::vector<ToolButton> toolBar = standardToolBar();
+  std::map<QString, QString> hints;       // tool tips by object name; missing = none
+  // Buttons that need a record, disabled in Browse mode while the main table is empty.
   QStringList disabledWhenEmpty = {"deletebtn", "firstbtn", "nextbtn", "previousbtn", "lastbtn",
                                    "findbtn", "editbtn", "erasebtn", "memobtn", "printbtn"};
+  // Buttons that a browse-only run (the access lock) may not use.
+  QStringList disabledWhenLocked = {"deletebtn", "addbtn", "editbtn", "abortbtn", "erasebtn"};
+  std::optional<MenuSpec> popupMenu;          // the right mouse button anywhere on the screen
+  QString helpForm;                       // help button's face and F1
+  QString mailForm = "frmMain";           // the mail button
+  QString memoName = "memo";              // the bound memo that the memo button toggles
+  StatusBarSpec statusBar;
+  DeleteSteps deleteSteps;
+  NavigationSteps navigation;
   AppliedPreferences preferences;
   bool soundFollowsPreference = false;    // the error sound plays only when SOUND is "y"
+  bool refreshAfterSave = false;          // re-read the main table right after a save
   ScreenTexts texts;
+
+  std::vector<PanelSpec> panels;
+  std::vector<TabPages> tabs;
+  std::vector<FieldBinding> controls;     // bound when the screen is built
+  std::vector<ControlRule> rules;
+  std::vector<ComputedRule> computed;
+
+  // The button of that name; it must exist.
+  ToolButton& button(const QString& name);
 };
 
 }  // namespace tobrin

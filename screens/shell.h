@@ -1,8 +1,10 @@
 #pragma once
 // What the record screens need from the application shell: the data module, the one
-// sound player of the error-sound selector, the shared dialogs (image selector, About
-// box, help screens, feedback mail) and the other screens by form name. The application implements it once; tests give a
-// small fake.
+// sound player of the error-sound selector, the shared dialogs (image selector, About box)
+// and the other screens by form name (help screens, the lookup lists, the feedback mail
+// window "frmMain"). The application implements it once; tests give a small fake.
+
+#include <functional>
 
 #include <QString>
 
@@ -25,13 +27,16 @@ class Shell {
   // into IMAGE of the dog list's current record (which must be in Add or Edit mode).
   virtual void showImageSelector(QWidget* parent) = 0;
   virtual void showAbout(QWidget* parent) = 0;
-  // A help screen by its form name ("helpdoglist_form", "tobrinhelpmenu_form"). Screens that
-  // do not exist yet do nothing.
-  virtual void showHelp(const QString& formName, QWidget* parent) = 0;
-  virtual void showMail(QWidget* parent) = 0;
-  // Shows another screen modally by its form name ("breedlist_form", "header_form"), the
-  // way the menus open it; false when the program has no such screen yet.
-  virtual bool openScreen(const QString& formName, QWidget* parent) = 0;
+
+  // What shows the screen of that form name modally, or an empty function while the
+  // program has no such screen; the controls that would open it are then disabled.
+  virtual std::function<void()> opener(const QString& formName) = 0;
+  // Shows that screen; false when the program has no such screen yet.
+  bool openScreen(const QString& formName) {
+    const std::function<void()> show = opener(formName);
+    if (show) show();
+    return static_cast<bool>(show);
+  }
 };
 
 }  // namespace tobrin

@@ -5,11 +5,7 @@
 #include "data/data_module.h"
 #include "data/table.h"
 #include "reports/doglist_report.h"
-#include "reports/print_report.h"
-#include "reports/table_report_source.h"
 #include "screens/field_binder.h"
-#include "screens/field_binding.h"
-#include "screens/message_box.h"
 #include "screens/shell.h"
 
 namespace tobrin {
@@ -42,41 +38,40 @@ ScreenDefinition doglistDefinition() {
       {"printbtn", "Print Current Record ..."},
       {"exitbtn", "Exit to Main Menu ..."},
   };
-  screen.extraButtons = {{"photobtn", "Photo", "photo", ExtraButton::Use::WhileEditing}};
-  screen.helpMenu = {
-      {MenuEntry::Action::About, "About", {}},
-      {MenuEntry::Action::Separator, {}, {}},
-      {MenuEntry::Action::HelpScreen, "Tobrin Help", "tobrinhelpmenu_form"},
-      {MenuEntry::Action::HelpScreen, "Dog List Help", "helpdoglist_form"},
+  screen.toolBar = standardToolBar(
+      {{.name = "photobtn", .label = "Photo", .icon = "photo", .usableIn = {"Add", "Edit"}}});
+  screen.button("helpbtn").menu->entries = {
+      {MenuEntry::Action::About, "About"},
+      {MenuEntry::Action::Separator},
+      {MenuEntry::Action::Open, "Tobrin Help", "tobrinhelpmenu_form"},
+      {MenuEntry::Action::Open, "Dog List Help", "helpdoglist_form"},
   };
-  screen.printMenu = {
-      {MenuEntry::Action::PrintCurrent, "Current Record", {}},
-      {MenuEntry::Action::PrintAll, "All Records", {}},
-      {MenuEntry::Action::Separator, {}, {}},
+  screen.button("printbtn").menu->entries = {
+      {MenuEntry::Action::PrintCurrent, "Current Record"},
+      {MenuEntry::Action::PrintAll, "All Records"},
+      {MenuEntry::Action::Separator},
   };
   screen.helpForm = "helpdoglist_form";
   // A name can be typed into an empty list through Edit, so only Delete needs a record.
   screen.disabledWhenEmpty = {"deletebtn"};
   screen.preferences.statusBarStrict = true;
   screen.soundFollowsPreference = true;
+  screen.controls = {
+      {.objectName = "nameedit", .field = "NAME", .kind = ControlKind::Edit, .caption = "Name"},
+      {.objectName = "memo", .field = "COMMENT", .kind = ControlKind::Memo, .caption = "Comments"},
+      {.objectName = "image",
+       .field = "IMAGE",
+       .kind = ControlKind::Picture,
+       .caption = "Photo",
+       .placeholderTable = "Dogdef",
+       .placeholderField = "EXAMPLE"},
+  };
   return screen;
 }
-
-const std::vector<FieldBinding> kBindings = {
-    {.objectName = "nameedit", .field = "NAME", .kind = ControlKind::Edit, .caption = "Name"},
-    {.objectName = "memo", .field = "COMMENT", .kind = ControlKind::Memo, .caption = "Comments"},
-    {.objectName = "image",
-     .field = "IMAGE",
-     .kind = ControlKind::Picture,
-     .caption = "Photo",
-     .placeholderTable = "Dogdef",
-     .placeholderField = "EXAMPLE"},
-};
 
 }  // namespace
 
 Tdoglist_form::Tdoglist_form(Shell& shell, QWidget* parent) : RecordScreen(shell, doglistDefinition(), parent) {
-  bind(kBindings);
   layOut();
 }
 
@@ -123,7 +118,7 @@ void Tdoglist_form::layOut() {
 
 bool Tdoglist_form::enterMovesFocus() const { return !binder().widget("memo")->isVisible(); }
 
-void Tdoglist_form::extraButtonClick(const QString& name) {
+void Tdoglist_form::toolButtonClick(const QString& name) {
   if (name == "photobtn") photobtnClick();
 }
 
@@ -133,15 +128,8 @@ void Tdoglist_form::photobtnClick() {
 }
 
 void Tdoglist_form::printPages(int64_t first, int64_t last) {
-  TableReportSource dogs(mainTable());
   ReportLayout report = doglistrpt1_form(QString::fromStdString(dogdef().text("EXAMPLE")));
-  const PrintOutcome outcome = printReport(report, dogs, PageRange{int(first), int(last)}, this);
-  if (!outcome.ok()) {
-    showBox(this, BoxKind::Error, outcome.error);
-    return;
-  }
-  if (outcome.where == PrintOutcome::Where::PdfFile)
-    showBox(this, BoxKind::Information, tr("The report was saved as %1").arg(outcome.destination));
+  printReportPages(report, first, last);
 }
 
 }  // namespace tobrin

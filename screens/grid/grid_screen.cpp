@@ -101,6 +101,7 @@ GridScreen::GridScreen(Shell& shell, GridDefinition definition, QWidget* parent)
     SpeedButton1_->setAccessibleName(QStringLiteral("Help"));
     SpeedButton1_->setText(QStringLiteral("?"));
     connect(SpeedButton1_, &QToolButton::clicked, this, &GridScreen::SpeedButton1Click);
+    SpeedButton1_->setEnabled(static_cast<bool>(shell_.opener(definition_.helpForm)));  // until its screen exists
     bottom->addWidget(SpeedButton1_);
   }
   bottom->addStretch(1);
@@ -164,7 +165,7 @@ void GridScreen::FormClose() {
 
 void GridScreen::closebtnClick() { accept(); }
 
-void GridScreen::SpeedButton1Click() { shell_.showHelp(definition_.helpForm, this); }
+void GridScreen::SpeedButton1Click() { shell_.openScreen(definition_.helpForm); }
 
 bool GridScreen::locked() const {
   const Table& sec = shell_.data().Dogsec;

@@ -223,7 +223,7 @@ class HelpTest : public QObject {
       QVERIFY(w->findChild<QLabel*>("definition")->text().contains("copy"));
       w->findChild<QPushButton*>("donebtn")->click();
     });
-    shell.showHelp(QStringLiteral("glossary_form"), nullptr);
+    shell.openScreen(QStringLiteral("glossary_form"));
     QVERIFY(script.finished());
     QVERIFY(built());
   }

@@ -51,7 +51,7 @@ class StartFlowTest : public QObject {
  private slots:
   void chain_data() {
     QTest::addColumn<QString>("start");
-    QTest::addColumn<QString>("answer");  // on the getting-started screen: close, check+close, escape
+    QTest::addColumn<QString>("answer");  // on the getting-started screen: close, check+close, (check+)escape
     QTest::addColumn<QStringList>("firstRun");
     QTest::addColumn<QString>("savedStart");
     QTest::addColumn<QString>("nextRunFirstWindow");
@@ -60,8 +60,9 @@ class StartFlowTest : public QObject {
     const QStringList menu{"mainmenu_form"};
     QTest::newRow("START y, Close keeps the screen") << "y" << "close" << both << "y" << "gettingstarted_form";
     QTest::newRow("START y, box checked and Close") << "y" << "check+close" << both << "n" << "mainmenu_form";
-    QTest::newRow("START y, closed without Close") << "y" << "escape" << QStringList{"gettingstarted_form"} << "y"
-                                                   << "gettingstarted_form";
+    QTest::newRow("START y, Escape leads on as Close does") << "y" << "escape" << both << "y"
+                                                            << "gettingstarted_form";
+    QTest::newRow("START y, box checked and Escape") << "y" << "check+escape" << both << "n" << "mainmenu_form";
     QTest::newRow("START n goes to the main menu") << "n" << "" << menu << "n" << "mainmenu_form";
     QTest::newRow("empty START goes to the main menu") << "" << "" << menu << "" << "mainmenu_form";
   }
@@ -77,8 +78,11 @@ class StartFlowTest : public QObject {
     db.set(db.data->Dogdef, "START", start.toStdString());
 
     ModalScript first;
-    if (answer == "escape") {
-      first.then("gettingstarted_form", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    if (answer.endsWith("escape")) {
+      first.then("gettingstarted_form", [answer](QWidget* w) {
+        w->findChild<QCheckBox*>("DBCheckBox1")->setChecked(answer == "check+escape");
+        QTest::keyClick(w, Qt::Key_Escape);
+      });
     } else if (!answer.isEmpty()) {
       first.then("gettingstarted_form", [answer](QWidget* w) {
         auto* box = w->findChild<QCheckBox*>("DBCheckBox1");

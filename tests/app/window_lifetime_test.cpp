@@ -188,12 +188,12 @@ class WindowLifetimeTest : public QObject {
     gettingStarted.show();
     gettingStarted.findChild<QAbstractButton*>(button)->click();
     gettingStarted.reject();
-    QVERIFY(shell.openScreen(form, nullptr));
+    QVERIFY(shell.openScreen(form));
     QVERIFY(script.finished());
     QCOMPARE(shown.size(), size_t(2));
     QCOMPARE(shown[1], shown[0]);
     QCOMPARE(shown[0], window(shell, form));
-    QVERIFY(!shell.openScreen("nosuchscreen_form", nullptr));
+    QVERIFY(!shell.openScreen("nosuchscreen_form"));
   }
 };
 

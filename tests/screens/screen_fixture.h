@@ -36,14 +36,21 @@ class FakeShell : public Shell {
     if (imageSelectorUse) imageSelectorUse();
   }
   void showAbout(QWidget*) override { calls << "about"; }
-  void showHelp(const QString& formName, QWidget*) override { calls << "help " + formName; }
-  void showMail(QWidget*) override { calls << "mail"; }
-  bool openScreen(const QString& formName, QWidget*) override {
-    calls << "open " + formName;
-    return true;
+  // Every screen exists but those named in missing; opening one records "mail" for the
+  // feedback mail window, "open <form>" for a screen in opens and "help <form>" otherwise.
+  std::function<void()> opener(const QString& formName) override {
+    if (missing.contains(formName)) return {};
+    return [this, formName] {
+      if (formName == "frmMain")
+        calls << "mail";
+      else
+        calls << (opens.contains(formName) ? "open " : "help ") + formName;
+    };
   }
 
   QStringList calls;
+  QStringList missing;
+  QStringList opens;
   std::function<void()> imageSelectorUse;  // what the selector's "Use" does, if pressed
 
  private:

@@ -1,6 +1,7 @@
 // The bound controls of every kind, on a small record screen over "dams": what they show,
 // that they change the record only while it is being edited, and the refusals.
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
@@ -73,10 +74,12 @@ class FieldBinderTest : public QObject {
     } else if (action == "fixed") {
       QTest::keyClick(control<QComboBox>("sex"), Qt::Key_Up);
     } else if (action == "lookup") {
+      // As the user picks: the list drops down, the entry is chosen and Enter closes it.
       auto* box = control<LookupBox>("breed");
       box->showPopup();
-      box->setCurrentIndex(box->findText(value));
-      box->hidePopup();
+      box->view()->setCurrentIndex(box->model()->index(box->findText(value), 0));
+      QTest::keyClick(box->view(), Qt::Key_Return);
+      QCoreApplication::processEvents();
     } else if (action == "calendar") {
       control<DateBox>("birth")->pick(QDate::fromString(value, Qt::ISODate));
     } else if (action == "typed date") {

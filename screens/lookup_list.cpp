@@ -1,0 +1,86 @@
+#include "screens/lookup_list.h"
+
+#include <string>
+
+#include "data/table.h"
+
+namespace tobrin {
+
+LookupList::LookupList(QObject* parent) : QAbstractListModel(parent) {}
+LookupList::~LookupList() = default;
+
+void LookupList::fill(Table& list, const std::string& field) {
+  beginResetModel();
+  matches_.clear();
+  entries_.clear();
+  recNos_.clear();
+  rows_.clear();
+  if (list.isOpen()) {
+    const int64_t keep = list.recNo();
+    const int index = list.fieldIndex(field);
+    entries_.reserve(int(list.recordCount()));
+    recNos_.reserve(size_t(list.recordCount()));
+    for (list.first(); !list.eof(); list.next()) {
+      const QString entry = QString::fromStdString(list.text(index));
+      // A name listed twice is found at its first row, as a search from the top would.
+      if (!rows_.contains(entry)) rows_.insert(entry, int(entries_.size()));
+      entries_.append(entry);
+      recNos_.push_back(list.recNo());
+    }
+    if (keep > 0) list.moveToRecNo(keep);
+  }
+  endResetModel();
+}
+
+int LookupList::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(entries_.size()); }
+
+QVariant LookupList::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= entries_.size()) return {};
+  if (role == Qt::DisplayRole || role == Qt::EditRole) return entries_[index.row()];
+  return {};
+}
+
+int LookupList::row(const QString& value) const { return rows_.value(value, -1); }
+
+int LookupList::rowIgnoringCase(const QString& text) const {
+  const int exact = row(text);
+  if (exact >= 0) return exact;
+  for (int r = 0; r < entries_.size(); ++r)
+    if (entries_[r].compare(text, Qt::CaseInsensitive) == 0) return r;
+  return -1;
+}
+
+// --- Matches ---
+
+int LookupList::Matches::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+
+QVariant LookupList::Matches::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || size_t(index.row()) >= rows_.size()) return {};
+  if (role == Qt::DisplayRole || role == Qt::EditRole) return list_.text(rows_[size_t(index.row())]);
+  return {};
+}
+
+void LookupList::Matches::clear() {
+  beginResetModel();
+  prefix_.clear();
+  rows_.clear();
+  endResetModel();
+}
+
+void LookupList::Matches::match(const QString& prefix) {
+  beginResetModel();
+  std::vector<int> found;
+  const bool narrowing = !prefix_.isEmpty() && prefix.startsWith(prefix_, Qt::CaseInsensitive);
+  if (narrowing) {
+    for (int r : rows_)
+      if (list_.entries_[r].startsWith(prefix, Qt::CaseInsensitive)) found.push_back(r);
+  } else if (!prefix.isEmpty()) {
+    for (int r = 0; r < list_.entries_.size(); ++r)
+      if (list_.entries_[r].startsWith(prefix, Qt::CaseInsensitive)) found.push_back(r);
+  }
+  rows_ = std::move(found);
+  prefix_ = prefix;
+  endResetModel();
+}
+
+}  // namespace tobrin
