@@ -4,11 +4,17 @@
 
 #include "app/about_form.h"
 #include "app/gettingstarted_form.h"
+#include "app/help/glossary_form.h"
+#include "app/help/help_form.h"
+#include "app/help/tobrinhelpmenu_form.h"
 #include "app/imageselector_form.h"
 #include "app/mainmenu_form.h"
+#include "app/preference_form.h"
 #include "app/sound_form.h"
 #include "app/splash_form.h"
+#include "app/uninstall_form.h"
 #include "data/data_module.h"
+#include "mail/frmmain.h"
 #include "maintenance/deletemenu_form.h"
 #include "maintenance/password_form.h"
 #include "maintenance/security_form.h"
@@ -43,9 +49,15 @@ AppShell::~AppShell() = default;
 
 // Every screen the menus can open, by form name.
 ScreenOpeners AppShell::screenOpeners() {
-  ScreenOpeners openers = {
+  ScreenOpeners openers{
       {QStringLiteral("doglist_form"), [this] { dogList().exec(); }},
       {QStringLiteral("header_form"), [this] { header().exec(); }},
+      {QStringLiteral("preference_form"), [this] { preferences().exec(); }},
+      {QStringLiteral("about_form"), [this] { about().exec(); }},
+      {QStringLiteral("uninstall_form"), [this] { uninstall().exec(); }},
+      {QStringLiteral("tobrinhelpmenu_form"), [this] { helpMenu().exec(); }},
+      {QStringLiteral("glossary_form"), [this] { glossary().exec(); }},
+      {QStringLiteral("frmMain"), [this] { mail().exec(); }},
       {QStringLiteral("security_form"), [this] { security().exec(); }},
       {QStringLiteral("utilities_form"), [this] { utilities().exec(); }},
       {QStringLiteral("deletemenu_form"), [this] { deleteMenu().exec(); }},
@@ -56,6 +68,8 @@ ScreenOpeners AppShell::screenOpeners() {
     openers.emplace(screen->formName, [this, name = screen->formName] { registerScreen(name).exec(); });
   for (const HelpNoteDefinition* note : registerHelpNotes())
     openers.emplace(note->formName, [this, name = note->formName] { registerHelpNote(name).exec(); });
+  for (const QString& name : Thelp_form::formNames())
+    openers.emplace(name, [this, name] { helpScreen(name).exec(); });
   return openers;
 }
 
@@ -84,7 +98,31 @@ Tabout_form& AppShell::about() {
 }
 
 Tsound_form& AppShell::sound() {
-  return once(sound_, [] { return std::make_unique<Tsound_form>(); });
+  return once(sound_, [this] { return std::make_unique<Tsound_form>(data_); });
+}
+
+Tpreference_form& AppShell::preferences() {
+  return once(preferences_, [this] {
+    return std::make_unique<Tpreference_form>(data_, [this] { sound().exec(); }, [this] { about().exec(); });
+  });
+}
+
+Tuninstall_form& AppShell::uninstall() {
+  return once(uninstall_, [] { return std::make_unique<Tuninstall_form>(); });
+}
+
+Ttobrinhelpmenu_form& AppShell::helpMenu() {
+  return once(helpMenu_, [this] { return std::make_unique<Ttobrinhelpmenu_form>(openers_); });
+}
+
+Thelp_form& AppShell::helpScreen(const QString& formName) {
+  return once(helpScreens_[formName], [this, formName] {
+    return std::make_unique<Thelp_form>(formName, [this] { preferences().exec(); });
+  });
+}
+
+Tglossary_form& AppShell::glossary() {
+  return once(glossary_, [] { return std::make_unique<Tglossary_form>(); });
 }
 
 Tdoglist_form& AppShell::dogList() {
@@ -117,6 +155,10 @@ HelpNote& AppShell::registerHelpNote(const QString& formName) {
 
 Theader_form& AppShell::header() {
   return once(header_, [this] { return std::make_unique<Theader_form>(data_); });
+}
+
+mail::TfrmMain& AppShell::mail() {
+  return once(mail_, [] { return std::make_unique<mail::TfrmMain>(mail::MailSettings::load()); });
 }
 
 TPassword_form& AppShell::password() {

@@ -24,12 +24,20 @@ class Tdeletemenu_form;
 class Tdoglist_form;
 class Tgettingstarted_form;
 class Theader_form;
+class Tglossary_form;
+class Thelp_form;
 class Timageselector_form;
 class Tmainmenu_form;
+class Tpreference_form;
 class Tsecurity_form;
 class Tsound_form;
 class Tsplash_form;
+class Ttobrinhelpmenu_form;
+class Tuninstall_form;
 class Tutilities_form;
+namespace mail {
+class TfrmMain;
+}
 
 class AppShell : public Shell {
  public:
@@ -59,10 +67,19 @@ class AppShell : public Shell {
   // notes (help01_form, help02_form) by form name; the name must be one of them.
   RegisterScreen& registerScreen(const QString& formName);
   HelpNote& registerHelpNote(const QString& formName);
+  Tpreference_form& preferences();
+  Tuninstall_form& uninstall();
+  Ttobrinhelpmenu_form& helpMenu();
+  Thelp_form& helpScreen(const QString& formName);
+  Tglossary_form& glossary();
+  mail::TfrmMain& mail();
   TPassword_form& password();
   Tsecurity_form& security();
   Tutilities_form& utilities();
   Tdeletemenu_form& deleteMenu();
+
+  // Every window the menus and buttons can open, by form name.
+  const ScreenOpeners& openers() const { return openers_; }
 
   // Raises the topmost visible window (a second start asked for it).
   void bringToFront();
@@ -74,6 +91,12 @@ class AppShell : public Shell {
   std::function<void()> endProgram_;
   ScreenOpeners openers_;
   // Destroyed bottom to top: each window goes before the windows it may use.
+  std::unique_ptr<mail::TfrmMain> mail_;
+  std::unique_ptr<Tglossary_form> glossary_;
+  std::map<QString, std::unique_ptr<Thelp_form>> helpScreens_;
+  std::unique_ptr<Ttobrinhelpmenu_form> helpMenu_;
+  std::unique_ptr<Tuninstall_form> uninstall_;
+  std::unique_ptr<Tpreference_form> preferences_;
   std::unique_ptr<Tdeletemenu_form> deleteMenu_;
   std::unique_ptr<Tutilities_form> utilities_;
   std::unique_ptr<Tsecurity_form> security_;

@@ -12,6 +12,7 @@
 #include "data/mdx.h"
 #include "data/memo_format.h"
 #include "data/rewrite.h"
+#include "data/table.h"
 
 namespace tobrin {
 namespace {
@@ -193,18 +194,6 @@ void checkValues(const dbf::Header& header, std::string_view dbf, uint32_t recor
   }
 }
 
-// The block number a memo field holds (its digits, trimmed): 0 for no memo, nullopt when
-// it is not a number (or has more digits than any block number could).
-std::optional<uint64_t> memoBlock(std::string_view digits) {
-  if (digits.size() > 18) return std::nullopt;
-  uint64_t block = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return std::nullopt;
-    block = block * 10 + static_cast<uint64_t>(c - '0');
-  }
-  return block;
-}
-
 void checkMemos(const std::string& folder, const TableSpec& spec, const dbf::Header& header, std::string_view dbf,
                 uint32_t records, const std::string& name, Findings& f) {
   std::vector<const FileField*> memoFields;
@@ -237,7 +226,7 @@ void checkMemos(const std::string& folder, const TableSpec& spec, const dbf::Hea
     for (const FileField* field : memoFields) {
       const std::string where = "record " + std::to_string(r) + ", field " + field->name + ": ";
       const std::string_view pointer = trimmed(fieldBytes(header, dbf, r, *field));
-      const std::optional<uint64_t> block = memoBlock(pointer);
+      const std::optional<uint32_t> block = memo::parsePointer(pointer);
       if (!block) {
         f.addRepeated(name, "memo pointers that are not block numbers",
                       where + "the memo pointer " + shown(pointer) + " is not a block number");
@@ -251,7 +240,7 @@ void checkMemos(const std::string& folder, const TableSpec& spec, const dbf::Hea
         continue;
       }
       if (!dbase4) continue;
-      const uint64_t at = *block * blockSize;
+      const uint64_t at = static_cast<uint64_t>(*block) * blockSize;
       const std::string_view memo = std::string_view(*dbt).substr(at);
       if (!memo.starts_with(memo::kDbase4Signature) || memo.size() < memo::kDbase4MemoHeader) {
         f.addRepeated(name, "memo pointers to blocks that begin no memo",
@@ -259,7 +248,12 @@ void checkMemos(const std::string& folder, const TableSpec& spec, const dbf::Hea
         continue;
       }
       const uint32_t length = le32(memo, memo::kDbase4Signature.size());
-      if (length < memo::kDbase4MemoHeader || length > memo.size())
+      if (length > memo::kMaxMemoBytes + memo::kDbase4MemoHeader)
+        f.addRepeated(name, "memos longer than a memo may be",
+                      where + "the memo at block " + std::to_string(*block) + " says it is " + std::to_string(length) +
+                          " bytes long, more than the " + std::to_string(memo::kMaxMemoBytes >> 20) +
+                          " MB a memo may hold");
+      else if (length < memo::kDbase4MemoHeader || length > memo.size())
         f.addRepeated(name, "memos running past the end of " + dbtName,
                       where + "the memo at block " + std::to_string(*block) + " says it is " + std::to_string(length) +
                           " bytes long, which runs past the end of " + dbtName);
@@ -379,6 +373,17 @@ std::vector<std::string> checkTable(const std::string& folder, const TableSpec& 
   checkMemos(folder, spec, *header, *dbf, records, name, f);
   checkIndex(folder, spec, *header, *dbf, records, f);
   return f.finish();
+}
+
+std::vector<std::string> recoverDatabase(const std::string& folder) {
+  std::vector<std::string> lines;
+  for (const TableSpec& spec : allTables()) {
+    if (!fileio::exists(fileio::findInFolder(folder, spec.file + ".DBF"))) continue;
+    Table table(spec, folder);
+    if (!table.open().ok()) continue;
+    lines.insert(lines.end(), table.recovered().begin(), table.recovered().end());
+  }
+  return lines;
 }
 
 std::vector<std::string> checkDatabase(const std::string& folder) {

@@ -21,4 +21,9 @@ namespace tobrin {
 std::vector<std::string> checkDatabase(const std::string& folder);
 std::vector<std::string> checkTable(const std::string& folder, const TableSpec& spec);
 
+// Opens every table of the folder that exists, so that each finishes what an interrupted
+// write left (Table::open), and returns what was recovered, a line each. A table that
+// cannot be opened, or only for reading, is left as it is for the check to describe.
+std::vector<std::string> recoverDatabase(const std::string& folder);
+
 }  // namespace tobrin

@@ -1,11 +1,16 @@
 #include "data/csv.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <sstream>
 
 namespace tobrin {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr size_t kReadChunk = 64 << 10;        // CSV text is read in pieces of this size
+constexpr size_t kExportFlushBytes = 1 << 20;  // and written in pieces of about this size
 
 // Offset of the first byte that is not part of a well-formed UTF-8 sequence, or npos.
 size_t firstInvalidUtf8(std::string_view s) {
@@ -50,17 +55,50 @@ Status fieldError(int line, const std::string& field, const std::string& what) {
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
+// The length of a field's bytes without trailing blanks and NULs; a blank field of any type
+// reads as "". Fields are mostly blank, so blanks are skipped a word at a time.
+size_t trimmedLength(const char* bytes, size_t length) {
+  constexpr uint64_t kBlanks = 0x2020202020202020ull;
+  for (uint64_t word; length >= 8; length -= 8) {
+    std::memcpy(&word, bytes + length - 8, 8);
+    if (word != kBlanks) break;
+  }
+  while (length > 0 && (bytes[length - 1] == ' ' || bytes[length - 1] == '\0')) --length;
+  return length;
+}
+
+// Text bytes that read the same in Windows-1252 and UTF-8 and need no quotes in CSV.
+bool isPlain(const char* bytes, size_t length) {
+  static const std::array<bool, 256> kSpecial = [] {
+    std::array<bool, 256> special{};
+    for (int b = 0x80; b < 0x100; ++b) special[static_cast<size_t>(b)] = true;
+    for (char c : {',', '"', '\r', '\n'}) special[static_cast<unsigned char>(c)] = true;
+    return special;
+  }();
+  bool special = false;
+  for (size_t i = 0; i < length; ++i) special |= kSpecial[static_cast<unsigned char>(bytes[i])];
+  return !special;
+}
+
+// Quotes the value that ends `out` from `start` on, if it holds a comma, a quote, CR or LF.
+void quoteInPlace(std::string& out, size_t start) {
+  size_t i = start;
+  while (i < out.size() && out[i] != ',' && out[i] != '"' && out[i] != '\r' && out[i] != '\n') ++i;
+  if (i == out.size()) return;
+  std::string quoted = "\"";
+  for (size_t k = start; k < out.size(); ++k) {
+    if (out[k] == '"') quoted += '"';
+    quoted += out[k];
+  }
+  quoted += '"';
+  out.resize(start);
+  out += quoted;
+}
+
 void appendCell(std::string& out, std::string_view value) {
-  if (value.find_first_of(",\"\r\n") == std::string_view::npos) {
-    out += value;
-    return;
-  }
-  out += '"';
-  for (char c : value) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
+  const size_t start = out.size();
+  out += value;
+  quoteInPlace(out, start);
 }
 
 std::string trimmed(std::string_view s) {
@@ -113,140 +151,184 @@ Status fillRecord(Table& table, const std::vector<std::string>& fields, const Cs
 
 Status exportCsv(Table& table, std::ostream& out) {
   if (!table.isOpen()) return Status::Error(table.path() + ": the table is not open");
-  const std::string tag = table.selectedTag();
-  if (Status s = table.selectTag(""); !s.ok()) return s;
-
   const std::vector<FileField>& fields = table.fields();
-  std::string line;
+  std::string buffer;
   for (size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) line += ',';
-    appendCell(line, fields[i].name);
+    if (i > 0) buffer += ',';
+    appendCell(buffer, fields[i].name);
   }
-  line += "\r\n";
-  out << line;
-  Status unreadable = Status::Ok();
-  if (table.recordCount() > 0) {
-    table.first();
-    for (;;) {
-      line.clear();
-      for (size_t i = 0; i < fields.size() && unreadable.ok(); ++i) {
-        if (i > 0) line += ',';
-        auto cell = table.checkedText(static_cast<int>(i));
-        if (!cell.ok()) unreadable = cell.status();
-        else appendCell(line, *cell);
+  buffer += "\r\n";
+  // Each value goes straight into the buffer and is quoted there only when it needs it.
+  const auto flush = [&] {
+    out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    buffer.clear();
+    return static_cast<bool>(out);
+  };
+  Status s = table.forEachRecord([&](int64_t recNo, std::string_view record) -> Status {
+    const size_t rowStart = buffer.size();
+    for (size_t i = 0; i < fields.size(); ++i) {
+      if (i > 0) buffer += ',';
+      // Most fields are blank, and most text is plain: those bytes are copied as they are.
+      const FileField& f = fields[i];
+      const char* bytes = record.data() + f.offset;
+      const size_t length = trimmedLength(bytes, static_cast<size_t>(f.width));
+      if (length == 0) continue;
+      if (f.type == 'C' && isPlain(bytes, length)) {
+        buffer.append(bytes, length);
+        continue;
       }
-      if (!unreadable.ok()) break;
-      // A lone empty value would make an empty line, which reads back as no row at all.
-      if (line.empty()) line = "\"\"";
-      line += "\r\n";
-      out << line;
-      if (!out) break;
-      table.next();
-      if (table.eof()) break;
+      const size_t cellStart = buffer.size();
+      if (Status s = table.appendText(static_cast<int>(i), recNo, record, buffer); !s.ok()) return s;
+      quoteInPlace(buffer, cellStart);
     }
-  }
-  if (!tag.empty())
-    if (Status s = table.selectTag(tag); !s.ok()) return s;
-  table.first();
-  if (!unreadable.ok()) return unreadable;
-  if (!out) return Status::Error(table.path() + ": the CSV text could not be written");
+    // A lone empty value would make an empty line, which reads back as no row at all.
+    if (buffer.size() == rowStart) buffer += "\"\"";
+    buffer += "\r\n";
+    if (buffer.size() >= kExportFlushBytes && !flush()) return Status::Error(table.path() + ": the CSV text could not be written");
+    return Status::Ok();
+  });
+  if (!s.ok()) return s;
+  if (!flush()) return Status::Error(table.path() + ": the CSV text could not be written");
   return Status::Ok();
 }
 
-Result<std::vector<CsvRow>> parseCsv(std::string_view text) {
-  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-  if (const size_t bad = firstInvalidUtf8(text); bad != std::string_view::npos)
-    return lineError(lineAt(text, bad), "the text is not UTF-8 (save the file as UTF-8)");
-  if (const size_t nul = text.find('\0'); nul != std::string_view::npos)
-    return lineError(lineAt(text, nul), "the text holds a NUL character, which CSV text never does");
+CsvReader::CsvReader(std::istream& in, size_t maxRowBytes) : in_(in), maxRowBytes_(maxRowBytes) {}
 
-  std::vector<CsvRow> rows;
-  const size_t n = text.size();
-  int line = 1;
-  size_t i = 0;
-  auto skipLineEnd = [&] {
-    if (i < n && text[i] == '\r') ++i;
-    if (i < n && text[i] == '\n') ++i;
-    ++line;
-  };
-  while (i < n) {
-    if (isLineEnd(text[i])) {
-      skipLineEnd();
-      continue;
-    }
-    CsvRow row{line, {}};
-    for (;;) {
-      std::string cell;
-      if (i < n && text[i] == '"') {
-        const int opened = line;
-        ++i;
-        for (;;) {
-          if (i >= n) return lineError(opened, "a quoted value is never closed");
-          const char c = text[i++];
-          if (c == '"') {
-            if (i < n && text[i] == '"') {
-              cell += '"';
-              ++i;
-              continue;
-            }
-            break;
-          }
-          if (c == '\n' || (c == '\r' && (i >= n || text[i] != '\n'))) ++line;
-          cell += c;
-        }
-        if (i < n && text[i] != ',' && !isLineEnd(text[i]))
-          return lineError(line, "a closing quote must be followed by a comma or the end of the line");
-      } else {
-        while (i < n && text[i] != ',' && !isLineEnd(text[i])) {
-          if (text[i] == '"')
-            return lineError(line, "a quote inside a value that does not start with one (quote the whole value and double its quotes)");
-          cell += text[i++];
-        }
-      }
-      row.cells.push_back(std::move(cell));
-      if (i < n && text[i] == ',') {
-        ++i;
-        continue;
-      }
-      break;
-    }
-    skipLineEnd();
-    rows.push_back(std::move(row));
+int CsvReader::peek() {
+  if (at_ == buffer_.size()) {
+    buffer_.resize(kReadChunk);
+    in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    buffer_.resize(static_cast<size_t>(in_.gcount()));
+    at_ = 0;
+    if (buffer_.empty()) return -1;
   }
-  return rows;
+  return static_cast<unsigned char>(buffer_[at_]);
 }
 
-Result<int64_t> importCsv(Table& table, std::string_view text) {
+int CsvReader::get() {
+  const int c = peek();
+  if (c >= 0) {
+    ++at_;
+    ++rowBytes_;
+  }
+  return c;
+}
+
+Status CsvReader::rowTooLong(int line) const {
+  const std::string limit = maxRowBytes_ >= (1u << 20) ? std::to_string(maxRowBytes_ >> 20) + " MB"
+                                                       : std::to_string(maxRowBytes_) + " bytes";
+  return lineError(line, "the row is longer than " + limit + ", more than any record can hold (is this a CSV file?)");
+}
+
+Result<bool> CsvReader::next(CsvRow& row) {
+  if (!started_) {
+    started_ = true;
+    peek();
+    if (std::string_view(buffer_).starts_with(kByteOrderMark)) at_ += kByteOrderMark.size();
+  }
+  const auto skipLineEnd = [&] {
+    if (peek() == '\r') get();
+    if (peek() == '\n') get();
+    ++line_;
+  };
+  for (int c = peek(); c == '\r' || c == '\n'; c = peek()) skipLineEnd();
+  if (peek() < 0) {
+    if (in_.bad()) return lineError(line_, "the text cannot be read");
+    return false;
+  }
+  row.line = line_;
+  row.cells.clear();
+  rowBytes_ = 0;
+  const auto nul = [&] { return lineError(line_, "the text holds a NUL character, which CSV text never does"); };
+  for (;;) {
+    std::string cell;
+    const int cellLine = line_;
+    if (peek() == '"') {
+      get();
+      for (;;) {
+        const int c = get();
+        if (c < 0) return lineError(cellLine, "a quoted value is never closed");
+        if (c == 0) return nul();
+        if (rowBytes_ > maxRowBytes_) return rowTooLong(row.line);
+        if (c == '"') {
+          if (peek() != '"') break;
+          get();
+        } else if (c == '\n' || (c == '\r' && peek() != '\n')) {
+          ++line_;
+        }
+        cell += static_cast<char>(c);
+      }
+      const int c = peek();
+      if (c >= 0 && c != ',' && !isLineEnd(static_cast<char>(c)))
+        return lineError(line_, "a closing quote must be followed by a comma or the end of the line");
+    } else {
+      for (int c = peek(); c >= 0 && c != ',' && !isLineEnd(static_cast<char>(c)); c = peek()) {
+        if (c == '"')
+          return lineError(line_, "a quote inside a value that does not start with one (quote the whole value and double its quotes)");
+        if (c == 0) return nul();
+        if (rowBytes_ > maxRowBytes_) return rowTooLong(row.line);
+        cell += static_cast<char>(get());
+      }
+    }
+    if (const size_t bad = firstInvalidUtf8(cell); bad != std::string_view::npos)
+      return lineError(cellLine + lineAt(cell, bad) - 1, "the text is not UTF-8 (save the file as UTF-8)");
+    row.cells.push_back(std::move(cell));
+    if (peek() != ',') break;
+    get();
+  }
+  skipLineEnd();
+  return true;
+}
+
+Result<std::vector<CsvRow>> parseCsv(std::string_view text) {
+  std::istringstream in{std::string(text)};
+  CsvReader reader(in);
+  std::vector<CsvRow> rows;
+  for (;;) {
+    CsvRow row;
+    auto more = reader.next(row);
+    if (!more.ok()) return more.status();
+    if (!*more) return rows;
+    rows.push_back(std::move(row));
+  }
+}
+
+Result<int64_t> importCsv(Table& table, std::istream& in) {
   if (!table.isOpen()) return Status::Error(table.path() + ": the table is not open");
   if (table.state() != Table::State::Browse) return Status::Error(table.path() + ": the table is being edited");
-  auto rows = parseCsv(text);
-  if (!rows.ok()) return rows.status();
-  if (rows->empty()) return Status::Error("the text is empty: its first line must name the table's fields");
-  auto fields = columnFields(table, rows->front());
+  CsvReader reader(in);
+  CsvRow header;
+  auto got = reader.next(header);
+  if (!got.ok()) return got.status();
+  if (!*got) return Status::Error("the text is empty: its first line must name the table's fields");
+  auto fields = columnFields(table, header);
   if (!fields.ok()) return fields.status();
 
-  // A dry run through the table's own checks, so that a bad row stops the import before
-  // anything is written.
-  for (size_t r = 1; r < rows->size(); ++r) {
-    Status s = fillRecord(table, *fields, (*rows)[r]);
-    table.cancel();
-    if (!s.ok()) return s;
-  }
+  const int64_t before = table.recordCount();
+  if (Status s = table.beginBatch(); !s.ok()) return s;
   int64_t added = 0;
-  table.beginBatch();
-  for (size_t r = 1; r < rows->size(); ++r) {
-    const CsvRow& row = (*rows)[r];
-    Status s = fillRecord(table, *fields, row);
-    if (s.ok()) s = table.post();
+  for (CsvRow row;;) {
+    auto more = reader.next(row);
+    Status s = more.ok() ? Status::Ok() : more.status();
+    if (s.ok() && !*more) break;
+    if (s.ok()) s = fillRecord(table, *fields, row);
+    if (s.ok())
+      if (Status posted = table.post(); !posted.ok()) s = lineError(row.line, posted.message() + " (nothing was added)");
     if (!s.ok()) {
       table.cancel();
-      (void)table.endBatch();
-      return lineError(row.line, s.message() + " (" + std::to_string(added) + " records before it were added)");
+      table.abandonBatch();
+      return s;
     }
     ++added;
   }
-  if (Status s = table.endBatch(); !s.ok()) return s;
+  if (Status s = table.endBatch(); !s.ok())
+    return table.recordCount() == before ? Status::Error(s.message() + " (nothing was added)") : s;
   return added;
+}
+
+Result<int64_t> importCsv(Table& table, std::string_view text) {
+  std::istringstream in{std::string(text)};
+  return importCsv(table, in);
 }
 
 }  // namespace tobrin

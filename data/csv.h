@@ -8,6 +8,7 @@
 // empty field an empty value. Rows end with CR LF; reading accepts LF alone as well.
 
 #include <cstdint>
+#include <istream>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -19,7 +20,7 @@
 namespace tobrin {
 
 // Writes the header row and every record, in record-number order, to `out`. The table must
-// be open; its cursor ends on the first record and its selected tag is kept.
+// be open; its cursor and its selected tag are left as they were.
 Status exportCsv(Table& table, std::ostream& out);
 
 struct CsvRow {
@@ -27,17 +28,44 @@ struct CsvRow {
   std::vector<std::string> cells;
 };
 
-// Splits CSV text into rows. A UTF-8 byte-order mark at the start is skipped and empty
-// lines carry no row. Errors name the line: an unclosed quote, a quote inside an unquoted
-// value, text after a closing quote, bytes that are not UTF-8, a NUL character.
+// No record holds more than this much CSV text (two memos at the memo limit, in UTF-8): a
+// longer row is refused before it fills the memory.
+inline constexpr size_t kMaxCsvRowBytes = 256u << 20;
+
+// Reads CSV text as a stream, a row at a time, so that a file of any size needs the memory
+// of one row. A UTF-8 byte-order mark at the start is skipped and empty lines carry no row.
+// Errors name the line: an unclosed quote, a quote inside an unquoted value, text after a
+// closing quote, bytes that are not UTF-8, a NUL character, a row longer than the limit.
+class CsvReader {
+ public:
+  explicit CsvReader(std::istream& in, size_t maxRowBytes = kMaxCsvRowBytes);
+  // The next row into `row`; false at the end of the text.
+  Result<bool> next(CsvRow& row);
+
+ private:
+  int peek();
+  int get();
+  Status rowTooLong(int line) const;
+
+  std::istream& in_;
+  size_t maxRowBytes_;
+  std::string buffer_;
+  size_t at_ = 0;
+  bool started_ = false;
+  int line_ = 1;
+  size_t rowBytes_ = 0;
+};
+
+// All rows of a text at once (tests, small texts).
 Result<std::vector<CsvRow>> parseCsv(std::string_view text);
 
 // Appends one record per row after the header. The header names fields of the table
 // (in any order and case; a field it leaves out stays empty in every new record).
-// Every row is checked against the table before the first is saved, so any bad row
-// (a wrong number of values, a value the table refuses, a required field left empty)
-// leaves the table untouched; the message names the row's line and the field.
-// The table must be open and browsing. Returns the number of records added.
+// All or nothing: the rows are saved as one batch (Table::beginBatch), so a bad row (a
+// wrong number of values, a value the table refuses, a required field left empty), a full
+// disk or a crash leaves the table as it was; the message names the row's line and the
+// field. The table must be open and browsing. Returns the number of records added.
+Result<int64_t> importCsv(Table& table, std::istream& in);
 Result<int64_t> importCsv(Table& table, std::string_view text);
 
 }  // namespace tobrin

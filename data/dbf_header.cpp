@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 
 #include "data/codepage.h"
@@ -220,8 +221,11 @@ std::optional<int64_t> centsOf(std::string_view raw) {
   return negative ? -total : total;
 }
 
+// Four-digit years only: a .DBF date holds YYYYMMDD, so years 1 to 9999.
 std::optional<Date> parseIsoDate(std::string_view t) {
   if (t.size() != 10 || t[4] != '-' || t[7] != '-') return std::nullopt;
+  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (t[i] < '0' || t[i] > '9') return std::nullopt;
   int y = 0, m = 0, d = 0;
   if (std::from_chars(t.data(), t.data() + 4, y).ptr != t.data() + 4 ||
       std::from_chars(t.data() + 5, t.data() + 7, m).ptr != t.data() + 7 ||
@@ -229,7 +233,7 @@ std::optional<Date> parseIsoDate(std::string_view t) {
     return std::nullopt;
   Date date{std::chrono::year(y), std::chrono::month(static_cast<unsigned>(m)),
             std::chrono::day(static_cast<unsigned>(d))};
-  if (!date.ok()) return std::nullopt;
+  if (!date.ok() || y < 1) return std::nullopt;
   return date;
 }
 
@@ -251,12 +255,38 @@ std::string isoDate(const Date& d) {
   return buf;
 }
 
+// Text fields are mostly blanks: they are trimmed, and tested for ASCII, a word at a time.
+void appendText(const FileField& f, std::string_view raw, std::string& out) {
+  if (f.type != 'C') {
+    out += textOf(f, raw);
+    return;
+  }
+  constexpr uint64_t kBlanks = 0x2020202020202020ull;
+  constexpr uint64_t kHighBits = 0x8080808080808080ull;
+  const char* p = raw.data();
+  size_t e = raw.size();
+  for (uint64_t word; e >= 8; e -= 8) {
+    std::memcpy(&word, p + e - 8, 8);
+    if (word != kBlanks) break;
+  }
+  while (e > 0 && (p[e - 1] == ' ' || p[e - 1] == '\0')) --e;
+  uint64_t high = 0;
+  size_t i = 0;
+  for (uint64_t word; i + 8 <= e; i += 8) {
+    std::memcpy(&word, p + i, 8);
+    high |= word & kHighBits;
+  }
+  for (; i < e; ++i) high |= static_cast<uint8_t>(p[i]) & 0x80u;
+  if (high == 0) out.append(p, e);
+  else out += cp1252::toUtf8(std::string_view(p, e));
+}
+
 std::string textOf(const FileField& f, std::string_view raw) {
   switch (f.type) {
     case 'C': {
-      size_t e = raw.size();
-      while (e > 0 && (raw[e - 1] == ' ' || raw[e - 1] == '\0')) --e;
-      return cp1252::toUtf8(raw.substr(0, e));
+      std::string out;
+      appendText(f, raw, out);
+      return out;
     }
     case 'D': {
       auto d = dateOf(raw);

@@ -41,6 +41,8 @@ bool typeFits(FieldType type, char fileType);
 
 // Raw bytes of a field to its text form (see Table::text); memo fields are not handled here.
 std::string textOf(const FileField& field, std::string_view raw);
+// The same text appended to `out`, without a string of its own (exports).
+void appendText(const FileField& field, std::string_view raw, std::string& out);
 std::optional<double> numberOf(std::string_view raw);
 std::optional<int64_t> centsOf(std::string_view raw);
 std::optional<Date> dateOf(std::string_view raw);

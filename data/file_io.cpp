@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -15,12 +17,13 @@ namespace tobrin::fileio {
 std::string errnoText(int err) { return std::strerror(err); }
 
 File::~File() { close(); }
-File::File(File&& o) noexcept : fd_(o.fd_), path_(std::move(o.path_)) { o.fd_ = -1; }
+File::File(File&& o) noexcept : fd_(o.fd_), path_(std::move(o.path_)), locked_(o.locked_) { o.fd_ = -1; }
 File& File::operator=(File&& o) noexcept {
   if (this != &o) {
     close();
     fd_ = o.fd_;
     path_ = std::move(o.path_);
+    locked_ = o.locked_;
     o.fd_ = -1;
   }
   return *this;
@@ -29,6 +32,7 @@ File& File::operator=(File&& o) noexcept {
 void File::close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  locked_ = false;
 }
 
 Result<File> File::open(const std::string& path, bool writable) {
@@ -38,6 +42,22 @@ Result<File> File::open(const std::string& path, bool writable) {
     const int err = errno;
     if (err == ENOENT) return Status::Error(path + ": the file does not exist");
     return Status::Error(path + ": cannot open: " + errnoText(err));
+  }
+  f.path_ = path;
+  return f;
+}
+
+Result<File> File::openForUse(const std::string& path, std::string* readOnlyWhy) {
+  readOnlyWhy->clear();
+  File f;
+  f.fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (f.fd_ < 0 && (errno == EROFS || errno == EACCES || errno == EPERM)) {
+    *readOnlyWhy = errno == EROFS ? "it lies on a read-only file system" : "there is no permission to write it";
+    return open(path, false);
+  }
+  if (f.fd_ < 0) {
+    readOnlyWhy->clear();
+    return open(path, true);
   }
   f.path_ = path;
   return f;
@@ -144,17 +164,45 @@ void File::startWriteback(uint64_t offset, uint64_t length) {
   ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
 }
 
+File::Mapping::Mapping(Mapping&& other) noexcept : address_(other.address_), length_(other.length_) {
+  other.address_ = nullptr;
+  other.length_ = 0;
+}
+
+File::Mapping::~Mapping() {
+  if (address_) ::munmap(address_, length_);
+}
+
+Result<File::Mapping> File::map(uint64_t length) const {
+  void* address = ::mmap(nullptr, static_cast<size_t>(length), PROT_READ, MAP_SHARED, fd_, 0);
+  if (address == MAP_FAILED) return Status::Error(path_ + ": cannot map the file: " + errnoText(errno));
+  ::madvise(address, static_cast<size_t>(length), MADV_SEQUENTIAL);
+  return Mapping(address, static_cast<size_t>(length));
+}
+
 Status File::lock(Lock kind) {
+  const auto busyOrFailed = [&](int err) {
+    if (err == EAGAIN || err == EACCES || err == EWOULDBLOCK) return Status::Error(path_ + " is in use by another program");
+    return Status::Error(path_ + ": cannot lock: " + errnoText(err));
+  };
+  const bool exclusive = kind == Lock::Exclusive;
+  if (::flock(fd_, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+    const int err = errno;
+    // flock() may drop a shared lock while it fails to make it exclusive: take it back.
+    if (locked_) (void)::flock(fd_, LOCK_SH | LOCK_NB);
+    return busyOrFailed(err);
+  }
   struct flock fl {};
-  fl.l_type = kind == Lock::Exclusive ? F_WRLCK : F_RDLCK;
+  fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
   fl.l_whence = SEEK_SET;
   fl.l_start = 0;
   fl.l_len = 0;  // the whole file
   if (::fcntl(fd_, F_OFD_SETLK, &fl) != 0) {
     const int err = errno;
-    if (err == EAGAIN || err == EACCES) return Status::Error(path_ + " is in use by another program");
-    return Status::Error(path_ + ": cannot lock: " + errnoText(err));
+    (void)::flock(fd_, locked_ ? LOCK_SH | LOCK_NB : LOCK_UN);
+    return busyOrFailed(err);
   }
+  locked_ = true;
   return Status::Ok();
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 // Small POSIX file layer for the table store: whole reads and writes at an offset, fsync,
-// durable renames, and open-file-description locks.
+// durable renames, and locks.
 //
-// Locks: every open of a table holds a shared (read) OFD lock on its .DBF; pack, empty and
-// exclusive open need the write lock. OFD locks belong to the open file description, so
-// they also keep two opens inside one process apart, and they vanish when the process dies.
+// Locks: every open of a table holds a shared lock on its .DBF; pack, empty, imports and
+// exclusive open need the exclusive one. Each lock is taken twice, as an OFD record lock
+// (which also conflicts with the fcntl and lockf locks of other programs) and as a flock(2)
+// lock (which Linux keeps apart from those): a program that uses either kind is seen, and
+// sees us. Both belong to the open file description, so they also keep two opens inside one
+// process apart, and they vanish when the process dies.
 
 #include <cstdint>
 #include <string>
@@ -25,6 +28,9 @@ class File {
   File& operator=(const File&) = delete;
 
   static Result<File> open(const std::string& path, bool writable);
+  // Opens for reading and writing where the file system and the file's permissions allow,
+  // else for reading only; *readOnlyWhy then says why, in words for a message.
+  static Result<File> openForUse(const std::string& path, std::string* readOnlyWhy);
   static Result<File> create(const std::string& path);  // truncates
 
   bool isOpen() const { return fd_ >= 0; }
@@ -43,6 +49,23 @@ class File {
   // Starts writing a range to disk without waiting, so a later sync() has less left to do.
   void startWriteback(uint64_t offset, uint64_t length);
 
+  // A read-only view of the file's first `length` bytes (which must exist), for reading
+  // large parts of it without copying them.
+  class Mapping {
+   public:
+    Mapping(Mapping&& other) noexcept;
+    Mapping& operator=(Mapping&&) = delete;
+    ~Mapping();
+    const char* data() const { return static_cast<const char*>(address_); }
+
+   private:
+    friend class File;
+    Mapping(void* address, size_t length) : address_(address), length_(length) {}
+    void* address_;
+    size_t length_;
+  };
+  Result<Mapping> map(uint64_t length) const;
+
   enum class Lock { Shared, Exclusive };
   // Non-blocking; fails with "<path> is in use by another program" when held elsewhere.
   Status lock(Lock kind);
@@ -50,6 +73,7 @@ class File {
  private:
   int fd_ = -1;
   std::string path_;
+  bool locked_ = false;  // holds a lock of either kind
 };
 
 // A table opened while stdin, stdout or stderr is closed would take that descriptor, and

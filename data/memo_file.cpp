@@ -9,9 +9,6 @@ namespace {
 
 using namespace memo;
 
-// A memo larger than this is taken as a damaged length rather than read into memory.
-constexpr uint64_t kMaxMemoBytes = 64u << 20;
-
 uint32_t le32(std::string_view b, size_t at) {
   uint32_t v = 0;
   for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(b[at + static_cast<size_t>(i)]);
@@ -74,24 +71,30 @@ Result<std::string> MemoFile::read(uint32_t block) const {
   if (dbase4_ && head->size() < kDbase4MemoHeader) return Status::Error(where + " is cut short");
   if (head->size() == kDbase4MemoHeader && std::string_view(*head).starts_with(kDbase4Signature)) {
     const uint32_t length = le32(*head, 4);
-    if (length < kDbase4MemoHeader || at + length > *size || length > kMaxMemoBytes)
+    if (length > kMaxMemoBytes + kDbase4MemoHeader)
+      return Status::Error(where + " says it is " + std::to_string(length) + " bytes long, more than the " +
+                           std::to_string(kMaxMemoBytes >> 20) + " MB a memo may hold");
+    if (length < kDbase4MemoHeader || at + length > *size)
       return Status::Error(where + " says it is " + std::to_string(length) +
                            " bytes long, which runs past the end of the memo file");
     return file_.read(at + kDbase4MemoHeader, length - kDbase4MemoHeader);
   }
   // dBASE III layout: text up to 1A 1A (or a lone 1A, or the end of the file).
   std::string text;
-  for (uint64_t pos = at; pos < *size && text.size() < kMaxMemoBytes; pos += blockSize_) {
+  for (uint64_t pos = at; pos < *size; pos += blockSize_) {
     auto chunk = file_.read(pos, blockSize_);
     if (!chunk.ok()) return chunk.status();
     text += *chunk;
     const size_t end = text.find('\x1A');
     if (end != std::string::npos) return text.substr(0, end);
+    if (text.size() > kMaxMemoBytes)
+      return Status::Error(where + " runs on for more than the " + std::to_string(kMaxMemoBytes >> 20) +
+                           " MB a memo may hold");
   }
   return text;
 }
 
-Result<uint32_t> MemoFile::append(std::string_view bytes) {
+std::string MemoFile::encode(std::string_view bytes) const {
   std::string block;
   if (dbase4_) {
     block.assign(kDbase4Signature);
@@ -101,14 +104,56 @@ Result<uint32_t> MemoFile::append(std::string_view bytes) {
   } else {
     block = std::string(bytes) + std::string(kDbase3Terminator);
   }
-  block.resize((block.size() + blockSize_ - 1) / blockSize_ * blockSize_, '\0');
+  const bool fillsOneBlock = dbase4_ && block.size() == blockSize_;
+  block.resize((block.size() + blockSize_ - 1) / blockSize_ * blockSize_ + (fillsOneBlock ? blockSize_ : 0), '\0');
+  return block;
+}
+
+Result<uint32_t> MemoFile::append(std::string_view bytes) {
+  if (bytes.size() > kMaxMemoBytes)
+    return Status::Error(path() + ": the memo is " + std::to_string(bytes.size()) + " bytes long; a memo holds at most " +
+                         std::to_string(kMaxMemoBytes >> 20) + " MB");
   const uint32_t first = nextFree_;
-  if (Status s = file_.write(static_cast<uint64_t>(first) * blockSize_, block); !s.ok()) return s;
-  nextFree_ = first + static_cast<uint32_t>(block.size() / blockSize_);
+  if (Status s = writeBlocks(first, encode(bytes)); !s.ok()) return s;
+  return first;
+}
+
+Status MemoFile::writeNextFree() {
   std::string next(4, '\0');
   putLe32(next, 0, nextFree_);
-  if (Status s = file_.write(kOffsetNextFree, next); !s.ok()) return s;
-  return first;
+  return file_.write(kOffsetNextFree, next);
+}
+
+Status MemoFile::writeBlocks(uint32_t block, std::string_view bytes) {
+  if (Status s = file_.write(static_cast<uint64_t>(block) * blockSize_, bytes); !s.ok()) return s;
+  const uint32_t after = block + static_cast<uint32_t>((bytes.size() + blockSize_ - 1) / blockSize_);
+  if (after <= nextFree_) return Status::Ok();
+  nextFree_ = after;
+  return writeNextFree();
+}
+
+Result<std::string> MemoFile::readBlocks(uint32_t block, uint32_t count) const {
+  return file_.read(static_cast<uint64_t>(block) * blockSize_, static_cast<size_t>(count) * blockSize_);
+}
+
+Status MemoFile::setEnd(uint32_t blocks) {
+  if (Status s = file_.truncate(static_cast<uint64_t>(blocks) * blockSize_); !s.ok()) return s;
+  nextFree_ = blocks;
+  return writeNextFree();
+}
+
+Result<MemoFile::Mark> MemoFile::mark() const {
+  auto size = file_.size();
+  if (!size.ok()) return size.status();
+  auto header = file_.read(kOffsetNextFree, 4);
+  if (!header.ok()) return header.status();
+  return Mark{nextFree_, *size, std::move(header.value())};
+}
+
+Status MemoFile::rollback(const Mark& mark) {
+  if (Status s = file_.truncate(mark.size); !s.ok()) return s;
+  nextFree_ = mark.nextFree;
+  return file_.write(kOffsetNextFree, mark.header);
 }
 
 }  // namespace tobrin

@@ -11,8 +11,12 @@
 // dBASE IV memo: FF FF 08 00, then the length of memo + these 8 bytes (LE32), then the text.
 // dBASE III memo: the text, ended by 1A 1A.
 // Tobrin never rewrites a memo in place: a changed memo goes to fresh blocks at the end and
-// the record's pointer moves, so a crash leaves either the old or the new memo; pack
-// compacts the file.
+// the record's pointer moves, so a crash leaves either the old or the new memo. Pack keeps
+// every memo where it is; it then compacts the file in its own steps (Table::pack), moving
+// memos only into blocks no record points at.
+//
+// Perl's XBase module reads a dBASE IV memo whose header and text fill exactly one block as
+// undefined when that block ends the file; such a memo gets one more (empty) block.
 
 #include <cstdint>
 #include <string>
@@ -34,17 +38,40 @@ class MemoFile {
   // The memo's bytes (Windows-1252) starting at `block`; an error if the pointer or the
   // length runs past the end of the file.
   Result<std::string> read(uint32_t block) const;
-  // Appends a memo and returns its first block number.
+  // Appends a memo and returns its first block number. A memo longer than kMaxMemoBytes
+  // is refused.
   Result<uint32_t> append(std::string_view bytes);
   Status sync() { return file_.sync(); }
   const std::string& path() const { return file_.path(); }
   uint32_t blockSize() const { return blockSize_; }
+
+  // A memo's bytes as they lie in the file: its header or terminator, then padding to
+  // whole blocks.
+  std::string encode(std::string_view bytes) const;
+  // The first block after every block in use: where the next memo goes.
+  uint32_t end() const { return nextFree_; }
+  // Writes whole blocks at `block` (extending the file as needed) and reads them back.
+  Status writeBlocks(uint32_t block, std::string_view bytes);
+  Result<std::string> readBlocks(uint32_t block, uint32_t count) const;
+  // Cuts the file after `blocks` blocks and says so in the header.
+  Status setEnd(uint32_t blocks);
+
+  // The file as it is now, and a return to that state: appends made since are removed.
+  struct Mark {
+    uint32_t nextFree = 1;
+    uint64_t size = 0;
+    std::string header;  // the header's next-free bytes as they were
+  };
+  Result<Mark> mark() const;
+  Status rollback(const Mark& mark);
 
  private:
   fileio::File file_;
   bool dbase4_ = true;
   uint32_t blockSize_ = memo::kDefaultBlockSize;
   uint32_t nextFree_ = 1;
+
+  Status writeNextFree();
 };
 
 }  // namespace tobrin

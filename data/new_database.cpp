@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 #include "data/dbf_header.h"
 #include "data/file_io.h"
@@ -14,6 +15,9 @@
 
 namespace tobrin {
 namespace {
+
+// Where a new table is made before it joins the database (createMissingTables).
+constexpr const char* kStagingFolder = ".tobrin-new-table";
 
 // Starting lists a breeder would otherwise type in before the first register record.
 const std::vector<std::string> kBreeds = {
@@ -126,13 +130,26 @@ std::string defaultDatabaseFolder() {
   return base + "/tobrin/newtobrin";
 }
 
+// Each table is made whole in a folder of its own inside the database, then moved in with
+// its .DBF last: a table whose .DBF is there is complete, so a full disk or a crash half-way
+// leaves no half-made table that a later run would take for a whole one.
 Result<std::vector<std::string>> createMissingTables(const std::string& folder, const StartingContent& content) {
   if (Status s = makeFolder(folder); !s.ok()) return s;
+  const std::string staging = folder + "/" + kStagingFolder;
+  std::error_code ignored;
+  std::filesystem::remove_all(staging, ignored);  // what an interrupted run left
   std::vector<std::string> created;
   for (const TableSpec& spec : allTables()) {
     if (fileio::exists(fileio::findInFolder(folder, spec.file + ".DBF"))) continue;
-    if (Status s = createTable(folder, spec); !s.ok()) return s;
-    if (Status s = fillStartingContent(folder, spec, content); !s.ok()) return s;
+    Status s = makeFolder(staging);
+    if (s.ok()) s = createTable(staging, spec);
+    if (s.ok()) s = fillStartingContent(staging, spec, content);
+    for (const char* ext : {".DBT", ".MDX", ".DBF"}) {
+      const std::string made = staging + "/" + spec.file + ext;
+      if (s.ok() && fileio::exists(made)) s = fileio::rename(made, folder + "/" + spec.file + ext);
+    }
+    std::filesystem::remove_all(staging, ignored);
+    if (!s.ok()) return s;
     created.push_back(spec.file);
   }
   if (!created.empty())

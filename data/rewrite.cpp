@@ -40,8 +40,8 @@ Status commit(const std::string& dbfPath, const std::vector<std::string>& finals
   return fileio::syncFolder(folder);
 }
 
-Status recover(const std::string& dbfPath, bool* recovered) {
-  if (recovered) *recovered = false;
+Status recover(const std::string& dbfPath, std::string* what) {
+  what->clear();
   const std::string folder = fileio::folderOf(dbfPath);
   const std::string marker = dbfPath + kMarkerSuffix;
   std::vector<std::string> listed;
@@ -72,7 +72,7 @@ Status recover(const std::string& dbfPath, bool* recovered) {
     }
   }
   if (!changed && !fileio::exists(marker)) return Status::Ok();
-  if (recovered) *recovered = true;
+  *what = complete ? "finished an interrupted pack or empty" : "undid an interrupted pack, empty or index update";
   if (Status s = fileio::syncFolder(folder); !s.ok()) return s;
   if (Status s = fileio::remove(marker); !s.ok()) return s;
   return fileio::syncFolder(folder);

@@ -9,8 +9,9 @@
 //     and ending with "end", then flushed with its folder: from here the new table wins;
 //  3. each temporary file is renamed over its final name, and the folder flushed;
 //  4. the marker is removed and the folder flushed.
-// recoverRewrite(), run before a table is opened, finishes steps 3 and 4 when a complete
-// marker exists and otherwise removes the temporary files (the old table stays).
+// recover(), run when a table is opened with the files to itself, finishes steps 3 and 4
+// when a complete marker exists and otherwise removes the temporary files (the old table
+// stays).
 
 #include <string>
 #include <vector>
@@ -21,7 +22,8 @@ namespace tobrin::rewrite {
 
 std::string temporaryPath(const std::string& finalPath);
 Status commit(const std::string& dbfPath, const std::vector<std::string>& finalPaths);
-// Returns true in *recovered when it finished or rolled back an interrupted rewrite.
-Status recover(const std::string& dbfPath, bool* recovered = nullptr);
+// Puts in *what, for a message, what it did: finished an interrupted rewrite, undid one,
+// or nothing (empty).
+Status recover(const std::string& dbfPath, std::string* what);
 
 }  // namespace tobrin::rewrite

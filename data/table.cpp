@@ -9,6 +9,7 @@
 #include "data/file_io.h"
 #include "data/mdx.h"
 #include "data/memo_file.h"
+#include "data/memo_format.h"
 #include "data/rewrite.h"
 
 namespace tobrin {
@@ -30,6 +31,8 @@ std::string withExtension(const std::string& dbfPath, const char* ext) {
   const std::string stem = dot == std::string::npos ? dbfPath : dbfPath.substr(0, dot);
   return fileio::findInFolder(fileio::folderOf(stem), stem.substr(stem.rfind('/') + 1) + ext);
 }
+
+std::string baseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 std::string stemName(const std::string& dbfPath) {
   std::string base = dbfPath.substr(dbfPath.rfind('/') + 1);
@@ -68,6 +71,16 @@ struct Table::Impl {
   std::map<int, std::string> refused;           // field index -> why the typed value cannot be stored
   std::map<int, std::string> refusedText;       // field index -> the typed value, read back as typed
   bool batch = false;                           // inside beginBatch() .. endBatch()
+  std::string readOnlyWhy;                      // empty when the table was opened for writing
+  std::vector<std::string> recovered;           // what the last open recovered
+
+  // Where appends started (markAppends), to undo them until the header counts them.
+  struct AppendStart {
+    bool active = false;
+    uint32_t physical = 0;
+    std::string tail;  // the bytes the first append overwrote (the end marker), restored on undo
+    std::optional<MemoFile::Mark> memo;
+  } start;
 
   uint32_t windowFirst = 0;  // record number of the first record in `window`
   uint32_t windowCount = 0;
@@ -129,10 +142,19 @@ struct Table::Impl {
   }
 
   // Calls fn(firstRecNo, count, bytes) for every physical record in file order, a block
-  // of records at a time; the bytes are the caller's to change. Stops at an error of fn.
+  // of records at a time. The records are read through a mapping of the file where the
+  // system allows (no copy of a large table through a buffer), else into the buffer.
+  // Stops at an error of fn.
   template <typename Fn>
   Status scanBlocks(Fn fn) {
+    if (physical == 0) return Status::Ok();
     const uint32_t per = std::max<uint32_t>(1, kScanBytes / header.recordLength);
+    if (auto mapped = dbf.map(recordOffset(physical + 1)); mapped.ok()) {
+      for (uint32_t first = 1; first <= physical; first += per)
+        if (Status s = fn(first, std::min(per, physical - first + 1), mapped->data() + recordOffset(first)); !s.ok())
+          return s;
+      return Status::Ok();
+    }
     for (uint32_t first = 1; first <= physical; first += per) {
       const uint32_t count = std::min(per, physical - first + 1);
       scanBuffer.resize(static_cast<size_t>(count) * header.recordLength);
@@ -140,7 +162,7 @@ struct Table::Impl {
       if (Status s = dbf.readInto(recordOffset(first), scanBuffer.data(), scanBuffer.size(), &got); !s.ok()) return s;
       if (got < scanBuffer.size())
         return Status::Error(dbf.path() + ": record " + std::to_string(first + got / header.recordLength) + " is cut short");
-      if (Status s = fn(first, count, scanBuffer.data()); !s.ok()) return s;
+      if (Status s = fn(first, count, static_cast<const char*>(scanBuffer.data())); !s.ok()) return s;
     }
     return Status::Ok();
   }
@@ -193,16 +215,9 @@ Status Table::open() {
     return Status::Ok();
   }
   if (spec_) path_ = fileio::findInFolder(folder_, spec_->file + ".DBF");
-  if (Status s = rewrite::recover(path_); !s.ok()) return s;
   Impl& m = *impl_;
-  auto file = fileio::File::open(path_, true);
-  if (!file.ok()) return file.status();
-  m.dbf = std::move(file.value());
-  if (Status s = m.dbf.lock(fileio::File::Lock::Shared); !s.ok()) {
-    m.dbf.close();
-    return s;
-  }
-  if (Status s = loadAll(); !s.ok()) {
+  m.recovered.clear();
+  if (Status s = openFiles(); !s.ok()) {
     m.dbf.close();
     m.memo.reset();
     return s;
@@ -220,17 +235,91 @@ Status Table::open() {
 
 Status Table::openExclusive() {
   if (isOpen()) {
+    if (Status s = requireWritable(); !s.ok()) return s;
     if (Status s = impl_->dbf.lock(fileio::File::Lock::Exclusive); !s.ok()) return s;
     impl_->exclusive = true;
     ++openCount_;
     return Status::Ok();
   }
   if (Status s = open(); !s.ok()) return s;
-  if (Status s = impl_->dbf.lock(fileio::File::Lock::Exclusive); !s.ok()) {
+  Status s = requireWritable();
+  if (s.ok()) s = impl_->dbf.lock(fileio::File::Lock::Exclusive);
+  if (!s.ok()) {
     closeAll();
     return s;
   }
   impl_->exclusive = true;
+  return Status::Ok();
+}
+
+bool Table::isReadOnly() const { return isOpen() && !impl_->readOnlyWhy.empty(); }
+
+const std::vector<std::string>& Table::recovered() const { return impl_->recovered; }
+
+Status Table::requireWritable() const {
+  if (impl_->readOnlyWhy.empty()) return Status::Ok();
+  return Status::Error(path_ + ": the table is open for reading only (" + impl_->readOnlyWhy +
+                       "), so nothing in it can be changed");
+}
+
+// Opens the .DBF (for writing where allowed) with its lock and reads it. With the files to
+// itself for a moment, it first finishes what an interrupted write left.
+Status Table::openFiles() {
+  Impl& m = *impl_;
+  auto file = fileio::File::openForUse(path_, &m.readOnlyWhy);
+  if (!file.ok()) return file.status();
+  m.dbf = std::move(file.value());
+  const bool alone = m.readOnlyWhy.empty() && m.dbf.lock(fileio::File::Lock::Exclusive).ok();
+  if (alone) {
+    std::string what;
+    if (Status s = rewrite::recover(path_, &what); !s.ok()) return s;
+    if (!what.empty()) {
+      m.recovered.push_back(baseName(path_) + ": " + what);
+      // The files may have been renamed: open the one that now bears the name.
+      auto reopened = fileio::File::openForUse(path_, &m.readOnlyWhy);
+      if (!reopened.ok()) return reopened.status();
+      m.dbf = std::move(reopened.value());
+      if (Status s = m.dbf.lock(fileio::File::Lock::Exclusive); !s.ok()) return s;
+    }
+    if (Status s = dropCutAppend(); !s.ok()) return s;
+  } else if (Status s = m.dbf.lock(fileio::File::Lock::Shared); !s.ok()) {
+    return s;
+  }
+  if (Status s = loadAll(); !s.ok()) return s;
+  if (!alone) return Status::Ok();
+  if (Status s = repairIndex(); !s.ok()) return s;
+  return m.dbf.lock(fileio::File::Lock::Shared);
+}
+
+// Bytes after the last record the header counts (other than the end marker) are an append
+// that never counted: a crash or a full disk stopped it before the header's count was
+// written. They are cut off and the end marker put back.
+Status Table::dropCutAppend() {
+  Impl& m = *impl_;
+  auto head = m.dbf.read(0, dbf::kFileHeaderSize);
+  if (!head.ok()) return head.status();
+  auto size = m.dbf.size();
+  if (!size.ok()) return size.status();
+  if (head->size() < dbf::kFileHeaderSize) return Status::Ok();  // loadAll() says what is wrong
+  const auto byte = [&](size_t at) { return static_cast<uint32_t>(static_cast<uint8_t>((*head)[at])); };
+  const uint32_t headerLength = byte(dbf::kOffsetHeaderLength) | byte(dbf::kOffsetHeaderLength + 1) << 8;
+  const uint32_t recordLength = byte(dbf::kOffsetRecordLength) | byte(dbf::kOffsetRecordLength + 1) << 8;
+  uint32_t count = 0;
+  for (size_t i = 4; i-- > 0;) count = count << 8 | byte(dbf::kOffsetRecordCount + i);
+  if (recordLength == 0 || headerLength < dbf::kFileHeaderSize) return Status::Ok();
+  const uint64_t end = headerLength + static_cast<uint64_t>(count) * recordLength;
+  if (*size <= end + 1) {
+    if (*size <= end) return Status::Ok();
+    auto last = m.dbf.read(end, 1);
+    if (!last.ok()) return last.status();
+    if (static_cast<uint8_t>((*last)[0]) == dbf::kEndOfFile) return Status::Ok();
+  }
+  const uint64_t extra = *size - end;
+  if (Status s = m.dbf.truncate(end); !s.ok()) return s;
+  if (Status s = m.dbf.write(end, std::string(1, static_cast<char>(dbf::kEndOfFile))); !s.ok()) return s;
+  if (Status s = m.dbf.sync(); !s.ok()) return s;
+  m.recovered.push_back(baseName(path_) + ": removed the " + std::to_string(extra) +
+                        (extra == 1 ? " byte" : " bytes") + " an interrupted save left after the last record");
   return Status::Ok();
 }
 
@@ -270,7 +359,8 @@ Status Table::loadAll(bool allLive) {
   m.memo.reset();
   const bool needsMemo = std::any_of(fields_.begin(), fields_.end(), [](const FileField& f) { return f.type == 'M'; });
   if (needsMemo) {
-    auto memo = MemoFile::open(withExtension(path_, ".DBT"), m.header.version != dbf::kVersionDbase3Memo, true);
+    auto memo = MemoFile::open(withExtension(path_, ".DBT"), m.header.version != dbf::kVersionDbase3Memo,
+                               m.readOnlyWhy.empty());
     if (!memo.ok()) return memo.status();
     m.memo = std::move(memo.value());
   }
@@ -301,7 +391,7 @@ void Table::close() {
 void Table::closeAll() {
   if (!impl_) return;
   Impl& m = *impl_;
-  if (m.batch) (void)endBatch();
+  if (m.batch) abandonBatch();
   m.dbf.close();
   m.memo.reset();
   m.order.clear();
@@ -552,16 +642,8 @@ Result<std::string> Table::checkedText(int index) const {
 // memo file.
 Result<std::string> Table::decodeField(std::string_view record, int index) const {
   const FileField& f = fields_[static_cast<size_t>(index)];
-  const std::string_view bytes = record.substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width));
-  if (f.type == 'M') {
-    auto block = dbf::numberOf(bytes);
-    if (!block || *block < 1 || !impl_->memo) return std::string();
-    auto memoBytes = impl_->memo->read(static_cast<uint32_t>(*block));
-    if (!memoBytes.ok())
-      return Status::Error(memoBytes.message() + " (field " + f.name + " of record " + std::to_string(recNo()) + ")");
-    return cp1252::toUtf8(*memoBytes);
-  }
-  return dbf::textOf(f, bytes);
+  if (f.type == 'M') return memoText(record, f, recNo());
+  return dbf::textOf(f, record.substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width)));
 }
 
 std::string Table::textAt(int64_t position, int index) const {
@@ -578,6 +660,50 @@ std::string Table::textAt(int64_t position, int index) const {
     return std::string();
   auto t = decodeField(record, index);
   return t.ok() ? std::move(t.value()) : std::string();
+}
+
+// The memo a record's field points at, as UTF-8. A pointer that is no block number (or
+// one beyond 32 bits) is damage, reported and never followed.
+Result<std::string> Table::memoText(std::string_view record, const FileField& f, int64_t recNo) const {
+  const Impl& m = *impl_;
+  const std::string_view field = record.substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width));
+  const std::optional<uint32_t> block = memo::parsePointer(field);
+  if (block && (*block == 0 || !m.memo)) return std::string();
+  const std::string where = " (field " + f.name + " of record " + std::to_string(recNo) + ")";
+  if (!block) {
+    std::string shown(field);
+    while (!shown.empty() && shown.front() == ' ') shown.erase(0, 1);
+    return Status::Error(path_ + ": the memo pointer \"" + cp1252::toUtf8(shown) + "\" is not a memo block number" + where);
+  }
+  auto bytes = m.memo->read(*block);
+  if (!bytes.ok()) return Status::Error(bytes.message() + where);
+  return cp1252::toUtf8(*bytes);
+}
+
+Status Table::forEachRecord(const std::function<Status(int64_t recNo, std::string_view record)>& fn) {
+  if (Status s = requireOpen(); !s.ok()) return s;
+  Impl& m = *impl_;
+  const size_t length = m.header.recordLength;
+  return m.scanBlocks([&](uint32_t first, uint32_t count, const char* bytes) -> Status {
+    for (uint32_t k = 0; k < count; ++k) {
+      const char* rec = bytes + static_cast<size_t>(k) * length;
+      if (*rec == dbf::kDeletedFlag) continue;
+      if (Status s = fn(first + k, std::string_view(rec, length)); !s.ok()) return s;
+    }
+    return Status::Ok();
+  });
+}
+
+Status Table::appendText(int index, int64_t recNo, std::string_view record, std::string& out) const {
+  const FileField& f = fields_[static_cast<size_t>(index)];
+  if (f.type == 'M') {
+    auto text = memoText(record, f, recNo);
+    if (!text.ok()) return text.status();
+    out += *text;
+    return Status::Ok();
+  }
+  dbf::appendText(f, record.substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width)), out);
+  return Status::Ok();
 }
 
 std::optional<double> Table::number(std::string_view field) const {
@@ -623,9 +749,15 @@ Status Table::setText(std::string_view field, std::string_view value) {
     m.refused.erase(index);
     m.refusedText.erase(index);
     std::string bad;
-    if (!cp1252::fromUtf8(value, &bad)) {
-      const std::string why = path_ + ": field " + f.name + ": the character \"" + bad +
-                              "\" cannot be stored (the table holds Windows-1252 text)";
+    const std::optional<std::string> bytes = cp1252::fromUtf8(value, &bad);
+    std::string why;
+    if (!bytes)
+      why = "the character \"" + bad + "\" cannot be stored (the table holds Windows-1252 text)";
+    else if (bytes->size() > memo::kMaxMemoBytes)
+      why = "the memo is " + std::to_string(bytes->size()) + " bytes long; a memo holds at most " +
+            std::to_string(memo::kMaxMemoBytes >> 20) + " MB";
+    if (!why.empty()) {
+      why = path_ + ": field " + f.name + ": " + why;
       m.refused[index] = why;
       m.refusedText[index] = std::string(value);
       return Status::Error(why);
@@ -664,6 +796,7 @@ Table::State Table::state() const { return isOpen() ? impl_->state : State::Inac
 
 Status Table::edit() {
   if (Status s = requireOpen(); !s.ok()) return s;
+  if (Status s = requireWritable(); !s.ok()) return s;
   Impl& m = *impl_;
   if (m.state != State::Browse) return Status::Ok();
   if (m.order.empty()) return append();
@@ -674,6 +807,7 @@ Status Table::edit() {
 
 Status Table::append() {
   if (Status s = requireOpen(); !s.ok()) return s;
+  if (Status s = requireWritable(); !s.ok()) return s;
   Impl& m = *impl_;
   if (m.state != State::Browse) cancel();
   m.posBeforeInsert = m.pos;
@@ -694,109 +828,121 @@ void Table::cancel() {
   else if (was == State::Insert) positionAt(m.posBeforeInsert);
 }
 
+// A post outside a batch is a batch of one: a new record counts only once the header's
+// count says so, and a failure on the way leaves the files as they were. The record stays
+// in editing when the post fails.
 Status Table::post() {
   if (Status s = requireOpen(); !s.ok()) return s;
   Impl& m = *impl_;
   if (m.state == State::Browse) return Status::Ok();
+  if (Status s = requireWritable(); !s.ok()) return s;
   if (!m.refused.empty()) return Status::Error(m.refused.begin()->second);
   if (spec_)
     for (const FieldSpec& f : spec_->fields)
       if (f.required && text(f.name).empty())
         return Status::Error(path_ + ": field " + f.name + " must have a value");
 
-  // Memos first, into fresh blocks, so the record never points at a memo not yet written.
-  for (auto& [index, value] : m.memoEdits) {
-    const FileField& f = fields_[static_cast<size_t>(index)];
-    std::string pointer(static_cast<size_t>(f.width), ' ');
-    if (!value.empty()) {
-      auto block = m.memo->append(*cp1252::fromUtf8(value));
-      if (!block.ok()) return block.status();
-      const std::string digits = std::to_string(*block);
-      pointer.replace(pointer.size() - digits.size(), digits.size(), digits);
-    }
-    m.rec.replace(static_cast<size_t>(f.offset), static_cast<size_t>(f.width), pointer);
-  }
-  if (m.memo && !m.memoEdits.empty() && !m.batch)
-    if (Status s = m.memo->sync(); !s.ok()) return s;
-
-  uint32_t r = 0;
-  m.rec[0] = dbf::kLiveFlag;
-  if (m.state == State::Insert) {
-    // The record, then the header's count, then the end marker: a crash in between
-    // leaves the old table plus ignorable bytes after its last record.
-    r = m.physical + 1;
-    if (Status s = m.writeRecord(r, m.rec); !s.ok()) return s;
-    m.header.recordCount = r;
-    const std::string head = dbf::serializeHeader(m.header);
-    if (Status s = m.dbf.write(1, std::string_view(head).substr(1, 7)); !s.ok()) return s;
-    if (Status s = m.dbf.write(m.recordOffset(r + 1), std::string(1, static_cast<char>(dbf::kEndOfFile))); !s.ok()) return s;
-    m.physical = r;
-  } else {
-    r = m.order[static_cast<size_t>(m.pos)];
-    if (Status s = m.writeRecord(r, m.rec); !s.ok()) return s;
-  }
-  if (!m.batch)
-    if (Status s = m.dbf.sync(); !s.ok()) return s;
-
+  const bool alone = !m.batch;
+  if (alone)
+    if (Status s = markAppends(); !s.ok()) return s;
   const bool inserted = m.state == State::Insert;
+  std::string rec = m.rec;
+  // Memos first, into fresh blocks, so the record never points at a memo not yet written.
+  Status s = Status::Ok();
+  for (auto it = m.memoEdits.begin(); it != m.memoEdits.end() && s.ok(); ++it) {
+    const FileField& f = fields_[static_cast<size_t>(it->first)];
+    uint32_t block = 0;
+    if (!it->second.empty()) {
+      auto appended = m.memo->append(*cp1252::fromUtf8(it->second));
+      if (appended.ok()) block = *appended;
+      else s = appended.status();
+    }
+    rec.replace(static_cast<size_t>(f.offset), static_cast<size_t>(f.width), memo::pointerField(static_cast<size_t>(f.width), block));
+  }
+  rec[0] = dbf::kLiveFlag;
+  uint32_t r = 0;
+  if (s.ok() && inserted) {
+    // After the last record, with the end marker: nothing counts it until the header does.
+    r = m.physical + 1;
+    s = m.dbf.write(m.recordOffset(r), rec + static_cast<char>(dbf::kEndOfFile));
+    if (s.ok()) {
+      m.physical = r;
+      m.order.push_back(r);
+    }
+  } else if (s.ok()) {
+    r = m.order[static_cast<size_t>(m.pos)];
+    s = m.writeRecord(r, rec);
+  }
+  if (s.ok() && alone) {
+    if (inserted) {
+      s = commitAppends();
+    } else {
+      if (m.memo && !m.memoEdits.empty()) s = m.memo->sync();
+      if (s.ok()) s = m.dbf.sync();
+      m.start.active = false;
+    }
+  }
+  if (!s.ok()) {
+    if (alone) rollbackAppends();
+    return s;
+  }
+  m.rec = rec;
   m.state = State::Browse;
   m.memoEdits.clear();
-  if (inserted) m.order.push_back(r);
   if (m.batch) {
     moveToRecNo(r);
     return Status::Ok();
   }
-  return reorderAndIndex(r);
+  reorder(r);
+  return inserted ? Status::Ok() : writeIndex();  // an insert's commit wrote the index
 }
 
-// After records changed: the tag order sorted again, the cursor back on `recNo`, the index
-// rewritten.
-Status Table::reorderAndIndex(int64_t recNo) {
+// The tag order sorted again after records changed, and the cursor back on `recNo`.
+void Table::reorder(int64_t recNo) {
   if (!tagName_.empty()) {
     const std::string tag = tagName_;
     (void)selectTag("");
     (void)selectTag(tag);
   }
   moveToRecNo(recNo);
-  return writeIndex();
 }
 
-void Table::beginBatch() {
-  if (isOpen()) impl_->batch = true;
-}
-
-Status Table::endBatch() {
+// Notes where appends begin, so that they can be undone until the header counts them.
+Status Table::markAppends() {
   Impl& m = *impl_;
-  if (!m.dbf.isOpen() || !m.batch) return Status::Ok();
-  m.batch = false;
-  if (m.memo)
-    if (Status s = m.memo->sync(); !s.ok()) return s;
-  if (Status s = m.dbf.sync(); !s.ok()) return s;
-  return reorderAndIndex(recNo());
-}
-
-Status Table::deleteRecord() {
-  if (Status s = requireOpen(); !s.ok()) return s;
-  Impl& m = *impl_;
-  if (m.state == State::Insert) {
-    cancel();
-    return Status::Ok();
+  Impl::AppendStart start;
+  start.physical = m.physical;
+  auto size = m.dbf.size();
+  if (!size.ok()) return size.status();
+  const uint64_t end = m.recordOffset(m.physical + 1);
+  if (*size > end) {
+    auto tail = m.dbf.read(end, static_cast<size_t>(*size - end));
+    if (!tail.ok()) return tail.status();
+    start.tail = std::move(tail.value());
   }
-  cancel();
-  if (m.pos < 0) return Status::Error(path_ + ": there is no record to delete");
-  const uint32_t r = m.order[static_cast<size_t>(m.pos)];
-  if (Status s = m.dbf.write(m.recordOffset(r), std::string(1, dbf::kDeletedFlag)); !s.ok()) return s;
-  if (r >= m.windowFirst && r < m.windowFirst + m.windowCount)
-    m.window[static_cast<size_t>(r - m.windowFirst) * m.header.recordLength] = dbf::kDeletedFlag;
-  if (Status s = m.dbf.sync(); !s.ok()) return s;
-  m.order.erase(m.order.begin() + m.pos);
-  positionAt(std::min<int64_t>(m.pos, static_cast<int64_t>(m.order.size()) - 1));
-  bof_ = m.order.empty();
-  eof_ = m.order.empty();
+  if (m.memo) {
+    auto mark = m.memo->mark();
+    if (!mark.ok()) return mark.status();
+    start.memo = std::move(mark.value());
+  }
+  start.active = true;
+  m.start = std::move(start);
   return Status::Ok();
 }
 
-// ---- maintenance ----
+// Undoes the appends since markAppends(): the files and the records in memory as they were.
+void Table::rollbackAppends() {
+  Impl& m = *impl_;
+  if (!m.start.active) return;
+  m.start.active = false;
+  const uint64_t end = m.recordOffset(m.start.physical + 1);
+  if (m.dbf.truncate(end).ok() && !m.start.tail.empty()) (void)m.dbf.write(end, m.start.tail);
+  if (m.memo && m.start.memo) (void)m.memo->rollback(*m.start.memo);
+  m.physical = m.start.physical;
+  std::erase_if(m.order, [&](uint32_t r) { return r > m.start.physical; });
+  m.windowCount = 0;
+  if (m.pos >= static_cast<int64_t>(m.order.size())) m.pos = static_cast<int64_t>(m.order.size()) - 1;
+}
 
 namespace {
 
@@ -834,76 +980,200 @@ struct IndexBuilder {
 
 }  // namespace
 
+// Makes the records appended since markAppends() count: memos and records flushed, the new
+// index written under its temporary name, then the header's record count written and
+// flushed (from here the records are saved), then the index put in place. A failure before
+// the count undoes the appends. An index left behind by a crash is rebuilt by the next open.
+Status Table::commitAppends() {
+  Impl& m = *impl_;
+  if (!m.start.active) return Status::Ok();
+  const std::string mdxPath = withExtension(path_, ".MDX");
+  IndexBuilder index(spec_, *this);
+  Status s = Status::Ok();
+  if (!index.empty()) {
+    s = m.scanAll([&](uint32_t r, std::string_view rec) { index.add(rec, r); });
+    if (s.ok()) s = index.write(rewrite::temporaryPath(mdxPath), stemName(path_));
+  }
+  if (s.ok() && m.memo) s = m.memo->sync();
+  if (s.ok()) s = m.dbf.sync();
+  if (s.ok()) {
+    dbf::Header header = m.header;
+    header.recordCount = m.physical;
+    const std::string head = dbf::serializeHeader(header);
+    s = m.dbf.write(1, std::string_view(head).substr(1, 7));
+    if (s.ok()) s = m.dbf.sync();
+    if (s.ok()) m.header.recordCount = m.physical;
+  }
+  if (!s.ok()) {
+    if (!index.empty()) (void)fileio::remove(rewrite::temporaryPath(mdxPath));
+    rollbackAppends();
+    return s;
+  }
+  m.start.active = false;
+  if (index.empty()) return Status::Ok();
+  if (Status r = fileio::rename(rewrite::temporaryPath(mdxPath), mdxPath); !r.ok())
+    return Status::Error(r.message() + " (the records are saved; the index is rebuilt when the table is next opened)");
+  return Status::Ok();
+}
+
+Status Table::beginBatch() {
+  if (Status s = requireOpen(); !s.ok()) return s;
+  if (Status s = requireWritable(); !s.ok()) return s;
+  Impl& m = *impl_;
+  if (m.batch) return Status::Ok();
+  if (Status s = markAppends(); !s.ok()) return s;
+  m.batch = true;
+  return Status::Ok();
+}
+
+Status Table::endBatch() {
+  Impl& m = *impl_;
+  if (!m.dbf.isOpen() || !m.batch) return Status::Ok();
+  m.batch = false;
+  const int64_t at = recNo();
+  Status s = commitAppends();
+  reorder(at);
+  if (recNo() != at) first();
+  return s;
+}
+
+void Table::abandonBatch() {
+  Impl& m = *impl_;
+  if (!m.batch) return;
+  cancel();
+  m.batch = false;
+  rollbackAppends();
+  if (m.order.empty()) positionAt(-1);
+  else if (m.pos < 0) positionAt(0);
+  else positionAt(m.pos);
+}
+
+Status Table::deleteRecord() {
+  if (Status s = requireOpen(); !s.ok()) return s;
+  if (Status s = requireWritable(); !s.ok()) return s;
+  Impl& m = *impl_;
+  if (m.state == State::Insert) {
+    cancel();
+    return Status::Ok();
+  }
+  cancel();
+  if (m.pos < 0) return Status::Error(path_ + ": there is no record to delete");
+  const uint32_t r = m.order[static_cast<size_t>(m.pos)];
+  if (Status s = m.dbf.write(m.recordOffset(r), std::string(1, dbf::kDeletedFlag)); !s.ok()) return s;
+  if (r >= m.windowFirst && r < m.windowFirst + m.windowCount)
+    m.window[static_cast<size_t>(r - m.windowFirst) * m.header.recordLength] = dbf::kDeletedFlag;
+  if (Status s = m.dbf.sync(); !s.ok()) return s;
+  m.order.erase(m.order.begin() + m.pos);
+  positionAt(std::min<int64_t>(m.pos, static_cast<int64_t>(m.order.size()) - 1));
+  bof_ = m.order.empty();
+  eof_ = m.order.empty();
+  return Status::Ok();
+}
+
+// ---- maintenance ----
+
 // The .MDX holds every physical record, deleted ones included, as dBASE keeps it until a pack.
 Status Table::writeIndex() {
   IndexBuilder index(spec_, *this);
   if (index.empty()) return Status::Ok();
   Impl& m = *impl_;
-  if (Status s = m.scanAll([&](uint32_t r, std::string_view rec) { index.add(rec, r); });
-      !s.ok())
-    return s;
+  if (Status s = m.scanAll([&](uint32_t r, std::string_view rec) { index.add(rec, r); }); !s.ok()) return s;
   const std::string mdxPath = withExtension(path_, ".MDX");
   if (Status s = index.write(rewrite::temporaryPath(mdxPath), stemName(path_)); !s.ok()) return s;
   return fileio::rename(rewrite::temporaryPath(mdxPath), mdxPath);
 }
 
-// Writes the table anew (its live records, or none) under temporary names and commits the
-// set in one step (rewrite.h), then reopens the new files. On failure the temporary files
-// go and the table stays as it was.
+// Whether the index file holds each tag with exactly one key per record, equal to that
+// record's field bytes, in key order. The records are compared through a mapping of the
+// file, in the tag's order, without building the index anew.
+bool Table::indexMatches(const std::string& mdxPath) {
+  Impl& m = *impl_;
+  auto onDisk = readMdx(mdxPath);
+  if (!onDisk.ok()) return false;
+  std::optional<fileio::File::Mapping> records;
+  if (m.physical > 0) {
+    auto mapped = m.dbf.map(m.recordOffset(m.physical + 1));
+    if (!mapped.ok()) return false;
+    records.emplace(std::move(mapped.value()));
+  }
+  for (const TagSpec& want : spec_->tags) {
+    const auto tag = std::find_if(onDisk->begin(), onDisk->end(), [&](const MdxTag& t) { return upper(t.name) == upper(want.name); });
+    const int index = fieldIndex(want.field);
+    if (tag == onDisk->end() || index < 0 || upper(tag->field) != upper(want.field)) return false;
+    const FileField& f = fields_[static_cast<size_t>(index)];
+    if (tag->keyLength != f.width || tag->entries.size() != m.physical) return false;
+    std::vector<bool> seen(m.physical + 1, false);
+    for (size_t i = 0; i < tag->entries.size(); ++i) {
+      const MdxEntry& e = tag->entries[i];
+      if (e.recNo < 1 || e.recNo > m.physical || seen[e.recNo]) return false;
+      seen[e.recNo] = true;
+      if (i > 0 && std::tie(tag->entries[i - 1].key, tag->entries[i - 1].recNo) > std::tie(e.key, e.recNo)) return false;
+      const char* bytes = records->data() + m.recordOffset(e.recNo) + static_cast<size_t>(f.offset);
+      if (e.key != std::string_view(bytes, static_cast<size_t>(f.width))) return false;
+    }
+  }
+  return true;
+}
+
+// An index that is missing, unreadable or out of step with the records (a crash between a
+// save and its index update, an older program's half-written file) is written anew.
+Status Table::repairIndex() {
+  IndexBuilder index(spec_, *this);
+  if (index.empty()) return Status::Ok();
+  Impl& m = *impl_;
+  const std::string mdxPath = withExtension(path_, ".MDX");
+  const bool present = fileio::exists(mdxPath);
+  if (present && indexMatches(mdxPath)) return Status::Ok();
+  if (Status s = m.scanAll([&](uint32_t r, std::string_view rec) { index.add(rec, r); }); !s.ok()) return s;
+  if (Status s = index.write(rewrite::temporaryPath(mdxPath), stemName(path_)); !s.ok()) return s;
+  if (Status s = fileio::rename(rewrite::temporaryPath(mdxPath), mdxPath); !s.ok()) return s;
+  m.recovered.push_back(baseName(mdxPath) + (present ? ": rebuilt, as it did not match the records" : ": rebuilt, as it was missing"));
+  return Status::Ok();
+}
+
+// Writes the table anew (its live records, or none) with its index under temporary names
+// and commits the set in one step (rewrite.h), then reopens the new files. On failure the
+// temporary files go and the table stays as it was. The memo file is never replaced, so a
+// peer reading at any instant finds every record's memo where the record says: pack keeps
+// the memo pointers and then compacts the memo file in place (compactMemos()); empty cuts
+// it after the new table is in place.
 Status Table::rewriteFiles(bool keepRecords) {
   if (Status s = requireOpen(); !s.ok()) return s;
+  if (Status s = requireWritable(); !s.ok()) return s;
   Impl& m = *impl_;
   cancel();
   if (Status s = m.dbf.lock(fileio::File::Lock::Exclusive); !s.ok()) return s;
 
   std::vector<std::string> finals = {path_};
-  if (m.memo) finals.push_back(m.memo->path());
   const bool hasIndex = spec_ && !spec_->tags.empty();
   if (hasIndex) finals.push_back(withExtension(path_, ".MDX"));
+  std::vector<const FileField*> memoFields;
+  for (const FileField& f : fields_)
+    if (f.type == 'M') memoFields.push_back(&f);
 
   auto writeAll = [&]() -> Status {
     auto out = fileio::File::create(rewrite::temporaryPath(path_));
     if (!out.ok()) return out.status();
-    std::optional<MemoFile> memoOut;
-    if (m.memo) {
-      auto created = MemoFile::create(rewrite::temporaryPath(m.memo->path()), stemName(path_),
-                                      m.header.version != dbf::kVersionDbase3Memo);
-      if (!created.ok()) return created.status();
-      memoOut = std::move(created.value());
-    }
     dbf::Header header = m.header;
     header.recordCount = keepRecords ? static_cast<uint32_t>(m.order.size()) : 0;
     if (Status s = out->write(0, dbf::serializeHeader(header)); !s.ok()) return s;
 
     // Live records are written straight from the read buffer, runs of neighbours in one
-    // piece; only their memo pointers change, in place, as the memos move to the new file.
+    // piece. Their memo pointers stay as they are, but each must name a memo.
     IndexBuilder index(spec_, *this);
     uint64_t at = header.headerLength;
     uint32_t newRecNo = 0;
     const size_t length = m.header.recordLength;
     std::vector<std::string_view> runs;
-    auto copyLive = [&](uint32_t, uint32_t count, char* bytes) -> Status {
+    auto copyLive = [&](uint32_t first, uint32_t count, const char* bytes) -> Status {
       runs.clear();
       for (uint32_t k = 0; k < count; ++k) {
-        char* rec = bytes + static_cast<size_t>(k) * length;
+        const char* rec = bytes + static_cast<size_t>(k) * length;
         if (rec[0] == dbf::kDeletedFlag) continue;
-        for (const FileField& f : fields_) {
-          if (f.type != 'M' || !m.memo) continue;
-          char* field = rec + f.offset;
-          const size_t width = static_cast<size_t>(f.width);
-          auto block = dbf::numberOf(std::string_view(field, width));
-          std::string pointer(width, ' ');
-          if (block && *block >= 1) {
-            auto memoBytes = m.memo->read(static_cast<uint32_t>(*block));
-            if (!memoBytes.ok()) return memoBytes.status();
-            if (!memoBytes->empty()) {
-              auto moved = memoOut->append(*memoBytes);
-              if (!moved.ok()) return moved.status();
-              const std::string digits = std::to_string(*moved);
-              pointer.replace(pointer.size() - digits.size(), digits.size(), digits);
-            }
-          }
-          std::copy(pointer.begin(), pointer.end(), field);
+        for (const FileField* f : memoFields) {
+          if (!m.memo) break;
+          auto memoBytes = memoText(std::string_view(rec, length), *f, first + k);
+          if (!memoBytes.ok()) return Status::Error(memoBytes.message() + "; pack stops before changing anything");
         }
         index.add(std::string_view(rec, length), ++newRecNo);
         if (!runs.empty() && runs.back().data() + runs.back().size() == rec)
@@ -922,8 +1192,6 @@ Status Table::rewriteFiles(bool keepRecords) {
       if (Status s = m.scanBlocks(copyLive); !s.ok()) return s;
     if (Status s = out->write(at, std::string(1, static_cast<char>(dbf::kEndOfFile))); !s.ok()) return s;
     if (Status s = out->sync(); !s.ok()) return s;
-    if (memoOut)
-      if (Status s = memoOut->sync(); !s.ok()) return s;
     if (hasIndex)
       if (Status s = index.write(rewrite::temporaryPath(finals.back()), stemName(path_)); !s.ok()) return s;
     return rewrite::commit(path_, finals);
@@ -944,8 +1212,13 @@ Status Table::rewriteFiles(bool keepRecords) {
   auto reopened = fileio::File::open(path_, true);
   if (!reopened.ok()) return reopened.status();
   m.dbf = std::move(reopened.value());
-  Status s = m.dbf.lock(exclusive ? fileio::File::Lock::Exclusive : fileio::File::Lock::Shared);
+  Status s = m.dbf.lock(fileio::File::Lock::Exclusive);
   if (s.ok()) s = loadAll(true);
+  if (s.ok() && m.memo) {
+    if (keepRecords) s = compactMemos();
+    else if ((s = m.memo->setEnd(1)).ok()) s = m.memo->sync();
+  }
+  if (s.ok() && !exclusive) s = m.dbf.lock(fileio::File::Lock::Shared);
   if (!s.ok()) {
     closeAll();
     return s;
@@ -957,6 +1230,101 @@ Status Table::rewriteFiles(bool keepRecords) {
   positionAt(std::min<int64_t>(std::max<int64_t>(keepPos, 0), static_cast<int64_t>(m.order.size()) - 1));
   bof_ = eof_ = m.order.empty();
   return Status::Ok();
+}
+
+// Reclaims the memo blocks no record points at (memos of removed records, replaced memos)
+// without an instant in which a record points at anything but a whole copy of its own memo:
+//  1. the memos from the first unused block on are copied, in block order, to the end of
+//     the file and flushed; their records are pointed at the copies and flushed;
+//  2. nothing points below the copies now but the memos before that first unused block: the
+//     copies move down in one piece to it, are flushed, and the records pointed there;
+//  3. the file is cut after the last memo.
+// A crash leaves at worst unused blocks at the end, which the next pack reclaims.
+Status Table::compactMemos() {
+  Impl& m = *impl_;
+  struct Ref {
+    uint32_t block;
+    uint32_t recNo;
+    const FileField* field;
+  };
+  std::vector<Ref> refs;
+  for (const FileField& f : fields_) {
+    if (f.type != 'M') continue;
+    if (Status s = m.scanAll([&](uint32_t r, std::string_view rec) {
+          const auto block = memo::parsePointer(rec.substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width)));
+          if (block && *block > 0) refs.push_back({*block, r, &f});
+        });
+        !s.ok())
+      return s;
+  }
+  std::sort(refs.begin(), refs.end(), [](const Ref& a, const Ref& b) { return a.block < b.block; });
+
+  MemoFile& memo = *m.memo;
+  const uint32_t end = memo.end();
+  uint32_t kept = 1;                      // blocks 1 .. kept-1 hold memos that stay
+  std::map<uint32_t, uint32_t> moved;     // old block -> its copy's block, from `end` on
+  std::string copies;
+  uint32_t copied = 0;                    // blocks copied so far
+  const auto flush = [&]() -> Status {
+    if (copies.empty()) return Status::Ok();
+    Status s = memo.writeBlocks(end + copied - static_cast<uint32_t>(copies.size() / memo.blockSize()), copies);
+    copies.clear();
+    return s;
+  };
+  for (size_t i = 0; i < refs.size(); ++i) {
+    const uint32_t block = refs[i].block;
+    if (i > 0 && refs[i - 1].block == block) continue;
+    auto text = memo.read(block);
+    if (!text.ok()) return text.status();
+    std::string bytes = memo.encode(*text);
+    const auto blocks = static_cast<uint32_t>(bytes.size() / memo.blockSize());
+    if (moved.empty() && block == kept) {
+      kept += blocks;
+      continue;
+    }
+    moved[block] = end + copied;
+    copied += blocks;
+    copies += bytes;
+    if (copies.size() >= kScanBytes)
+      if (Status s = flush(); !s.ok()) return s;
+  }
+  const auto pointAll = [&](int64_t shift) -> Status {
+    for (const Ref& ref : refs) {
+      const auto it = moved.find(ref.block);
+      if (it == moved.end()) continue;
+      const auto block = static_cast<uint32_t>(static_cast<int64_t>(it->second) + shift);
+      const size_t width = static_cast<size_t>(ref.field->width);
+      if (Status s = m.dbf.write(m.recordOffset(ref.recNo) + static_cast<uint64_t>(ref.field->offset),
+                                 memo::pointerField(width, block));
+          !s.ok())
+        return s;
+    }
+    m.windowCount = 0;
+    return m.dbf.sync();
+  };
+
+  if (moved.empty()) {
+    if (end == kept) return Status::Ok();
+    if (Status s = memo.setEnd(kept); !s.ok()) return s;
+    return memo.sync();
+  }
+  if (Status s = flush(); !s.ok()) return s;
+  if (Status s = memo.sync(); !s.ok()) return s;
+  if (Status s = pointAll(0); !s.ok()) return s;
+  // Memos that overlapped each other (damage) take more room as copies than they held:
+  // the copies then stay at the end.
+  if (kept + copied > end) return Status::Ok();
+  const uint32_t perChunk = std::max<uint32_t>(1, static_cast<uint32_t>(kScanBytes / memo.blockSize()));
+  for (uint32_t done = 0; done < copied; done += perChunk) {
+    const uint32_t n = std::min(perChunk, copied - done);
+    auto chunk = memo.readBlocks(end + done, n);
+    if (!chunk.ok()) return chunk.status();
+    if (Status s = memo.writeBlocks(kept + done, *chunk); !s.ok()) return s;
+  }
+  if (Status s = memo.sync(); !s.ok()) return s;
+  if (Status s = pointAll(static_cast<int64_t>(kept) - static_cast<int64_t>(end)); !s.ok()) return s;
+  if (Status s = memo.setEnd(kept + copied); !s.ok()) return s;
+  return memo.sync();
 }
 
 Status Table::pack() { return rewriteFiles(true); }

@@ -11,10 +11,19 @@
 //  - open() and close() are counted: the file stays open while any holder has it open.
 //    close() always drops the unsaved edit of the one cursor.
 //
+// Opening: a table is opened for reading and writing where the file system and the file's
+// permissions allow, else for reading only (a backup medium), and every change is then
+// refused with a message that says why. An open that can have the files to itself for a
+// moment (no other holder) first finishes what an interrupted write left: a pack or empty
+// cut short is finished or undone, bytes an interrupted append left after the last record
+// are removed, and an index that does not match the records is rebuilt. recovered() lists
+// what it did.
+//
 // Strings in and out are UTF-8; the files hold Windows-1252.
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -66,6 +75,9 @@ class Table {
   void closeAll();          // closes whatever the count
   bool isOpen() const;
   int openCount() const { return openCount_; }
+  bool isReadOnly() const;
+  // What the last open() recovered, a line each, led by the file's name ("dams.MDX: ...").
+  const std::vector<std::string>& recovered() const;
   Status refresh();         // re-read the header (another program may have appended)
 
   // --- cursor ---
@@ -99,15 +111,20 @@ class Table {
   void cancel();      // back to the saved values (an unposted new record is dropped)
   Status deleteRecord();  // flags the current record; the cursor moves to the next one
 
-  // Many posts in a row (imports): between beginBatch() and endBatch(), post() neither
-  // flushes to disk nor rewrites the index; endBatch() does both once. A crash inside a
-  // batch can lose records of the batch, never records saved before it. Closing the
-  // table ends the batch.
-  void beginBatch();
+  // Many posts in a row (imports), all or nothing: between beginBatch() and endBatch(),
+  // post() writes after the last record the header counts, and neither flushes to disk
+  // nor rewrites the index. endBatch() flushes, then writes the header's record count
+  // (the moment the new records count), then the index. A crash or a failure before that
+  // leaves bytes after the last record, which the next open removes; a failed endBatch()
+  // and abandonBatch() remove them at once. Closing the table abandons an unfinished batch.
+  Status beginBatch();
   Status endBatch();
+  void abandonBatch();
 
   // --- maintenance (need exclusive use of the files) ---
-  Status pack();   // removes flagged records, compacts memos, rebuilds the tags
+  // Removes flagged records and rebuilds the tags; then reclaims the memo blocks no record
+  // uses any more. A memo pointer that names no memo is damage: pack refuses the table.
+  Status pack();
   Status empty();  // removes every record; numbering restarts at 1
 
   // --- fields, by name (case-insensitive) ---
@@ -127,6 +144,12 @@ class Table {
   // moving the cursor or touching an edit in progress ("" out of range). Grids show the
   // rows around the one being edited with it.
   std::string textAt(int64_t position, int fieldIndex) const;
+
+  // For exports: calls fn with the bytes of every live record in record-number order,
+  // reading the file in large blocks; the cursor does not move. Stops at fn's first error.
+  Status forEachRecord(const std::function<Status(int64_t recNo, std::string_view record)>& fn);
+  // Appends to `out` the text form (as checkedText) of field `fieldIndex` of such bytes.
+  Status appendText(int fieldIndex, int64_t recNo, std::string_view record, std::string& out) const;
   std::optional<double> number(std::string_view field) const;
   std::optional<int64_t> cents(std::string_view field) const;  // currency, exact
   std::optional<Date> date(std::string_view field) const;
@@ -148,13 +171,23 @@ class Table {
  private:
   struct Impl;
   Status requireOpen() const;
+  Status requireWritable() const;
+  Status openFiles();
+  Status dropCutAppend();
+  Status repairIndex();
+  bool indexMatches(const std::string& mdxPath);
+  Status markAppends();
+  Status commitAppends();
+  void rollbackAppends();
+  void reorder(int64_t recNo);
+  Status compactMemos();
+  Result<std::string> memoText(std::string_view record, const FileField& field, int64_t recNo) const;
   Status fieldForWrite(std::string_view field, int* index);
   Status storeRaw(int index, Result<std::string> bytes);
   Result<std::string> decodeField(std::string_view record, int index) const;
   void positionAt(int64_t orderIndex);
   Status loadAll(bool allLive = false);
   Status writeIndex();
-  Status reorderAndIndex(int64_t recNo);
   Status rewriteFiles(bool keepRecords);
 
   std::string name_;

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,10 +30,11 @@ constexpr const char* kUsage =
     "\n"
     "Commands:\n"
     "  init               create the tables missing from the database folder\n"
-    "  check              check every table against the schema (exit status 1 on a problem)\n"
+    "  check              finish what interrupted saves left, then check every table against\n"
+    "                     the schema (exit status 1 on a problem)\n"
     "  export TABLE       write TABLE as CSV to the standard output\n"
     "  import TABLE FILE  append the records of a CSV file to TABLE (FILE - reads stdin);\n"
-    "                     a bad row stops the import before anything is written\n"
+    "                     all or nothing: a bad row adds none of them\n"
     "  pack TABLE         remove TABLE's deleted records for good\n"
     "\n"
     "TABLE is a file name (\"dogs\") or a table name (\"Dogs\").\n"
@@ -58,31 +59,31 @@ Result<const TableSpec*> tableNamed(const std::string& name) {
   return Status::Error("there is no table \"" + name + "\" (the tables: " + known + ")");
 }
 
-Result<std::string> readInput(const std::string& file) {
-  std::ostringstream text;
-  if (file == "-") {
-    text << std::cin.rdbuf();
-    if (std::cin.bad()) return Status::Error("the standard input cannot be read");
-    return text.str();
-  }
+// The CSV text to import, read as a stream: from the file, or stdin for "-".
+Result<std::unique_ptr<std::istream>> openInput(const std::string& file) {
+  if (file == "-") return std::unique_ptr<std::istream>(new std::istream(std::cin.rdbuf()));
   std::error_code error;
   if (std::filesystem::is_directory(file, error)) return Status::Error(file + ": is a folder, not a CSV file");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Status::Error(file + ": cannot be read: " + std::strerror(errno));
-  text << in.rdbuf();
-  if (in.bad()) return Status::Error(file + ": cannot be read");
-  return text.str();
+  auto in = std::make_unique<std::ifstream>(file, std::ios::binary);
+  if (!*in) return Status::Error(file + ": cannot be read: " + std::strerror(errno));
+  return std::unique_ptr<std::istream>(std::move(in));
+}
+
+void printRecovered(const std::string& folder) {
+  for (const std::string& line : recoverDatabase(folder)) std::cout << "recovered: " << line << "\n";
 }
 
 Status init(const std::string& folder) {
   auto created = createMissingTables(folder, {assetFile("example.png"), assetFile("aladmin.wav")});
   if (!created.ok()) return created.status();
+  printRecovered(folder);
   if (created->empty()) std::cout << folder << ": every table is there already\n";
   for (const std::string& file : *created) std::cout << "created " << file << "\n";
   return Status::Ok();
 }
 
 Status check(const std::string& folder) {
+  printRecovered(folder);
   const std::vector<std::string> problems = checkDatabase(folder);
   for (const std::string& line : problems) std::cout << line << "\n";
   if (!problems.empty()) return Status::Error("the database in " + folder + " has the problems listed above");
@@ -100,11 +101,11 @@ Status exportTable(const std::string& folder, const TableSpec& spec) {
 }
 
 Status importTable(const std::string& folder, const TableSpec& spec, const std::string& file) {
-  auto text = readInput(file);
-  if (!text.ok()) return text.status();
+  auto in = openInput(file);
+  if (!in.ok()) return in.status();
   Table table(spec, folder);
   if (Status s = table.openExclusive(); !s.ok()) return s;
-  auto added = importCsv(table, *text);
+  auto added = importCsv(table, **in);
   if (!added.ok()) return Status::Error((file == "-" ? "stdin" : file) + ": " + added.message());
   std::cout << "added " << *added << (*added == 1 ? " record to " : " records to ") << spec.file << "\n";
   return Status::Ok();
@@ -145,6 +146,7 @@ int fail(const std::string& message) {
 }
 
 int main(const std::vector<std::string>& args) {
+  std::ios::sync_with_stdio(false);
   bool stdoutWasClosed = false;
   if (!fileio::guardStandardDescriptors(&stdoutWasClosed)) return 1;
   // Export must then fail rather than write its CSV nowhere.

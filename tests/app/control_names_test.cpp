@@ -13,9 +13,15 @@
 #include "app/about_form.h"
 #include "app/app_shell.h"
 #include "app/gettingstarted_form.h"
+#include "app/help/glossary_form.h"
+#include "app/help/help_form.h"
+#include "app/help/tobrinhelpmenu_form.h"
 #include "app/imageselector_form.h"
 #include "app/mainmenu_form.h"
+#include "app/preference_form.h"
+#include "app/sound_form.h"
 #include "app/splash_form.h"
+#include "app/uninstall_form.h"
 #include "screens/grid/grid_screen.h"
 #include "screens/header/header_form.h"
 #include "tests/app/app_fixture.h"
@@ -30,7 +36,8 @@ class ControlNamesTest : public QObject {
   void everyControlIsNamed_data() {
     QTest::addColumn<QString>("window");
     for (const char* window : {"splash_form", "gettingstarted_form", "mainmenu_form", "imageselector_form", "about_form",
-                               "breedlist_form", "vetlist_form", "header_form"})
+                               "breedlist_form", "vetlist_form", "header_form", "preference_form", "sound_form",
+                               "uninstall_form", "tobrinhelpmenu_form", "glossary_form", "helpstatusbar_form"})
       QTest::newRow(window) << window;
   }
 
@@ -38,10 +45,13 @@ class ControlNamesTest : public QObject {
     QFETCH(QString, window);
     TempDatabase db;
     AppShell shell(*db.data, [] {});
-    const QList<QWidget*> windows{&shell.splash(),         &shell.gettingStarted(),
-                                  &shell.mainMenu(),       &shell.imageSelector(),
-                                  &shell.about(),          &shell.lookupList("breedlist_form"),
-                                  &shell.lookupList("vetlist_form"), &shell.header()};
+    const QList<QWidget*> windows{&shell.splash(),       &shell.gettingStarted(),
+                                  &shell.mainMenu(),     &shell.imageSelector(),
+                                  &shell.about(),        &shell.lookupList("breedlist_form"),
+                                  &shell.lookupList("vetlist_form"), &shell.header(),
+                                  &shell.preferences(),  &shell.sound(),
+                                  &shell.uninstall(),    &shell.helpMenu(),
+                                  &shell.glossary(),     &shell.helpScreen("helpstatusbar_form")};
     QWidget* form = nullptr;
     for (QWidget* w : windows)
       if (w->objectName() == window) form = w;

@@ -9,6 +9,7 @@
 #include "app/asset_files.h"
 #include "app/sound_form.h"
 #include "app/sound_player.h"
+#include "tests/app/app_fixture.h"
 
 using namespace tobrin;
 
@@ -66,7 +67,8 @@ class SoundPlayerTest : public QObject {
   }
 
   void theErrorSoundPlaysWithoutAnError() {
-    Tsound_form sound;
+    test::TempDatabase db;
+    Tsound_form sound(*db.data);
     QCOMPARE(sound.soundplayer.objectName(), "soundplayer");
     QSignalSpy errors(&sound.soundplayer, &SoundPlayer::errorShown);
     sound.soundplayer.playFile(assetFile(kErrorSound));

@@ -9,10 +9,16 @@
 #include "app/about_form.h"
 #include "app/app_shell.h"
 #include "app/gettingstarted_form.h"
+#include "app/help/glossary_form.h"
+#include "app/help/help_form.h"
+#include "app/help/tobrinhelpmenu_form.h"
 #include "app/imageselector_form.h"
 #include "app/mainmenu_form.h"
+#include "app/preference_form.h"
 #include "app/sound_form.h"
 #include "app/splash_form.h"
+#include "app/uninstall_form.h"
+#include "mail/frmmain.h"
 #include "screens/doglist/doglist_form.h"
 #include "screens/find_dialog.h"
 #include "screens/grid/grid_screen.h"
@@ -42,6 +48,12 @@ QWidget* window(AppShell& shell, const QString& name) {
   if (name == "sound_form") return &shell.sound();
   if (name == "doglist_form") return &shell.dogList();
   if (name == "header_form") return &shell.header();
+  if (name == "preference_form") return &shell.preferences();
+  if (name == "uninstall_form") return &shell.uninstall();
+  if (name == "tobrinhelpmenu_form") return &shell.helpMenu();
+  if (name == "glossary_form") return &shell.glossary();
+  if (name == "helpdoglist_form") return &shell.helpScreen(name);
+  if (name == "frmMain") return &shell.mail();
   if (name.endsWith("list_form")) return &shell.lookupList(name);
   qFatal("no window %s", qPrintable(name));
 }
@@ -95,7 +107,8 @@ class WindowLifetimeTest : public QObject {
     QTest::addColumn<QString>("name");
     for (const char* name :
          {"gettingstarted_form", "mainmenu_form", "imageselector_form", "about_form", "sound_form", "doglist_form",
-          "acquiredlist_form", "breedlist_form", "statuslist_form", "vendorlist_form", "vetlist_form", "header_form"})
+          "acquiredlist_form", "breedlist_form", "statuslist_form", "vendorlist_form", "vetlist_form", "header_form",
+          "preference_form", "uninstall_form", "tobrinhelpmenu_form", "glossary_form", "helpdoglist_form", "frmMain"})
       QTest::newRow(name) << name;
   }
 

@@ -1,6 +1,7 @@
 // Measures the table store on a 200,000-record "dogs" table against plain tools reading
-// the same file on the same machine: scan vs cat, locate vs grep -ci, pack vs cp, the time
-// to open the table and to select an index tag, and peak memory.
+// the same file on the same machine: scan vs cat, locate vs grep -ci, pack vs cp, a whole
+// `tobrin-db export` (process start, open, CSV to /dev/null) vs cat of the table's files, the
+// time to open the table and to select an index tag, and peak memory.
 //   bench_table [RECORDS [FOLDER]]   (with FOLDER, the table is built there and kept)
 #include <sys/resource.h>
 #include <unistd.h>
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
   bool found = true;
   const double locate = seconds([&] { found = table.locate("NAME", "zzz no such dog", {true, true}); });
   const double grep = seconds([&] { shell("LC_ALL=C grep -ci 'zzz no such dog' " + dbfPath + " > /dev/null"); });
+  const double exportCsv = seconds([&] { shell(std::string(TOBRIN_DB_PROGRAM) + " --database " + folder + " export dogs > /dev/null"); }, 5);
+  const double catFiles = seconds([&] { shell("cat " + dbfPath + " " + folder + "/dogs.DBT > /dev/null"); }, 5);
 
   Table withTag(tagged, folder);
   table.closeAll();
@@ -97,6 +100,7 @@ int main(int argc, char** argv) {
 
   row("scan NAME of every record", scan, cat, 2, "cat");
   row("case-insensitive locate, no match", locate, grep, 3, "grep -ci");
+  row("tobrin-db export dogs > /dev/null", exportCsv, catFiles, 5, "cat files");
   row("delete one record and pack", pack, cp, 3, "cp");
   std::printf("%-34s %9.1f ms   (reference: cp, then sync -d of the copy: pack is %.2fx)\n", "", cpSync * 1e3,
               pack / cpSync);

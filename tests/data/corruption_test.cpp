@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "data/mdx.h"
 #include "tests/data/temp_folder.h"
 
 namespace tobrin {
@@ -85,6 +86,67 @@ TEST_F(Corruption, GarbageAfterTheEndMarkerIsIgnored) {
   table.reset();
   ASSERT_TRUE((table = std::make_unique<Table>(testing::petsSpec(), dir.path()))->open().ok());
   EXPECT_EQ(table->recordCount(), 4);
+}
+
+TEST_F(Corruption, OpenRemovesWhatAnInterruptedAppendLeftAndSaysSo) {
+  const size_t size = dbf.size();
+  dbf.pop_back();
+  dbf += std::string(700, 'x');
+  ASSERT_TRUE(reopen().ok());
+  EXPECT_EQ(table->recovered(),
+            std::vector<std::string>{"pets.DBF: removed the 700 bytes an interrupted save left after the last record"});
+  EXPECT_EQ(testing::readFile(dir.file("pets.DBF")).size(), size);
+  EXPECT_EQ(testing::namesInOrder(*table), (std::vector<std::string>{"A", "B", "C"}));
+}
+
+TEST_F(Corruption, AnOpenThatSharesTheTableLeavesTrailingBytesToTheirWriter) {
+  ASSERT_TRUE(reopen().ok());
+  testing::writeFile(dir.file("pets.DBF"), dbf + std::string(300, 'x'));  // another holder's append under way
+  Table second(testing::petsSpec(), dir.path());
+  ASSERT_TRUE(second.open().ok());
+  EXPECT_TRUE(second.recovered().empty());
+  EXPECT_EQ(testing::readFile(dir.file("pets.DBF")).size(), dbf.size() + 300);
+}
+
+TEST_F(Corruption, OpenRebuildsAnIndexThatDoesNotMatchTheRecords) {
+  ASSERT_TRUE(reopen().ok());
+  const std::string mdxOfThree = testing::readFile(dir.file("pets.MDX"));
+  testing::addNames(*table, {"D"});
+  table.reset();
+  for (const auto& [mdx, said] : {std::pair{mdxOfThree, "pets.MDX: rebuilt, as it did not match the records"},
+                                  std::pair{std::string(), "pets.MDX: rebuilt, as it did not match the records"}}) {
+    testing::writeFile(dir.file("pets.MDX"), mdx);
+    Table t(testing::petsSpec(), dir.path());
+    ASSERT_TRUE(t.open().ok());
+    EXPECT_EQ(t.recovered(), std::vector<std::string>{said});
+    auto tags = readMdx(dir.file("pets.MDX"));
+    ASSERT_TRUE(tags.ok()) << tags.message();
+    EXPECT_EQ(tags->front().entries.size(), 4u);
+  }
+  std::remove(dir.file("pets.MDX").c_str());
+  Table t(testing::petsSpec(), dir.path());
+  ASSERT_TRUE(t.open().ok());
+  EXPECT_EQ(t.recovered(), std::vector<std::string>{"pets.MDX: rebuilt, as it was missing"});
+  t.close();
+  ASSERT_TRUE(t.open().ok());
+  EXPECT_TRUE(t.recovered().empty()) << "a sound index is left alone";
+}
+
+TEST_F(Corruption, MemoPointerBeyond32BitsIsDamageNeverFollowed) {
+  const size_t memoField = headerLength() + 1 + 20 + 6 + 20 + 14 + 8;  // NOTES of record 1
+  // 4444444444 mod 2^32 is 149476852: a pointer cut to 32 bits would name that block.
+  dbf.replace(memoField, 10, "4444444444");
+  ASSERT_TRUE(reopen().ok());
+  EXPECT_EQ(table->text("NOTES"), "");
+  auto notes = table->checkedText(table->fieldIndex("NOTES"));
+  ASSERT_FALSE(notes.ok());
+  EXPECT_EQ(notes.message(), dir.file("pets.DBF") +
+                                 ": the memo pointer \"4444444444\" is not a memo block number (field NOTES of record 1)");
+  ASSERT_TRUE(table->moveToRecNo(2));
+  ASSERT_TRUE(table->deleteRecord().ok());
+  Status packed = table->pack();
+  EXPECT_EQ(packed.message(), notes.message() + "; pack stops before changing anything");
+  EXPECT_EQ(table->recordCount(), 2);
 }
 
 TEST_F(Corruption, MemoDamageLeavesTheRestReadable) {

@@ -57,13 +57,13 @@ TEST(Crash, AppendCutAtEveryByteLosesNoSavedRecord) {
   const size_t hl = static_cast<uint8_t>(dbf0[8]) | (static_cast<uint8_t>(dbf0[9]) << 8);
   const size_t rl = static_cast<uint8_t>(dbf0[10]) | (static_cast<uint8_t>(dbf0[11]) << 8);
 
-  // The order post() writes in: memo blocks, memo header, record, table header, end marker.
+  // The order post() writes in: memo blocks, memo header, the record with the end marker
+  // after it, and last the table header's date and count, the moment the record counts.
   const std::vector<Write> writes = {
       {"pets.DBT", dbt0.size(), dbt1.substr(dbt0.size())},
       {"pets.DBT", 0, dbt1.substr(0, 4)},
-      {"pets.DBF", hl + 2 * rl, dbf1.substr(hl + 2 * rl, rl)},
+      {"pets.DBF", hl + 2 * rl, dbf1.substr(hl + 2 * rl, rl + 1)},
       {"pets.DBF", 1, dbf1.substr(1, 7)},
-      {"pets.DBF", hl + 3 * rl, dbf1.substr(hl + 3 * rl, 1)},
   };
   const std::vector<std::string> before = {"A:about A", "B:about B"};
   const std::vector<std::string> after = {"A:about A", "B:about B", "C:about C"};
@@ -79,6 +79,9 @@ TEST(Crash, AppendCutAtEveryByteLosesNoSavedRecord) {
       testing::writeFile(dir.file("pets.DBT"), dbt);
       const auto seen = contents(dir.path());
       ASSERT_TRUE(seen == before || seen == after) << "write " << w << " cut at " << cut;
+      if (w + 1 < writes.size()) {
+        ASSERT_EQ(seen, before) << "a record counts only once the header counts it";
+      }
       ++states;
     }
   }

@@ -1,5 +1,8 @@
 // Pack, empty, exclusive use and the index written beside the table.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "data/mdx.h"
 #include "tests/data/temp_folder.h"
@@ -12,32 +15,58 @@ using testing::TempFolder;
 class Maintenance : public testing::OpenPets {
  protected:
   void addWithNotes(const std::vector<std::string>& names) {
-    for (const std::string& n : names) {
-      ASSERT_TRUE(table.append().ok());
-      ASSERT_TRUE(table.setText("NAME", n).ok());
-      ASSERT_TRUE(table.setText("NOTES", "notes of " + n).ok());
-      ASSERT_TRUE(table.post().ok());
+    for (const std::string& n : names) addRecord(n, "notes of " + n);
+  }
+  void addRecord(const std::string& name, const std::string& notes) {
+    ASSERT_TRUE(table.append().ok());
+    ASSERT_TRUE(table.setText("NAME", name).ok());
+    ASSERT_TRUE(table.setText("NOTES", notes).ok());
+    ASSERT_TRUE(table.post().ok());
+  }
+  void deleteRecords(std::initializer_list<int64_t> recNos) {
+    for (int64_t r : recNos) {
+      ASSERT_TRUE(table.moveToRecNo(r));
+      ASSERT_TRUE(table.deleteRecord().ok());
     }
+  }
+  // "NAME:NOTES" of every record in record-number order.
+  std::vector<std::string> namesAndNotes() {
+    std::vector<std::string> seen;
+    for (int64_t r = 1; r <= table.recordCount(); ++r) {
+      EXPECT_TRUE(table.moveToRecNo(r));
+      seen.push_back(table.text("NAME") + ":" + table.text("NOTES"));
+    }
+    return seen;
   }
 };
 
 TEST_F(Maintenance, PackRenumbersContiguouslyAndKeepsMemos) {
   addWithNotes({"A", "B", "C", "D", "E"});
-  ASSERT_TRUE(table.moveToRecNo(3));
-  ASSERT_TRUE(table.deleteRecord().ok());
-  ASSERT_TRUE(table.moveToRecNo(1));
-  ASSERT_TRUE(table.deleteRecord().ok());
+  deleteRecords({3, 1});
   Status s = table.pack();
   ASSERT_TRUE(s.ok()) << s.message();
-  EXPECT_EQ(table.recordCount(), 3);
-  std::vector<std::string> seen;
-  for (int64_t r = 1; r <= 3; ++r) {
-    ASSERT_TRUE(table.moveToRecNo(r));
-    seen.push_back(table.text("NAME") + ":" + table.text("NOTES"));
-  }
-  EXPECT_EQ(seen, (std::vector<std::string>{"B:notes of B", "D:notes of D", "E:notes of E"}));
+  EXPECT_EQ(namesAndNotes(), (std::vector<std::string>{"B:notes of B", "D:notes of D", "E:notes of E"}));
   const auto memoSize = testing::readFile(dir.file("pets.DBT")).size();
   EXPECT_EQ(memoSize, 4u * 512) << "header and one block per memo after compaction";
+}
+
+// Deleted records' memos and replaced memos leave blocks no record uses; pack reclaims them
+// by moving memos, and every record keeps its own memo.
+TEST_F(Maintenance, PackReclaimsUnusedMemoBlocksAndKeepsEachRecordsMemo) {
+  const std::vector<std::pair<std::string, std::string>> records = {
+      {"A", std::string(1500, 'a')}, {"B", "b"}, {"C", std::string(504, 'c')}, {"D", std::string(3000, 'd')},
+      {"E", "e"}, {"F", ""}};
+  for (const auto& [name, notes] : records) addRecord(name, notes);
+  ASSERT_TRUE(table.moveToRecNo(5));
+  ASSERT_TRUE(table.edit().ok());
+  ASSERT_TRUE(table.setText("NOTES", "e, written again").ok());
+  ASSERT_TRUE(table.post().ok());
+  deleteRecords({1, 4});
+  Status s = table.pack();
+  ASSERT_TRUE(s.ok()) << s.message();
+  EXPECT_EQ(namesAndNotes(), (std::vector<std::string>{"B:b", "C:" + std::string(504, 'c'), "E:e, written again", "F:"}));
+  // Header, B, C (two blocks: its header and text fill the first exactly), E.
+  EXPECT_EQ(testing::readFile(dir.file("pets.DBT")).size(), 5u * 512);
 }
 
 TEST_F(Maintenance, PackAndEmptyRewriteTheIndex) {
@@ -73,7 +102,7 @@ TEST_F(Maintenance, PackKeepsTheHoldersAndTheSelectedTag) {
 
 TEST_F(Maintenance, BatchWritesTheIndexOnceAtItsEnd) {
   ASSERT_TRUE(table.selectTag("NAME").ok());
-  table.beginBatch();
+  ASSERT_TRUE(table.beginBatch().ok());
   testing::addNames(table, {"c", "a", "b"});
   EXPECT_EQ(table.recordCount(), 3);
   EXPECT_TRUE(readMdx(dir.file("pets.MDX"))->front().entries.empty()) << "the index waits for the batch's end";
@@ -81,10 +110,28 @@ TEST_F(Maintenance, BatchWritesTheIndexOnceAtItsEnd) {
   EXPECT_EQ(readMdx(dir.file("pets.MDX"))->front().entries.size(), 3u);
   EXPECT_EQ(testing::namesInOrder(table), (std::vector<std::string>{"a", "b", "c"}));
 
-  table.beginBatch();
-  testing::addNames(table, {"d"});
-  table.close();  // closing ends the batch
-  EXPECT_EQ(readMdx(dir.file("pets.MDX"))->front().entries.size(), 4u);
+  ASSERT_TRUE(table.beginBatch().ok());
+  testing::addNames(table, {"d", "e"});
+  const std::string dbf = testing::readFile(dir.file("pets.DBF"));
+  table.close();  // an unfinished batch is dropped
+  EXPECT_EQ(readMdx(dir.file("pets.MDX"))->front().entries.size(), 3u);
+  EXPECT_LT(testing::readFile(dir.file("pets.DBF")).size(), dbf.size());
+  ASSERT_TRUE(table.open().ok());
+  EXPECT_EQ(table.recordCount(), 3);
+}
+
+TEST_F(Maintenance, AbandonedBatchLeavesTheFilesAsTheyWere) {
+  testing::addNames(table, {"a"});
+  const std::string dbf = testing::readFile(dir.file("pets.DBF"));
+  const std::string dbt = testing::readFile(dir.file("pets.DBT"));
+  ASSERT_TRUE(table.beginBatch().ok());
+  for (const char* name : {"b", "c"}) addRecord(name, std::string(700, 'n'));
+  EXPECT_EQ(table.recordCount(), 3);
+  table.abandonBatch();
+  EXPECT_EQ(table.recordCount(), 1);
+  EXPECT_EQ(table.text("NAME"), "a");
+  EXPECT_EQ(testing::readFile(dir.file("pets.DBF")), dbf);
+  EXPECT_EQ(testing::readFile(dir.file("pets.DBT")), dbt);
 }
 
 TEST_F(Maintenance, AnotherHolderOfTheFileBlocksPackEmptyAndExclusiveOpen) {
@@ -102,6 +149,22 @@ TEST_F(Maintenance, AnotherHolderOfTheFileBlocksPackEmptyAndExclusiveOpen) {
   EXPECT_EQ(third.openExclusive().message(), busy);
   other.close();
   EXPECT_TRUE(table.pack().ok());
+}
+
+TEST_F(Maintenance, AnotherProgramsFlockLockIsHonoured) {
+  testing::addNames(table, {"A"});
+  const int other = ::open(dir.file("pets.DBF").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(other, LOCK_SH), 0);
+  const std::string busy = table.path() + " is in use by another program";
+  EXPECT_EQ(table.pack().message(), busy);
+  Table second(testing::petsSpec(), dir.path());
+  EXPECT_TRUE(second.open().ok()) << "sharing is fine";
+  second.close();
+  table.close();
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  EXPECT_EQ(second.open().message(), busy);
+  ::close(other);
+  EXPECT_TRUE(second.openExclusive().ok());
 }
 
 TEST_F(Maintenance, ExclusiveOpenKeepsOthersOut) {

@@ -1,38 +1,21 @@
 // libFuzzer entry for the .DBF and .DBT readers: the input is split into a table file and
 // its memo file, opened, and every field of every record read, moved over and searched.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "data/table.h"
+#include "tests/fuzz/fuzz_files.h"
 
-namespace {
-
-std::string folder() {
-  static const std::string dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tobrin-fuzz-XXXXXX").string();
-    return std::string(::mkdtemp(pattern.data()));
-  }();
-  return dir;
-}
-
-void put(const std::string& path, const uint8_t* data, size_t size) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                static_cast<std::streamsize>(size));
-}
-
-}  // namespace
+using tobrin::fuzzing::folder;
+using tobrin::fuzzing::put;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The first two bytes say where the memo file starts.
   if (size < 2) return 0;
   const size_t split = std::min<size_t>(size - 2, (data[0] << 8 | data[1]));
-  put(folder() + "/t.DBF", data + 2, split);
-  put(folder() + "/t.DBT", data + 2 + split, size - 2 - split);
+  put("t.DBF", data + 2, split);
+  put("t.DBT", data + 2 + split, size - 2 - split);
   tobrin::Table table(folder() + "/t.DBF");
   if (!table.open().ok()) return 0;
   for (table.first(); table.recordCount() > 0 && !table.eof(); table.next()) {

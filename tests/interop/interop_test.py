@@ -20,6 +20,8 @@ ROWS = [
      "NOTES": "Prix: 5 € — “fine”"},
     {"NAME": "Max", "AGE": "", "WEIGHT": "", "PRICE": "", "BORN": "", "NOTES": "x" * 1500},
     {"NAME": "bella", "AGE": "32767", "WEIGHT": "-0.25", "PRICE": "-3.5", "BORN": "2024-02-29", "NOTES": ""},
+    # Perl XBase reads a memo whose header and text fill exactly the last block as undefined.
+    {"NAME": "Last", "AGE": "1", "WEIGHT": "1", "PRICE": "1.00", "BORN": "2000-01-01", "NOTES": "y" * 504},
 ]
 failures = []
 

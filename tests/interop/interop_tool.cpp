@@ -37,6 +37,8 @@ const std::vector<std::vector<std::string>> kRows = {
     {"Ärger Zoë", "-2", "0.1", "0", "1999-12-31", "Prix: 5 € — “fine”"},
     {"Max", "", "", "", "", std::string(1500, 'x')},
     {"bella", "32767", "-0.25", "-3.5", "2024-02-29", ""},
+    // Header and text fill exactly one block, the last of the memo file.
+    {"Last", "1", "1", "1.00", "2000-01-01", std::string(504, 'y')},
 };
 
 int fail(const Status& s) {

@@ -17,7 +17,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QtTest>
 #include <map>
 
@@ -146,8 +145,10 @@ class BackupTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Remembered folders go to a configuration folder of this run alone, so test runs side by
+  // side never share the file.
   void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
+    qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
     QCoreApplication::setOrganizationName(QStringLiteral("tobrin-test"));
     QCoreApplication::setApplicationName(QStringLiteral("maintenance_backup_test"));
     QSettings().clear();
@@ -463,6 +464,9 @@ class BackupTest : public QObject {
     u.form.errorbtn->click();
     QVERIFY(!u.form.errorpanel->isVisible());
   }
+
+ private:
+  QTemporaryDir config_;
 };
 
 QTEST_MAIN(BackupTest)

@@ -200,6 +200,33 @@ INSTANTIATE_TEST_SUITE_P(
         ParseError{"surrogate", "NAME\n\n\xED\xA0\x80\n", "line 3: the text is not UTF-8 (save the file as UTF-8)"}),
     testing::caseName<ParseError>);
 
+TEST(Csv, ReaderRefusesARowLongerThanItsLimitBeforeReadingOn) {
+  std::istringstream in("NAME\nshort\n\"" + std::string(5000, 'x') + "\n" + std::string(100, 'y'));
+  CsvReader reader(in, 1000);
+  CsvRow row;
+  ASSERT_TRUE(*reader.next(row));
+  ASSERT_TRUE(*reader.next(row));
+  EXPECT_EQ(row.cells, std::vector<std::string>{"short"});
+  auto more = reader.next(row);
+  ASSERT_FALSE(more.ok());
+  EXPECT_EQ(more.message(), "line 3: the row is longer than 1000 bytes, more than any record can hold (is this a CSV file?)");
+}
+
+TEST(Csv, ImportReadsAStreamLargerThanItsBuffer) {
+  TempFolder dir;
+  testing::createTable(dir.path(), testing::petsSpec());
+  Table table(testing::petsSpec(), dir.path());
+  ASSERT_TRUE(table.open().ok());
+  std::string csv = "NAME,NOTES\n";
+  for (int i = 0; i < 3000; ++i) csv += "dog" + std::to_string(i) + ",\"" + std::string(40, 'n') + "\n\"\n";
+  auto added = importCsv(table, csv);
+  ASSERT_TRUE(added.ok()) << added.message();
+  EXPECT_EQ(*added, 3000);
+  ASSERT_TRUE(table.moveToRecNo(3000));
+  EXPECT_EQ(table.text("NAME"), "dog2999");
+  EXPECT_EQ(table.text("NOTES"), std::string(40, 'n') + "\n");
+}
+
 TEST(Csv, ParsesRowsWithTheirLines) {
   auto rows = parseCsv("A,B\r\n\"x\ny\",\r\n\r\n,\"\"\"\"");
   ASSERT_TRUE(rows.ok()) << rows.message();
@@ -265,7 +292,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"not an amount", "PRICE\n$5\n", "line 2, field PRICE: \"$5\" is not an amount"},
         Refusal{"not a date", "NAME,BORN\nA,2021-04-30\nB,\"3,4\"\nC,2021-02-30\n", "line 3, field BORN: \"3,4\" is not a date (YYYY-MM-DD)"},
         Refusal{"impossible date after memo lines", "NOTES,BORN\n\"a\nb\",2021-01-01\nx,2021-02-30\n", "line 4, field BORN: \"2021-02-30\" is not a date (YYYY-MM-DD)"},
-        Refusal{"bad quoting", "NAME\nA\n\"B\n", "line 3: a quoted value is never closed"}),
+        Refusal{"bad quoting", "NAME\nA\n\"B\n", "line 3: a quoted value is never closed"},
+        Refusal{"year 0", "NAME,BORN\nA,2000-01-01\nB,0000-12-31\n", "line 3, field BORN: \"0000-12-31\" is not a date (YYYY-MM-DD)"},
+        Refusal{"negative year", "NAME,NOTES,BORN\nA,memo,2000-01-01\nB,,-001-01-01\n", "line 3, field BORN: \"-001-01-01\" is not a date (YYYY-MM-DD)"}),
     testing::caseName<Refusal>);
 
 TEST(Csv, RequiredFieldLeftEmptyIsRefusedBeforeAnythingIsWritten) {

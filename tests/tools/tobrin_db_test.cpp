@@ -2,8 +2,9 @@
 // invocation ending with status 1 and one line on stderr, never a crash.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -13,62 +14,15 @@
 #include "data/table.h"
 #include "tests/data/temp_folder.h"
 #include "tests/tools/case_name.h"
-
-extern char** environ;
+#include "tests/tools/run_db.h"
 
 namespace tobrin {
 namespace {
 
+using testing::Outcome;
+using testing::runDb;
+using testing::Stdout;
 using testing::TempFolder;
-
-struct Outcome {
-  int status = -1;  // the exit status; -1 when the program did not exit by itself
-  std::string out, err;
-};
-
-enum class Stdout { Captured, Closed };
-
-// Runs tobrin-db with `args`, `input` on its stdin and TOBRIN_DATABASE set to `database`
-// (unset when empty).
-Outcome runDb(const std::vector<std::string>& args, const std::string& input = {}, const std::string& database = {},
-              Stdout stdoutMode = Stdout::Captured) {
-  TempFolder io;
-  testing::writeFile(io.file("in"), input);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, io.file("in").c_str(), O_RDONLY, 0);
-  if (stdoutMode == Stdout::Closed) posix_spawn_file_actions_addclose(&actions, 1);
-  else posix_spawn_file_actions_addopen(&actions, 1, io.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, io.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (!std::string_view(*e).starts_with("TOBRIN_DATABASE=")) env.emplace_back(*e);
-  if (!database.empty()) env.push_back("TOBRIN_DATABASE=" + database);
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> argStrings = {TOBRIN_DB_PROGRAM};
-  argStrings.insert(argStrings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : argStrings) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  Outcome outcome;
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, TOBRIN_DB_PROGRAM, &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << TOBRIN_DB_PROGRAM << ": " << std::strerror(spawned);
-    return outcome;
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
-  outcome.out = testing::readFile(io.file("out"));
-  outcome.err = testing::readFile(io.file("err"));
-  return outcome;
-}
 
 TEST(TobrinDb, InitCheckImportExportPack) {
   TempFolder home;
@@ -143,29 +97,48 @@ TEST(TobrinDb, HelpGoesToStdout) {
   EXPECT_EQ(help.err, "");
 }
 
-TEST(TobrinDb, CheckListsProblemsAndFails) {
+TEST(TobrinDb, CheckRecoversFirstThenListsProblemsAndFails) {
   TempFolder home;
   ASSERT_EQ(runDb({"--database", home.path(), "init"}).status, 0);
   std::remove(home.file("dams.MDX").c_str());
+  std::remove(home.file("dogs.DBT").c_str());
   const Outcome check = runDb({"--database", home.path(), "check"});
   EXPECT_EQ(check.status, 1);
-  EXPECT_EQ(check.out, "dams.MDX: the production index is missing\n");
+  EXPECT_EQ(check.out, "recovered: dams.MDX: rebuilt, as it was missing\n"
+                       "dogs.DBT: the memo file is missing\n");
   EXPECT_EQ(check.err, "tobrin-db: the database in " + home.path() + " has the problems listed above\n");
 }
 
+// In args and error, "DB" stands for the database folder, "FILE" for a file holding
+// `input`, "BIG" for a CSV file holding a memo of 70 MB.
 struct BadCall {
   const char* name;
-  std::vector<std::string> args;  // "DB" stands for a new database folder, "FILE" for a file holding `input`
+  std::vector<std::string> args;
   std::string input;
   std::string error;  // the start of stderr
+  std::string untouched = "dogs.DBF";  // a table file the call must leave as it was
+  bool lockedElsewhere = false;        // another program holds a flock(2) lock on it meanwhile
 };
 
-// One new database for all the cases, none of which may change it.
+// One database for all the cases, none of which may change it. Its "dams" holds a record
+// whose memo pointer is beyond 32 bits ("4444444444"), which is damage.
 class TobrinDbRefuses : public ::testing::TestWithParam<BadCall> {
  protected:
   static void SetUpTestSuite() {
     home = new TempFolder;
     ASSERT_EQ(runDb({"--database", home->path(), "init"}).status, 0);
+    Table dams(*findTable("dams"), home->path());
+    ASSERT_TRUE(dams.open().ok());
+    ASSERT_TRUE(dams.append().ok());
+    ASSERT_TRUE(dams.setText("REG_NAME", "Bella").ok());
+    ASSERT_TRUE(dams.post().ok());
+    const size_t pointer = dams.fields()[static_cast<size_t>(dams.fieldIndex("MEMO"))].offset;
+    dams.close();
+    std::string dbf = testing::readFile(home->file("dams.DBF"));
+    const size_t headerLength = static_cast<uint8_t>(dbf[8]) | static_cast<uint8_t>(dbf[9]) << 8;
+    dbf.replace(headerLength + pointer, 10, "4444444444");
+    testing::writeFile(home->file("dams.DBF"), dbf);
+    testing::writeFile(home->file("big.csv"), "NAME,COMMENT\nRex," + std::string(70 << 20, 'x') + "\n");
   }
   static void TearDownTestSuite() {
     delete home;
@@ -178,19 +151,34 @@ TempFolder* TobrinDbRefuses::home = nullptr;
 
 TEST_P(TobrinDbRefuses, ExitsOneWithAMessage) {
   testing::writeFile(home->file("input.csv"), GetParam().input);
+  // The stand-ins as whole arguments, "DB/" before a file name, and "FILE: " or "BIG: "
+  // leading a message.
+  const auto placed = [&](std::string text) {
+    for (const auto& [token, path] : {std::pair{"FILE", home->file("input.csv")}, std::pair{"BIG", home->file("big.csv")},
+                                      std::pair{"DB", home->path()}}) {
+      if (text == token) return path;
+      for (const std::string& form : {std::string(token) + "/", std::string(token) + ": "})
+        for (size_t at = 0; (at = text.find(form, at)) != std::string::npos; at += path.size())
+          text.replace(at, std::strlen(token), path);
+    }
+    return text;
+  };
   std::vector<std::string> args = GetParam().args;
-  for (std::string& a : args) {
-    if (a == "DB") a = home->path();
-    if (a == "FILE") a = home->file("input.csv");
+  for (std::string& a : args) a = placed(a);
+  const std::string untouched = home->file(GetParam().untouched);
+  const std::string before = testing::readFile(untouched);
+  const int lock = ::open(untouched.c_str(), O_RDONLY);
+  if (GetParam().lockedElsewhere) {
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
   }
-  const std::string dogsBefore = testing::readFile(home->file("dogs.DBF"));
   const Outcome outcome = runDb(args);
+  ::close(lock);
   EXPECT_EQ(outcome.status, 1) << "stdout: " << outcome.out << "stderr: " << outcome.err;
-  EXPECT_TRUE(outcome.err.starts_with(GetParam().error)) << outcome.err;
+  EXPECT_TRUE(outcome.err.starts_with(placed(GetParam().error))) << outcome.err;
   if (!GetParam().error.starts_with("Usage")) {
     EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
   }
-  EXPECT_EQ(testing::readFile(home->file("dogs.DBF")), dogsBefore);
+  EXPECT_EQ(testing::readFile(untouched), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -216,7 +204,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"unknown column", {"--database", "DB", "import", "Dogs", "FILE"}, "NAME,WINGS\nRex,2\n", "tobrin-db: "},
         BadCall{"binary file", {"--database", "DB", "import", "dogs", "FILE"}, std::string("\x00\xFF\xFE\x01", 4),
                 "tobrin-db: "},
-        BadCall{"empty file", {"--database", "DB", "import", "dogs", "FILE"}, "", "tobrin-db: "}),
+        BadCall{"empty file", {"--database", "DB", "import", "dogs", "FILE"}, "", "tobrin-db: "},
+        BadCall{"memo pointer beyond 32 bits", {"--database", "DB", "export", "dams"}, "",
+                "tobrin-db: DB/dams.DBF: the memo pointer \"4444444444\" is not a memo block number (field MEMO of "
+                "record 1)\n", "dams.DBF"},
+        BadCall{"pack with a memo pointer beyond 32 bits", {"--database", "DB", "pack", "dams"}, "",
+                "tobrin-db: DB/dams.DBF: the memo pointer \"4444444444\" is not a memo block number (field MEMO of "
+                "record 1); pack stops before changing anything\n", "dams.DBF"},
+        BadCall{"memo longer than a memo may be", {"--database", "DB", "import", "dogs", "BIG"}, "",
+                "tobrin-db: BIG: line 2, field COMMENT: the memo is 73400320 bytes long; a memo holds at most 64 MB\n"},
+        BadCall{"date before year 1", {"--database", "DB", "import", "dams", "FILE"}, "REG_NAME,BIRTH\nRex,-001-01-01\n",
+                "tobrin-db: FILE: line 2, field BIRTH: \"-001-01-01\" is not a date (YYYY-MM-DD)\n", "dams.DBF"},
+        BadCall{"date after year 9999", {"--database", "DB", "import", "dams", "FILE"}, "REG_NAME,BIRTH\nRex,10000-01-01\n",
+                "tobrin-db: FILE: line 2, field BIRTH: \"10000-01-01\" is not a date (YYYY-MM-DD)\n", "dams.DBF"},
+        BadCall{"endless zeros", {"--database", "DB", "import", "dogs", "/dev/zero"}, "",
+                "tobrin-db: /dev/zero: line 1: the text holds a NUL character, which CSV text never does\n"},
+        BadCall{"import into a table another program holds with flock",
+                {"--database", "DB", "import", "dogs", "FILE"}, "NAME\nRex\n",
+                "tobrin-db: DB/dogs.DBF is in use by another program\n", "dogs.DBF", true},
+        BadCall{"pack of a table another program holds with flock", {"--database", "DB", "pack", "breeds"}, "",
+                "tobrin-db: DB/breeds.DBF is in use by another program\n", "breeds.DBF", true}),
     testing::caseName<BadCall>);
 
 TEST(TobrinDb, ClosedStdoutFailsWithoutTouchingTheTables) {
@@ -227,6 +234,40 @@ TEST(TobrinDb, ClosedStdoutFailsWithoutTouchingTheTables) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err, "tobrin-db: the standard output cannot be written\n");
   EXPECT_EQ(testing::readFile(home.file("dogs.DBF")), before);
+}
+
+// A database on a read-only medium: a read-only file system where the test may mount one,
+// else files without write permission (which bind any user but root).
+TEST(TobrinDb, ReadOnlyDatabaseExportsAndChecksButRefusesChanges) {
+  TempFolder home;
+  const std::string db = home.file("medium");
+  std::filesystem::create_directory(db);
+  const bool mounted = ::geteuid() == 0 && ::mount("tobrin-test", db.c_str(), "tmpfs", 0, "size=16m") == 0;
+  if (!mounted && ::geteuid() == 0) GTEST_SKIP() << "root without the right to mount: nothing here is read-only to it";
+  ASSERT_EQ(runDb({"--database", db, "init"}).status, 0);
+  ASSERT_EQ(runDb({"--database", db, "import", "dams", "-"}, "REG_NAME,MEMO\nBella,a memo\n").status, 0);
+  std::string why = "it lies on a read-only file system";
+  if (mounted) {
+    ASSERT_EQ(::mount(nullptr, db.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+  } else {
+    why = "there is no permission to write it";
+    for (const auto& entry : std::filesystem::directory_iterator(db))
+      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_read);
+  }
+  const Outcome exported = runDb({"--database", db, "export", "dams"});
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_NE(exported.out.find("Bella"), std::string::npos) << exported.out;
+  EXPECT_NE(exported.out.find("a memo"), std::string::npos) << exported.out;
+  const Outcome check = runDb({"--database", db, "check"});
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  const Outcome imported = runDb({"--database", db, "import", "dams", "-"}, "REG_NAME\nCora\n");
+  EXPECT_EQ(imported.status, 1);
+  EXPECT_EQ(imported.err, "tobrin-db: " + db + "/dams.DBF: the table is open for reading only (" + why +
+                              "), so nothing in it can be changed\n");
+  const Outcome packed = runDb({"--database", db, "pack", "dams"});
+  EXPECT_EQ(packed.status, 1);
+  if (mounted) ::umount2(db.c_str(), MNT_DETACH);
+  else std::filesystem::permissions(db, std::filesystem::perms::owner_all);
 }
 
 TEST(TobrinDb, ImportErrorNamesFileLineAndField) {

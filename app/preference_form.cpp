@@ -1,0 +1,109 @@
+#include "app/preference_form.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/error_box.h"
+#include "app/named.h"
+#include "app/program_pictures.h"
+#include "data/data_module.h"
+
+namespace tobrin {
+namespace {
+
+struct Flag {
+  const char* name;
+  const char* caption;
+  const char* field;
+};
+
+constexpr Flag kFlags[] = {
+    {"flatcheckbox", "Use Flat Buttons", "FLAT"},
+    {"DBCheckBox2", "Use Photos", "PHOTO"},
+    {"DBCheckBox3", "Use Error Sound", "SOUND"},
+    {"DBCheckBox4", "Statusbar Visible", "STATUSBAR"},
+    {"DBCheckBox1", "Check for Call Names Uncheck for Registered Names", "REG_NAME"},
+    {"DBCheckBox5", "Show Hints", "HINTS"},
+};
+
+}  // namespace
+
+Tpreference_form::Tpreference_form(DataModule1& data, std::function<void()> showSound,
+                                   std::function<void()> showAbout, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint), data_(data) {
+  setObjectName(QStringLiteral("preference_form"));
+  setWindowTitle(QString());
+  setAccessibleName(QStringLiteral("Preferences"));
+
+  auto* layout = new QVBoxLayout(this);
+  for (const Flag& flag : kFlags) {
+    const QString caption = QString::fromLatin1(flag.caption);
+    auto* box = named(new QCheckBox(caption, this), flag.name, caption);
+    bindings_.push_back({box, flag.field});
+    layout->addWidget(box);
+  }
+  for (const Binding& binding : bindings_)
+    connect(binding.box, &QCheckBox::clicked, this, [this, binding] { boxClick(binding); });
+
+  const auto addChoice = [&](const char* name, const QString& caption, const char* icon,
+                             std::function<void()> opens) {
+    auto* button = named(new QToolButton(this), name, caption);
+    button->setIcon(programIcon(icon));
+    connect(button, &QToolButton::clicked, this, [opens] { opens(); });
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(QString::fromLatin1(name) + QStringLiteral("label"));
+    label->setBuddy(button);
+    auto* row = new QHBoxLayout;
+    row->addWidget(button);
+    row->addWidget(label, 1);
+    layout->addLayout(row);
+  };
+  layout->addSpacing(8);
+  addChoice("SpeedButton1", QStringLiteral("Select a Diffrent Sound"), "book", std::move(showSound));
+  addChoice("SpeedButton2", QStringLiteral("About Tobrin"), "paw", std::move(showAbout));
+
+  auto* okbtn = named(new QPushButton(QStringLiteral("OK"), this), "okbtn", QStringLiteral("OK"));
+  okbtn->setDefault(true);
+  connect(okbtn, &QPushButton::clicked, this, &Tpreference_form::okbtnClick);
+  layout->addSpacing(8);
+  layout->addWidget(okbtn, 0, Qt::AlignHCenter);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void Tpreference_form::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) FormActivate();
+}
+
+void Tpreference_form::FormActivate() {
+  Table& dogdef = data_.Dogdef;
+  if (failed(dogdef.open(), this)) return;
+  opened_ = true;
+  if (failed(dogdef.edit(), this)) return;
+  for (const Binding& binding : bindings_) binding.box->setChecked(dogdef.text(binding.field) == "y");
+}
+
+void Tpreference_form::boxClick(const Binding& binding) {
+  failed(data_.Dogdef.setText(binding.field, binding.box->isChecked() ? "y" : "n"), this);
+}
+
+void Tpreference_form::okbtnClick() {
+  if (failed(data_.Dogdef.post(), this)) return;
+  accept();
+}
+
+void Tpreference_form::done(int result) {
+  // Closing drops whatever was not saved with "OK".
+  if (opened_) {
+    data_.Dogdef.close();
+    opened_ = false;
+  }
+  QDialog::done(result);
+}
+
+}  // namespace tobrin

@@ -1,0 +1,43 @@
+#pragma once
+// preference_form: the preferences dialog. Six check boxes bound to the flags of "dogdef"
+// (checked "y", unchecked "n"), the error-sound selector and the About box. The record is
+// put into editing when the dialog opens; "OK" saves it, any other way of closing drops
+// every change made meanwhile, a sound chosen in the selector included.
+
+#include <QDialog>
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+
+namespace tobrin {
+
+class DataModule1;
+
+class Tpreference_form : public QDialog {
+  Q_OBJECT
+
+ public:
+  Tpreference_form(DataModule1& data, std::function<void()> showSound, std::function<void()> showAbout,
+                   QWidget* parent = nullptr);
+
+  void done(int result) override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  struct Binding {
+    QCheckBox* box;
+    const char* field;
+  };
+  void FormActivate();
+  void okbtnClick();
+  void boxClick(const Binding& binding);
+
+  DataModule1& data_;
+  bool opened_ = false;  // this dialog holds an open count on "dogdef"
+  std::vector<Binding> bindings_;
+};
+
+}  // namespace tobrin

@@ -1,0 +1,248 @@
+// tobrin-db stopped at every step of its writing (fault_shim.c): killed, or refused by a full
+// disk, during an import and during a pack. After each stop, Perl's XBase module reads
+// exactly the values of the table before or after the command (a peer reading at that
+// instant, before anything is recovered); `check` then passes; the table holds the whole
+// batch or none of it; and Perl walks the index tag in the engine's order.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "data/schema.h"
+#include "data/table.h"
+#include "tests/data/temp_folder.h"
+#include "tests/tools/run_db.h"
+
+namespace tobrin {
+namespace {
+
+using testing::Outcome;
+using testing::runDb;
+using testing::TempFolder;
+
+std::string perl(const std::vector<std::string>& args) {
+  std::string command = "perl " XBASE_DUMP;
+  for (const std::string& a : args) command += " '" + a + "'";
+  std::string out;
+  if (FILE* pipe = ::popen((command + " 2>&1").c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+// The live records of "dams" as Perl's XBase reads them, one JSON object a line.
+std::string perlValues(const std::string& folder) { return perl({folder + "/dams.DBF"}); }
+
+// REG_NAME of every record in the order Perl walks the tag REG_NAME of dams.MDX.
+std::vector<std::string> perlTagOrder(const std::string& folder) {
+  const std::string out = perl({folder + "/dams.DBF", folder + "/dams.MDX", "REG_NAME"});
+  std::vector<std::string> names;
+  const std::string key = "\"REG_NAME\":\"";
+  for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, at)) {
+    at += key.size();
+    names.push_back(out.substr(at, out.find('"', at) - at));
+  }
+  return names;
+}
+
+std::vector<std::string> engineTagOrder(const std::string& folder) {
+  Table dams(*findTable("dams"), folder);
+  EXPECT_TRUE(dams.open().ok());
+  EXPECT_TRUE(dams.selectTag("REG_NAME").ok());
+  return testing::namesInOrder(dams, "REG_NAME");
+}
+
+std::string exported(const std::string& folder) {
+  const Outcome o = runDb({"--database", folder, "export", "dams"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  return o.out;
+}
+
+void copyFolder(const std::string& from, const std::string& to) {
+  std::filesystem::copy(from, to, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
+std::vector<std::string> fault(const std::string& kind, long step) {
+  return {"LD_PRELOAD=" FAULT_SHIM, "TOBRIN_FAULT=" + kind + ":" + std::to_string(step)};
+}
+
+// What a peer and the engine see of a database in a settled state.
+struct Seen {
+  std::string perl, csv;
+};
+
+class StoppedAtEveryStep : public ::testing::Test {
+ protected:
+  // "dams" with memos, a deleted record and a replaced memo (so that pack has blocks to
+  // reclaim); the rows to import, with a memo spanning blocks and one of exactly 504 bytes.
+  static void SetUpTestSuite() {
+    before = new TempFolder;
+    after = new TempFolder;
+    ASSERT_EQ(runDb({"--database", before->path(), "init"}).status, 0);
+    {
+      Table dams(*findTable("dams"), before->path());
+      ASSERT_TRUE(dams.open().ok());
+      for (const char* name : {"Delta", "Bravo", "Alpha", "Charlie"}) {
+        ASSERT_TRUE(dams.append().ok());
+        ASSERT_TRUE(dams.setText("REG_NAME", name).ok());
+        ASSERT_TRUE(dams.setText("MEMO", std::string("memo of ") + name).ok());
+        ASSERT_TRUE(dams.post().ok());
+      }
+      ASSERT_TRUE(dams.moveToRecNo(2));
+      ASSERT_TRUE(dams.deleteRecord().ok());
+      ASSERT_TRUE(dams.moveToRecNo(4));
+      ASSERT_TRUE(dams.edit().ok());
+      ASSERT_TRUE(dams.setText("MEMO", "Charlie's memo, written again").ok());
+      ASSERT_TRUE(dams.post().ok());
+    }
+    csv = before->file("rows.csv");
+    testing::writeFile(csv, "REG_NAME,BIRTH,MEMO\n"
+                            "Echo,2020-01-02,\"two\nlines\"\n"
+                            "Able,,\"" + std::string(1500, 'a') + "\"\n"
+                            "Zulu,1999-12-31,\n"
+                            "Foxtrot,," + std::string(504, 'f') + "\n");
+    copyFolder(before->path(), after->path());
+    const Outcome imported = runDb({"--database", after->path(), "import", "dams", csv});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    seenBefore = {perlValues(before->path()), exported(before->path())};
+    seenAfter = {perlValues(after->path()), exported(after->path())};
+    ASSERT_NE(seenBefore.perl, seenAfter.perl);
+  }
+  static void TearDownTestSuite() {
+    delete before;
+    delete after;
+  }
+
+  // The number of steps a command makes when nothing stops it.
+  static long stepsOf(const std::string& from, const std::vector<std::string>& command) {
+    TempFolder dir, io;
+    copyFolder(from, dir.path());
+    std::vector<std::string> args = {"--database", dir.path()};
+    args.insert(args.end(), command.begin(), command.end());
+    const Outcome o = runDb(args, {}, {}, testing::Stdout::Captured,
+                            {"LD_PRELOAD=" FAULT_SHIM, "TOBRIN_FAULT_COUNT=" + io.file("count")});
+    EXPECT_EQ(o.status, 0) << o.err;
+    return std::atol(testing::readFile(io.file("count")).c_str());
+  }
+
+  // After a stop: check passes (saying what it recovered, if anything), the engine reads
+  // one of the settled states whole, Perl reads the same, and the tag order agrees.
+  static void expectSoundAfterCheck(const std::string& folder, const std::string& step) {
+    const Outcome check = runDb({"--database", folder, "check"});
+    EXPECT_EQ(check.status, 0) << step << "\n" << check.out << check.err;
+    const std::string csvNow = exported(folder);
+    const Seen& settled = csvNow == seenAfter.csv ? seenAfter : seenBefore;
+    EXPECT_EQ(csvNow, settled.csv) << step << ": neither the table before nor after";
+    EXPECT_EQ(perlValues(folder), settled.perl) << step;
+    EXPECT_EQ(perlTagOrder(folder), engineTagOrder(folder)) << step;
+  }
+
+  static TempFolder* before;
+  static TempFolder* after;
+  static std::string csv;
+  static Seen seenBefore, seenAfter;
+};
+
+TempFolder* StoppedAtEveryStep::before = nullptr;
+TempFolder* StoppedAtEveryStep::after = nullptr;
+std::string StoppedAtEveryStep::csv;
+Seen StoppedAtEveryStep::seenBefore, StoppedAtEveryStep::seenAfter;
+
+TEST_F(StoppedAtEveryStep, ImportKilled) {
+  const long steps = stepsOf(before->path(), {"import", "dams", csv});
+  ASSERT_GT(steps, 10);
+  for (long n = 1; n <= steps; ++n) {
+    const std::string step = "killed at step " + std::to_string(n) + " of " + std::to_string(steps);
+    TempFolder dir;
+    copyFolder(before->path(), dir.path());
+    const Outcome o = runDb({"--database", dir.path(), "import", "dams", csv}, {}, {}, testing::Stdout::Captured, fault("kill", n));
+    ASSERT_EQ(o.signal, SIGKILL) << step << ": " << o.err;
+    const std::string peer = perlValues(dir.path());
+    EXPECT_TRUE(peer == seenBefore.perl || peer == seenAfter.perl) << step << ": Perl reads\n" << peer;
+    expectSoundAfterCheck(dir.path(), step);
+  }
+}
+
+TEST_F(StoppedAtEveryStep, ImportOnAFullDisk) {
+  const long steps = stepsOf(before->path(), {"import", "dams", csv});
+  for (long n = 1; n <= steps; ++n) {
+    const std::string step = "disk full from step " + std::to_string(n) + " of " + std::to_string(steps);
+    TempFolder dir;
+    copyFolder(before->path(), dir.path());
+    const Outcome o = runDb({"--database", dir.path(), "import", "dams", csv}, {}, {}, testing::Stdout::Captured, fault("full", n));
+    if (o.status == 0) {
+      EXPECT_EQ(exported(dir.path()), seenAfter.csv) << step;
+    } else {
+      EXPECT_EQ(o.status, 1) << step;
+      EXPECT_NE(o.err.find("No space left on device"), std::string::npos) << step << ": " << o.err;
+      EXPECT_NE(o.err.find("(nothing was added)"), std::string::npos) << step << ": " << o.err;
+      EXPECT_EQ(perlValues(dir.path()), seenBefore.perl) << step;
+    }
+    expectSoundAfterCheck(dir.path(), step);
+  }
+}
+
+TEST_F(StoppedAtEveryStep, PackKilled) {
+  const long steps = stepsOf(after->path(), {"pack", "dams"});
+  ASSERT_GT(steps, 5);
+  for (long n = 1; n <= steps; ++n) {
+    const std::string step = "pack killed at step " + std::to_string(n) + " of " + std::to_string(steps);
+    TempFolder dir;
+    copyFolder(after->path(), dir.path());
+    const Outcome o = runDb({"--database", dir.path(), "pack", "dams"}, {}, {}, testing::Stdout::Captured, fault("kill", n));
+    ASSERT_EQ(o.signal, SIGKILL) << step << ": " << o.err;
+    // Pack changes no live record: a peer must read the same values at every instant.
+    EXPECT_EQ(perlValues(dir.path()), seenAfter.perl) << step;
+    expectSoundAfterCheck(dir.path(), step);
+    EXPECT_EQ(exported(dir.path()), seenAfter.csv) << step;
+  }
+}
+
+TEST_F(StoppedAtEveryStep, PackOnAFullDisk) {
+  const long steps = stepsOf(after->path(), {"pack", "dams"});
+  for (long n = 1; n <= steps; ++n) {
+    const std::string step = "pack with the disk full from step " + std::to_string(n) + " of " + std::to_string(steps);
+    TempFolder dir;
+    copyFolder(after->path(), dir.path());
+    const Outcome o = runDb({"--database", dir.path(), "pack", "dams"}, {}, {}, testing::Stdout::Captured, fault("full", n));
+    if (o.status != 0) {
+      EXPECT_EQ(o.status, 1) << step;
+      EXPECT_NE(o.err.find("No space left on device"), std::string::npos) << step << ": " << o.err;
+    }
+    EXPECT_EQ(perlValues(dir.path()), seenAfter.perl) << step;
+    expectSoundAfterCheck(dir.path(), step);
+    EXPECT_EQ(exported(dir.path()), seenAfter.csv) << step;
+  }
+}
+
+// A new database on a disk that fills up: no table is left half-made, so the next init
+// completes the database and it checks clean.
+TEST(InitStopped, OnAFullDiskLeavesNoHalfMadeTable) {
+  TempFolder io;
+  {
+    TempFolder dir;
+    const Outcome counted = runDb({"--database", dir.path(), "init"}, {}, {}, testing::Stdout::Captured,
+                                  {"LD_PRELOAD=" FAULT_SHIM, "TOBRIN_FAULT_COUNT=" + io.file("count")});
+    ASSERT_EQ(counted.status, 0) << counted.err;
+  }
+  const long steps = std::atol(testing::readFile(io.file("count")).c_str());
+  ASSERT_GT(steps, 100);
+  for (long n = 1; n < steps; n += steps / 12) {
+    TempFolder dir;
+    const Outcome full = runDb({"--database", dir.path(), "init"}, {}, {}, testing::Stdout::Captured, fault("full", n));
+    EXPECT_EQ(full.status, 1) << "disk full from step " << n;
+    EXPECT_NE(full.err.find("No space left on device"), std::string::npos) << full.err;
+    const Outcome again = runDb({"--database", dir.path(), "init"});
+    EXPECT_EQ(again.status, 0) << again.err;
+    const Outcome check = runDb({"--database", dir.path(), "check"});
+    EXPECT_EQ(check.status, 0) << "disk full from step " << n << "\n" << check.out;
+    EXPECT_EQ(check.out.find("recovered"), std::string::npos) << check.out;
+  }
+}
+
+}  // namespace
+}  // namespace tobrin
