@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -228,6 +229,28 @@ class RegisterScreensTest : public QObject {
     QCOMPARE(menuTexts(screen->menu("editpopup")),
              (QStringList{"Acquired List", "Breed List", "Status List", "Vendor List", "Vet or Clinic List", "",
                           "Business Header", "", "Glossary", "", "Close"}));
+  }
+
+  void everyControlIsNamed_data() {
+    addFormColumn();
+    for (const QString& form : kForms) QTest::newRow(qPrintable(form)) << form;
+  }
+  void everyControlIsNamed() {
+    QFETCH(QString, form);
+    open(form);
+    for (QWidget* w : screen->findChildren<QWidget*>()) {
+      const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                           qobject_cast<QComboBox*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+                           qobject_cast<DateBox*>(w) || qobject_cast<PictureBox*>(w);
+      // Qt's own parts of a control (a line edit inside a drop-down) carry no name of ours.
+      if (!control || w->objectName().startsWith("qt_") || w->parentWidget()->inherits("QComboBox")) continue;
+      // A date box's text part, button and calendar are reached through the box.
+      bool insideDateBox = false;
+      for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) insideDateBox |= qobject_cast<DateBox*>(p) != nullptr;
+      if (insideDateBox) continue;
+      QVERIFY2(!w->objectName().isEmpty(), qPrintable(w->metaObject()->className() + w->accessibleName()));
+      QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+    }
   }
 
   void everyPageHoldsItsOwnFields() {
