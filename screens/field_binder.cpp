@@ -113,6 +113,16 @@ void FieldBinder::fillLists() {
     Table* table = data_.table(key.first);
     if (table) list->fill(*table, key.second);
   }
+  for (const auto& bound : bound_)
+    if (bound->binding.kind == ControlKind::Lookup) (void)load(bound->binding);
+}
+
+void FieldBinder::ensureListsFilled() {
+  for (const auto& entry : lists_) entry.second->ensureFilled();
+}
+
+void FieldBinder::fillListsLater() {
+  for (const auto& entry : lists_) entry.second->setFiller([this] { fillLists(); });
 }
 
 void FieldBinder::connectControl(Bound& bound) {
@@ -424,7 +434,9 @@ Status FieldBinder::store(const FieldBinding& binding) {
       return table_.setText(field, static_cast<QComboBox*>(w)->currentText().toStdString());
     case ControlKind::Lookup: {
       auto* box = static_cast<LookupBox*>(w);
-      const int row = box->list()->row(box->currentText());
+      const QString text = box->currentText();
+      box->list()->ensureFilled();
+      const int row = box->list()->row(text);
       if (row < 0) return table_.clear(field);
       if (Table* list = data_.table(binding.listTable)) list->moveToRecNo(box->list()->recNo(row));
       return table_.setText(field, box->list()->text(row).toStdString());

@@ -64,8 +64,15 @@ class FieldBinder : public QObject {
   // The controls bound to a field (several controls may show one field).
   std::vector<const FieldBinding*> bindingsOf(const std::string& field) const;
 
-  // Reads the lists of every lookup drop-down from their (open) list tables.
+  // Reads the lists of every lookup drop-down from their (open) list tables, and shows
+  // the record's values against them again.
   void fillLists();
+  // Empties the lists and leaves their reading to fillLists() or to the first drop-down
+  // that needs its list (opened, typed into, stored from); until then the drop-downs show
+  // the record's values as they are, unmarked.
+  void fillListsLater();
+  // Reads the lists left for later, if none needed them yet.
+  void ensureListsFilled();
   LookupList* list(const std::string& table, const std::string& field) const;
 
   // Every control from the current record (empty values on a closed or empty table). A

@@ -178,6 +178,12 @@ void LookupBox::setList(LookupList* list) {
   // takes seconds when a first letter matches every dog.
   if (auto* view = qobject_cast<QListView*>(completer_->popup())) view->setUniformItemSizes(true);
   connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (!list_->isFilled()) {
+      // Reading the list shows the record's value again; the typing goes on from here.
+      list_->ensureFilled();
+      setEditText(text);
+      lineEdit()->setModified(true);
+    }
     list_->matches()->match(text);
     completer_->setCompletionPrefix(text);
     if (list_->matches()->rowCount() > 0)
@@ -196,9 +202,9 @@ void LookupBox::showValue(const QString& value) {
   setCurrentIndex(row);
   // A stored value the list lacks (a breed since taken off the breed list, a parent not in
   // the dog list) still shows, marked, so the record does not look emptied; nothing is
-  // written unless the user picks.
+  // written unless the user picks. A list not read yet marks nothing.
   if (row < 0) setEditText(value);
-  markMissing(row < 0 && !value.isEmpty());
+  markMissing(row < 0 && !value.isEmpty() && list_ && list_->isFilled());
   shown_ = value;
   lineEdit()->setModified(false);
 }
@@ -216,6 +222,7 @@ void LookupBox::setReadOnly(bool readOnly) { lineEdit()->setReadOnly(readOnly); 
 bool LookupBox::isReadOnly() const { return lineEdit()->isReadOnly(); }
 
 void LookupBox::showPopup() {
+  if (list_) list_->ensureFilled();
   open_ = true;
   picked_ = -1;
   QComboBox::showPopup();
@@ -239,8 +246,10 @@ void LookupBox::typedTextFinished() {
   // Opening the pop-up of matches takes the focus for a moment: the typing goes on.
   if (completer_ && QApplication::activePopupWidget() == completer_->popup()) return;
   lineEdit()->setModified(false);
-  if (currentText() == shown_) return;
-  emit closedUp(list_->rowIgnoringCase(currentText()));
+  const QString typed = currentText();
+  if (typed == shown_) return;
+  list_->ensureFilled();
+  emit closedUp(list_->rowIgnoringCase(typed));
 }
 
 void LookupBox::wheelEvent(QWheelEvent* event) { event->ignore(); }

@@ -15,21 +15,62 @@ void LookupList::fill(Table& list, const std::string& field) {
   entries_.clear();
   recNos_.clear();
   rows_.clear();
+  filled_ = true;
+  filler_ = nullptr;
   if (list.isOpen()) {
-    const int64_t keep = list.recNo();
     const int index = list.fieldIndex(field);
-    entries_.reserve(int(list.recordCount()));
-    recNos_.reserve(size_t(list.recordCount()));
-    for (list.first(); !list.eof(); list.next()) {
-      const QString entry = QString::fromStdString(list.text(index));
+    const auto count = list.recordCount();
+    entries_.reserve(int(count));
+    recNos_.reserve(size_t(count));
+    rows_.reserve(qsizetype(count));
+    const auto add = [this](const QString& entry, int64_t recNo) {
       // A name listed twice is found at its first row, as a search from the top would.
       if (!rows_.contains(entry)) rows_.insert(entry, int(entries_.size()));
       entries_.append(entry);
-      recNos_.push_back(list.recNo());
+      recNos_.push_back(recNo);
+    };
+    if (list.selectedTag().empty()) {
+      // In record order the list is the file itself: one pass over it in large blocks,
+      // instead of a cursor move per record.
+      std::string text;
+      const Status read = list.forEachRecord([&](int64_t recNo, std::string_view record) {
+        text.clear();
+        if (Status s = list.appendText(index, recNo, record, text); !s.ok()) return s;
+        add(QString::fromStdString(text), recNo);
+        return Status::Ok();
+      });
+      // A list that cannot be read whole is read by the cursor, as an ordered one is.
+      if (!read.ok()) {
+        entries_.clear();
+        recNos_.clear();
+        rows_.clear();
+      }
     }
-    if (keep > 0) list.moveToRecNo(keep);
+    if (entries_.isEmpty()) {
+      const int64_t keep = list.recNo();
+      for (list.first(); !list.eof(); list.next()) add(QString::fromStdString(list.text(index)), list.recNo());
+      if (keep > 0) list.moveToRecNo(keep);
+    }
   }
   endResetModel();
+}
+
+void LookupList::setFiller(std::function<void()> filler) {
+  beginResetModel();
+  matches_.clear();
+  entries_.clear();
+  recNos_.clear();
+  rows_.clear();
+  filled_ = false;
+  filler_ = std::move(filler);
+  endResetModel();
+}
+
+void LookupList::ensureFilled() {
+  if (filled_ || !filler_) return;
+  // The filler may replace itself; it runs from a copy.
+  const auto filler = filler_;
+  filler();
 }
 
 int LookupList::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(entries_.size()); }

@@ -1,11 +1,15 @@
 #pragma once
 // LookupList: the entries of one field of a list table (the dog names, the breeds), read
-// once when the screen opens and shared by every drop-down that lists them. Finding the row
+// once per opening of the screen and shared by every drop-down that lists them. A screen
+// may leave the read until the list is first needed (setFiller), so a list of many
+// thousands of dogs does not hold up the screen's first paint. Finding the row
 // of a value is a hash look-up, so a list of many thousands of dogs costs one read per
 // opening and nothing per move; typed first letters are matched by one pass over the names
 // (a further letter only looks through the names that matched before).
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include <QAbstractListModel>
@@ -25,6 +29,12 @@ class LookupList : public QAbstractListModel {
   // Every record of the open list table in its current order; the table's position is
   // kept. A closed table gives an empty list.
   void fill(Table& list, const std::string& field);
+
+  // Until filled, the list is empty and isFilled() is false; ensureFilled() then calls the
+  // filler, which fills it (and every list read with it).
+  void setFiller(std::function<void()> filler);
+  bool isFilled() const { return filled_; }
+  void ensureFilled();
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -56,6 +66,8 @@ class LookupList : public QAbstractListModel {
   QStringList entries_;
   std::vector<int64_t> recNos_;
   QHash<QString, int> rows_;
+  bool filled_ = false;
+  std::function<void()> filler_;
   Matches matches_{*this};
 };
 

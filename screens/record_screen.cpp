@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QFormLayout>
+#include <QTimer>
 #include <QWhatsThis>
 
 #include "data/data_module.h"
@@ -378,7 +379,10 @@ void RecordScreen::FormActivate() {
   }
   // The order the user chose (a find order) stays for the rest of the run.
   if (!keptTag_.empty() && check(table_->selectTag(keptTag_))) table_->first();
-  binder_->fillLists();
+  // The lists are read once the screen has painted (or when a drop-down first needs one),
+  // so a list of many thousands of dogs does not hold up the opening.
+  binder_->fillListsLater();
+  listsPending_ = true;
   setpreferences();
   browsebuttons();
   showstatus();
@@ -439,6 +443,12 @@ void RecordScreen::keyPressEvent(QKeyEvent* event) {
 }
 
 bool RecordScreen::event(QEvent* event) {
+  if (event->type() == QEvent::Paint && listsPending_) {
+    listsPending_ = false;
+    QTimer::singleShot(0, this, [this] {
+      if (!opened_.empty()) binder_->ensureListsFilled();
+    });
+  }
   // The title bar's help button opens the screen's help instead of the pointer help mode.
   if (event->type() == QEvent::EnterWhatsThisMode) {
     QWhatsThis::leaveWhatsThisMode();

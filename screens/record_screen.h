@@ -171,6 +171,7 @@ class RecordScreen : public QDialog {
   std::optional<bool> callNames_;
   std::string keptTag_;
   std::vector<Table*> opened_;
+  bool listsPending_ = false;  // opened, lookup lists not read until the first paint
 
   RecordToolBar* toolbar_ = nullptr;
   QMenu* popup_ = nullptr;

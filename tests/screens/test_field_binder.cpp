@@ -118,7 +118,9 @@ class FieldBinderTest : public QObject {
     QCOMPARE(control<QComboBox>("sex")->currentText(), QString("Female"));
     QVERIFY(!control<QCheckBox>("owned")->isChecked());
     QCOMPARE(control<QComboBox>("breed")->currentText(), QString("Fell Collie"));
-    QCOMPARE(control<QComboBox>("breed")->count(), int(db->data().Breed.recordCount()));
+    // The list is read once the screen has painted.
+    QTRY_COMPARE(control<QComboBox>("breed")->count(), int(db->data().Breed.recordCount()));
+    QCOMPARE(control<QComboBox>("breed")->currentText(), QString("Fell Collie"));
     QCOMPARE(control<QComboBox>("breed")->itemText(control<QComboBox>("breed")->count() - 1), QString("Toy Poodle X"));
     QCOMPARE(control<DateBox>("birth")->date(), std::optional<QDate>(kBirth));
     // Not focused, the box shows the field's display format.

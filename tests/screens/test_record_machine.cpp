@@ -562,12 +562,29 @@ class RecordMachineTest : public QObject {
   void lookupListIsReadOncePerOpening() {
     auto screen = open<DamProbe>();
     LookupList* list = screen->binder().list("Dogs", "NAME");
-    QCOMPARE(list->rowCount(), 4);
+    // Read once the screen has painted, not before: a long list would hold up the opening.
+    QTRY_COMPARE(list->rowCount(), 4);
     QCOMPARE(child<LookupBox>(*screen, "CallLookupBox")->model(), list);  // shared by both boxes
     screen->close();
     db->addDogs({"Zed"});
     screen->show();
-    QCOMPARE(list->rowCount(), 5);
+    QTRY_COMPARE(list->rowCount(), 5);
+  }
+
+  void lookupListIsReadWhenFirstTypedInto() {
+    auto screen = open<DamProbe>();
+    LookupList* list = screen->binder().list("Dogs", "NAME");
+    QVERIFY(!list->isFilled());
+    auto* call = child<LookupBox>(*screen, "CallLookupBox");
+    // Until the list is read the stored value shows as it is, unmarked.
+    QCOMPARE(call->currentText(), QString("Bee"));
+    QVERIFY(call->toolTip().isEmpty());
+    screen->button("editbtn")->click();
+    call->lineEdit()->selectAll();
+    QTest::keyClicks(call->lineEdit(), "Re");
+    QVERIFY(list->isFilled());
+    QCOMPARE(call->lineEdit()->text(), QString("Re"));
+    QCOMPARE(list->matches()->rowCount(), 2);  // "Rex Royal", "Rexford"
   }
 
   void twoBoxesOnOneField() {

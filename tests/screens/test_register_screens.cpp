@@ -730,7 +730,9 @@ class RegisterScreensTest : public QObject {
     open("dam_form", {{{"REG_NAME", "Lady"}, {"BREED", "Whippet"}, {"PAR_SIRE", "Gone Dog"}}});
     auto* breed = control<LookupBox>("DBLookupComboBox4");
     QCOMPARE(breed->currentText(), QString("Whippet"));
-    QVERIFY(breed->toolTip().contains("not in the list"));
+    // Marked once the list has been read, after the screen has painted.
+    QTRY_VERIFY(breed->toolTip().contains("not in the list"));
+    QCOMPARE(breed->currentText(), QString("Whippet"));
     QCOMPARE(control<LookupBox>("DBLookupComboBox2")->currentText(), QString("Gone Dog"));
     // Editing and saving without a pick keeps the stored values.
     click("editbtn");
