@@ -16,6 +16,7 @@
 #include <QWhatsThis>
 
 #include "data/data_module.h"
+#include "data/lock_state.h"
 #include "data/table.h"
 #include "reports/print_report.h"
 #include "reports/table_report_source.h"
@@ -328,7 +329,7 @@ void RecordScreen::setButtonsForState() {
   binder_->setEditable(mode_ != "Browse");
 }
 
-bool RecordScreen::locked() const { return data_.Dogsec.text("SEC") == "y" && data_.Dogsec.text("AUTH") == "b"; }
+bool RecordScreen::locked() const { return editingLocked(data_.Dogsec); }
 
 void RecordScreen::browsebuttons() { setButtonsForState(); }
 void RecordScreen::addbuttons() { setButtonsForState(); }

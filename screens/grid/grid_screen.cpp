@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "data/data_module.h"
+#include "data/lock_state.h"
 #include "data/table.h"
 #include "screens/grid/grid_view.h"
 #include "screens/grid/memo_box.h"
@@ -167,10 +168,7 @@ void GridScreen::closebtnClick() { accept(); }
 
 void GridScreen::SpeedButton1Click() { shell_.openScreen(definition_.helpForm); }
 
-bool GridScreen::locked() const {
-  const Table& sec = shell_.data().Dogsec;
-  return sec.text("SEC") == "y" && sec.text("AUTH") == "b";
-}
+bool GridScreen::locked() const { return editingLocked(shell_.data().Dogsec); }
 
 bool GridScreen::check(const Status& status) {
   if (status.ok()) return true;
