@@ -241,11 +241,7 @@ void RecordScreen::message(const QString& text) { showBox(this, BoxKind::Message
 void RecordScreen::information(const QString& text) { showBox(this, BoxKind::Information, text); }
 bool RecordScreen::confirm(const QString& text) { return showBox(this, BoxKind::Warning, text); }
 
-bool RecordScreen::check(const Status& status) {
-  if (status.ok()) return true;
-  showBox(this, BoxKind::Error, QString::fromStdString(status.message()));
-  return false;
-}
+bool RecordScreen::check(const Status& status) { return !showFailure(this, status); }
 
 void RecordScreen::warn(const QString& text) {
   if (definition_.navigation.soundFirst) playsound();

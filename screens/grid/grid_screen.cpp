@@ -170,11 +170,7 @@ void GridScreen::SpeedButton1Click() { shell_.openScreen(definition_.helpForm); 
 
 bool GridScreen::locked() const { return editingLocked(shell_.data().Dogsec); }
 
-bool GridScreen::check(const Status& status) {
-  if (status.ok()) return true;
-  showBox(this, BoxKind::Error, QString::fromStdString(status.message()));
-  return false;
-}
+bool GridScreen::check(const Status& status) { return !showFailure(this, status); }
 
 // --- rows ---
 
