@@ -311,7 +311,7 @@ void RecordScreen::applyHints(bool on) {
 
 void RecordScreen::setButtonStates(const QSet<QString>& enabled) {
   QSet<QString> usable = enabled;
-  // A button whose screen the program does not have yet would do nothing.
+  // A help or mail button whose form the shell does not offer would do nothing.
   for (const ToolButton& spec : toolbar_->specs()) {
     if (spec.action == ToolAction::Help && !offers(definition_.helpForm)) usable.remove(spec.name);
     if (spec.action == ToolAction::Mail && !offers(definition_.mailForm)) usable.remove(spec.name);

@@ -102,7 +102,8 @@ GridScreen::GridScreen(Shell& shell, GridDefinition definition, QWidget* parent)
     SpeedButton1_->setAccessibleName(QStringLiteral("Help"));
     SpeedButton1_->setText(QStringLiteral("?"));
     connect(SpeedButton1_, &QToolButton::clicked, this, &GridScreen::SpeedButton1Click);
-    SpeedButton1_->setEnabled(static_cast<bool>(shell_.opener(definition_.helpForm)));  // until its screen exists
+    // A help form the shell does not offer leaves the button disabled.
+    SpeedButton1_->setEnabled(static_cast<bool>(shell_.opener(definition_.helpForm)));
     bottom->addWidget(SpeedButton1_);
   }
   bottom->addStretch(1);
