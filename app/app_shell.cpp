@@ -23,6 +23,8 @@
 #include "screens/grid/grid_screen.h"
 #include "screens/header/header_form.h"
 #include "screens/lists/lookup_lists.h"
+#include "screens/register/register_screen.h"
+#include "screens/register/registers.h"
 
 namespace tobrin {
 namespace {
@@ -62,6 +64,10 @@ ScreenOpeners AppShell::screenOpeners() {
   };
   for (const GridDefinition& list : lookupLists())
     openers.emplace(list.formName, [this, name = list.formName] { lookupList(name).exec(); });
+  for (const RegisterDefinition* screen : registers())
+    openers.emplace(screen->formName, [this, name = screen->formName] { registerScreen(name).exec(); });
+  for (const HelpNoteDefinition* note : registerHelpNotes())
+    openers.emplace(note->formName, [this, name = note->formName] { registerHelpNote(name).exec(); });
   for (const QString& name : Thelp_form::formNames())
     openers.emplace(name, [this, name] { helpScreen(name).exec(); });
   return openers;
@@ -128,6 +134,22 @@ GridScreen& AppShell::lookupList(const QString& formName) {
     const GridDefinition* definition = tobrin::lookupList(formName);
     Q_ASSERT_X(definition, "AppShell::lookupList", "not a lookup list's form name");
     return std::make_unique<GridScreen>(*this, *definition);
+  });
+}
+
+RegisterScreen& AppShell::registerScreen(const QString& formName) {
+  return once(registers_[formName], [this, &formName] {
+    const RegisterDefinition* definition = registerDefinition(formName);
+    Q_ASSERT_X(definition, "AppShell::registerScreen", "not a register's form name");
+    return std::make_unique<RegisterScreen>(*this, *definition);
+  });
+}
+
+HelpNote& AppShell::registerHelpNote(const QString& formName) {
+  return once(helpNotes_[formName], [&formName] {
+    const HelpNoteDefinition* definition = tobrin::registerHelpNote(formName);
+    Q_ASSERT_X(definition, "AppShell::registerHelpNote", "not a register help note's form name");
+    return std::make_unique<HelpNote>(*definition);
   });
 }
 

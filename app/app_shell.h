@@ -16,6 +16,8 @@
 namespace tobrin {
 
 class GridScreen;
+class HelpNote;
+class RegisterScreen;
 class TPassword_form;
 class Tabout_form;
 class Tdeletemenu_form;
@@ -61,6 +63,10 @@ class AppShell : public Shell {
   // A lookup list by its form name ("breedlist_form"); the name must be one of them.
   GridScreen& lookupList(const QString& formName);
   Theader_form& header();
+  // A register screen (dam_form, sire_form, female_form, male_form) or one of their help
+  // notes (help01_form, help02_form) by form name; the name must be one of them.
+  RegisterScreen& registerScreen(const QString& formName);
+  HelpNote& registerHelpNote(const QString& formName);
   Tpreference_form& preferences();
   Tuninstall_form& uninstall();
   Ttobrinhelpmenu_form& helpMenu();
@@ -97,9 +103,11 @@ class AppShell : public Shell {
   std::unique_ptr<TPassword_form> password_;
   std::unique_ptr<Tsound_form> sound_;
   std::unique_ptr<Tabout_form> about_;
+  std::map<QString, std::unique_ptr<HelpNote>> helpNotes_;
   std::map<QString, std::unique_ptr<GridScreen>> lookupLists_;
   std::unique_ptr<Theader_form> header_;
   std::unique_ptr<Tdoglist_form> doglist_;
+  std::map<QString, std::unique_ptr<RegisterScreen>> registers_;
   std::unique_ptr<Tmainmenu_form> mainMenu_;
   std::unique_ptr<Timageselector_form> imageSelector_;
   std::unique_ptr<Tgettingstarted_form> gettingStarted_;

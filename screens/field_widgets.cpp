@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCompleter>
@@ -158,6 +159,9 @@ LookupBox::LookupBox(QWidget* parent) : QComboBox(parent) {
     if (open_) picked_ = row;
   });
   connect(lineEdit(), &QLineEdit::editingFinished, this, &LookupBox::typedTextFinished);
+  connect(this, &QComboBox::currentIndexChanged, this, [this](int row) {
+    if (row >= 0) markMissing(false);
+  });
 }
 
 void LookupBox::setList(LookupList* list) {
@@ -170,6 +174,9 @@ void LookupBox::setList(LookupList* list) {
   completer_->setCaseSensitivity(Qt::CaseInsensitive);
   completer_->setMaxVisibleItems(12);
   completer_->setWidget(lineEdit());
+  // All rows are one line high; without saying so the pop-up measures every match, which
+  // takes seconds when a first letter matches every dog.
+  if (auto* view = qobject_cast<QListView*>(completer_->popup())) view->setUniformItemSizes(true);
   connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
     list_->matches()->match(text);
     completer_->setCompletionPrefix(text);
@@ -187,9 +194,22 @@ void LookupBox::setList(LookupList* list) {
 void LookupBox::showValue(const QString& value) {
   const int row = list_ ? list_->row(value) : -1;
   setCurrentIndex(row);
-  if (row < 0) setEditText(QString());
-  shown_ = row < 0 ? QString() : value;
+  // A stored value the list lacks (a breed since taken off the breed list, a parent not in
+  // the dog list) still shows, marked, so the record does not look emptied; nothing is
+  // written unless the user picks.
+  if (row < 0) setEditText(value);
+  markMissing(row < 0 && !value.isEmpty());
+  shown_ = value;
   lineEdit()->setModified(false);
+}
+
+void LookupBox::markMissing(bool missing) {
+  QFont font = lineEdit()->font();
+  font.setItalic(missing);
+  lineEdit()->setFont(font);
+  const QString note = missing ? tr("\"%1\" is not in the list.").arg(currentText()) : QString();
+  setToolTip(note);
+  setAccessibleDescription(note);
 }
 
 void LookupBox::setReadOnly(bool readOnly) { lineEdit()->setReadOnly(readOnly); }
@@ -216,6 +236,8 @@ void LookupBox::finishCloseUp() {
 
 void LookupBox::typedTextFinished() {
   if (open_ || !list_ || !lineEdit()->isModified()) return;
+  // Opening the pop-up of matches takes the focus for a moment: the typing goes on.
+  if (completer_ && QApplication::activePopupWidget() == completer_->popup()) return;
   lineEdit()->setModified(false);
   if (currentText() == shown_) return;
   emit closedUp(list_->rowIgnoringCase(currentText()));

@@ -85,7 +85,7 @@ class LookupBox : public QComboBox {
 
   void setList(LookupList* list);
   LookupList* list() const { return list_; }
-  // Shows the record's value: its entry, or a blank box when the list does not hold it.
+  // Shows the record's value: its entry, or the value marked as not in the list.
   void showValue(const QString& value);
   void setReadOnly(bool readOnly);
   bool isReadOnly() const;
@@ -103,6 +103,7 @@ class LookupBox : public QComboBox {
  private:
   void finishCloseUp();
   void typedTextFinished();
+  void markMissing(bool missing);
 
   LookupList* list_ = nullptr;
   QCompleter* completer_ = nullptr;

@@ -511,11 +511,19 @@ def tool_exit(p):
     p.outlined(arrow, RED, 1.0)
 
 
+def tool_medical(p):
+    """A first-aid box: the medical records."""
+    p.outlined(Rect(3, 8, 29, 28, 2.5), PAPER)
+    p.fill(Rect(11, 4, 21, 8.5, 1.5), INK)
+    p.fill(Rect(12.8, 5.6, 19.2, 8.5, 0.8), (255, 255, 255))
+    plus(p, 16, 18, 6.5, 2.2, RED)
+
+
 TOOLBAR = (
     ("delete", tool_delete), ("first", tool_arrow("left", True)), ("previous", tool_arrow("left", False)),
     ("next", tool_arrow("right", False)), ("last", tool_arrow("right", True)), ("find", tool_find),
     ("add", tool_add), ("abort", tool_abort), ("edit", tool_edit), ("erase", tool_erase),
-    ("photo", tool_photo), ("memo", tool_memo), ("save", tool_save), ("help", tool_help),
+    ("photo", tool_photo), ("medical", tool_medical), ("memo", tool_memo), ("save", tool_save), ("help", tool_help),
     ("mail", tool_mail), ("print", tool_print), ("exit", tool_exit),
 )
 

@@ -23,8 +23,6 @@ struct HelpScreen {
 constexpr int kStandardWidth = 427;
 
 constexpr HelpScreen kScreens[] = {
-    {"help01_form", kStandardWidth, false, ""},
-    {"help02_form", kStandardWidth, false, ""},
     {"helpacquire_form", kStandardWidth, false, ""},
     {"helpaddphoto_form", kStandardWidth, false, ""},
     {"helpaddrecord_form", kStandardWidth, false, ""},

@@ -119,7 +119,7 @@ class HelpTest : public QObject {
     const QString take = QStringLiteral("Take me to the Preference Dialog Box");
     const QString show = QStringLiteral("Show me the Preference Dialog Box");
     for (const char* form :
-         {"help01_form", "help02_form", "helpacquire_form", "helpaddphoto_form", "helpaddrecord_form",
+         {"helpacquire_form", "helpaddphoto_form", "helpaddrecord_form",
           "helpeditrecord_form", "helpdeleterecord_form", "helpbreed_form", "helpstatus_form", "helpped_form",
           "helppeddiag_form", "helpmating_form", "helppup_form", "helpwaiting_form"})
       QTest::newRow(form) << form << 427 << false << QString();

@@ -187,6 +187,30 @@ class MainMenuTest : public QObject {
     menu.hide();
   }
 
+  void registerButtonsOpenTheirScreens_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("form");
+    QTest::newRow("Females, Dogs ...") << "damlbtn" << "female_form";
+    QTest::newRow("Females, Dams ...") << "SpeedButton12" << "dam_form";
+    QTest::newRow("Males, Dogs") << "sirelbtn" << "male_form";
+    QTest::newRow("Males, Sires") << "SpeedButton10" << "sire_form";
+  }
+  void registerButtonsOpenTheirScreens() {
+    QFETCH(QString, button);
+    QFETCH(QString, form);
+    Menu m;
+    Tmainmenu_form& menu = m.shell.mainMenu();
+    menu.show();
+    moveMouseOver(menu.findChild<QWidget*>("image"));
+    ModalScript script;
+    script.then(form, [](QWidget* w) { w->findChild<QAbstractButton*>("exitbtn")->click(); });
+    auto* tile = menu.findChild<QAbstractButton*>(button);
+    QVERIFY(tile->isEnabled());
+    tile->click();
+    QVERIFY(script.finished());
+    menu.hide();
+  }
+
   void exitToWindowsEndsTheProgram() {
     Menu m;
     m.form->show();

@@ -39,12 +39,38 @@ void buildRecords(const std::string& folder, const TableSpec& spec, uint32_t rec
   (void)file->sync();
 }
 
+namespace {
+
+std::string breed(uint32_t r) { return r % 2 ? "Beagle" : "Border Collie"; }
+
+const FileField& fieldNamed(const std::vector<FileField>& fields, const std::string& name) {
+  for (const FileField& f : fields)
+    if (f.name == name) return f;
+  std::fprintf(stderr, "no field %s\n", name.c_str());
+  std::exit(1);
+}
+
+}  // namespace
+
+std::string benchDogName(uint32_t n) {
+  char text[80];
+  std::snprintf(text, sizeof text, "Ch. Kennel Dog %06u of the Hills", n);
+  return text;
+}
+
 void buildDogs(const std::string& folder, const TableSpec& spec, uint32_t records) {
   buildRecords(folder, spec, records, [records](uint32_t r, std::string& record, const std::vector<FileField>& fields) {
-    char text[80];
-    std::snprintf(text, sizeof text, "Ch. Kennel Dog %06u of the Hills", (r * 7919u) % records);
-    putText(record, fields[0], text);
-    putText(record, fields[2], r % 2 ? "Beagle" : "Border Collie");
+    putText(record, fieldNamed(fields, "NAME"), benchDogName((r * 7919u) % records));
+    putText(record, fieldNamed(fields, "BREED"), breed(r));
+  });
+}
+
+void buildRegister(const std::string& folder, const TableSpec& spec, uint32_t records, uint32_t dogs) {
+  buildRecords(folder, spec, records, [dogs](uint32_t r, std::string& record, const std::vector<FileField>& fields) {
+    const uint32_t dog = (r * 104729u) % dogs;
+    putText(record, fieldNamed(fields, "REG_NAME"), benchDogName(dog));
+    putText(record, fieldNamed(fields, "CALL_NAME"), "Dog " + std::to_string(dog));
+    putText(record, fieldNamed(fields, "BREED"), breed(r));
   });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A large dog list for the benchmarks: `records` dogs with distinct names, written straight
-// into the table's file.
+// Large tables for the benchmarks, written straight into the table's file: a dog list of
+// `records` dogs with distinct names, a register whose records name dogs of that list, and
+// the record builder under both.
 
 #include <cstdint>
 #include <functional>
@@ -12,7 +13,14 @@
 
 namespace tobrin {
 
+// Dog n is named "Ch. Kennel Dog 00000n of the Hills".
+std::string benchDogName(uint32_t n);
+
 void buildDogs(const std::string& folder, const TableSpec& spec, uint32_t records);
+
+// `records` register records (dams, sires, ...) whose registered names are dogs of a dog
+// list built by buildDogs with `dogs` records, call names "Dog n", breeds alternating.
+void buildRegister(const std::string& folder, const TableSpec& spec, uint32_t records, uint32_t dogs);
 
 // Sets the fields of record r (0-based) in its bytes, which start as blanks.
 using FillRecord = std::function<void(uint32_t r, std::string& record, const std::vector<FileField>& fields)>;

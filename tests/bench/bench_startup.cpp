@@ -1,14 +1,16 @@
 // Start-up measured as whole processes, best of several runs, on a database whose dog list
-// holds 200,000 dogs:
+// holds 200,000 dogs and whose dam register holds 100,000 dams:
 //   bare      bench_bare_window, a bare Qt window: process start to its first paint;
 //   linked    for reference only: the same bare window built against every Qt library
 //             Tobrin loads (Multimedia, Network, PrintSupport), so what dynamic linking
 //             alone costs; the targets stay measured against the bare window;
 //   menu      Tobrin: process start to the main menu's first paint;
 //   doglist   Tobrin: process start to the dog list's first paint, opened from the main menu;
-//             opening the dog list is reported as its difference from the main menu's time.
+//             opening the dog list is reported as its difference from the main menu's time;
+//   dam       Tobrin: process start to the dam screen's first paint, opened from the main
+//             menu; reported likewise.
 // The child processes end the moment their window has painted.
-//   bench_startup [RECORDS]
+//   bench_startup [DOGS [DAMS]]
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -28,6 +30,7 @@
 #include "data/data_module.h"
 #include "data/new_database.h"
 #include "screens/doglist/doglist_form.h"
+#include "screens/register/register_screen.h"
 #include "tests/bench/bench_dogs.h"
 
 extern char** environ;
@@ -49,25 +52,32 @@ class EndOnPaint : public QObject {
 
 int child(const std::string& mode, const std::string& folder, int argc, char** argv) {
   QApplication app(argc, argv);
-  EndOnPaint end(mode == "menu" ? "mainmenu_form" : "doglist_form");
+  EndOnPaint end(mode == "menu" ? "mainmenu_form" : mode == "dam" ? "dam_form" : "doglist_form");
   app.installEventFilter(&end);
   tobrin::DataModule1 data(folder);
   (void)data.create();
   tobrin::AppShell shell(data, [] { QCoreApplication::exit(0); });
-  if (mode == "doglist") {
+  if (mode == "doglist" || mode == "dam") {
     // As the user's click on the tile does, once the main menu is up.
-    struct OpenDogList : QObject {
+    struct OpenScreen : QObject {
       tobrin::AppShell* shell;
+      bool dam;
       bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched->objectName() == "mainmenu_form") {
-          QTimer::singleShot(0, [s = shell] { s->dogList().exec(); });
+          QTimer::singleShot(0, [s = shell, d = dam] {
+            if (d)
+              s->registerScreen("dam_form").exec();
+            else
+              s->dogList().exec();
+          });
           qApp->removeEventFilter(this);
         }
         return false;
       }
     };
-    static OpenDogList opener;
+    static OpenScreen opener;
     opener.shell = &shell;
+    opener.dam = mode == "dam";
     app.installEventFilter(&opener);
   }
   shell.splash().showMaximized();
@@ -109,6 +119,7 @@ int main(int argc, char** argv) {
   if (argc >= 4 && std::string(argv[1]) == "--child") return child(argv[2], argv[3], argc, argv);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   const uint32_t records = argc > 1 ? static_cast<uint32_t>(std::atol(argv[1])) : 200000;
+  const uint32_t dams = argc > 2 ? static_cast<uint32_t>(std::atol(argv[2])) : 100000;
   std::string pattern = (std::filesystem::temp_directory_path() / "tobrin-bench-XXXXXX").string();
   const std::string folder = ::mkdtemp(pattern.data());
   // The single-instance lock lives in the runtime folder; give the runs one of their own.
@@ -127,12 +138,14 @@ int main(int argc, char** argv) {
       return 1;
   }
   tobrin::buildDogs(folder, *tobrin::findTable("dogs"), records);
+  tobrin::buildRegister(folder, *tobrin::findTable("dams"), dams, records);
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   const double bare = best(self, "bare", folder);
   const double linked = best(self, "linked", folder);
   const double menu = best(self, "menu", folder);
   const double doglist = best(self, "doglist", folder);
-  std::printf("dog list of %u records; best of 7 runs each\n", records);
+  const double dam = best(self, "dam", folder);
+  std::printf("dog list of %u records, dam register of %u; best of 7 runs each\n", records, dams);
   std::printf("%-40s %8.1f ms\n", "bare Qt window", bare * 1e3);
   std::printf("%-40s %8.1f ms  %5.2fx  (reference, no target)\n", "bare window with Tobrin's Qt libraries",
               linked * 1e3, linked / bare);
@@ -144,6 +157,11 @@ int main(int argc, char** argv) {
               opening * 1e3, opening / bare, opening / bare <= 2 ? "met" : "MISSED");
   std::printf("%-40s %8.1f ms  %5.2fx  (the whole road, for reference)\n", "start-up and open the dog list",
               doglist * 1e3, doglist / bare);
+  const double damOpening = dam - menu;
+  std::printf("%-40s %8.1f ms  %5.2fx  (target <= 2x) %s\n", "opening the dam screen (from the menu)",
+              damOpening * 1e3, damOpening / bare, damOpening / bare <= 2 ? "met" : "MISSED");
+  std::printf("%-40s %8.1f ms  %5.2fx  (the whole road, for reference)\n", "start-up and open the dam screen",
+              dam * 1e3, dam / bare);
   std::filesystem::remove_all(folder);
   return 0;
 }
