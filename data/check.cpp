@@ -84,8 +84,26 @@ std::string shown(std::string_view raw) {
   return "\"" + cp1252::toUtf8(visible) + "\"";
 }
 
+// A whole file as bytes. A large table is seen through a mapping, not copied into memory;
+// the mapping is read under a shared lock, so the table store (which cuts a file only
+// under its exclusive lock) cannot shorten the file beneath it. Where the file cannot be
+// mapped or locked, it is read into memory instead.
+class WholeFile {
+ public:
+  explicit WholeFile(fileio::File file, fileio::File::Mapping mapping, size_t size)
+      : file_(std::move(file)), mapping_(std::move(mapping)), size_(size) {}
+  explicit WholeFile(std::string copy) : copy_(std::move(copy)), size_(copy_.size()) {}
+  std::string_view bytes() const { return mapping_ ? std::string_view(mapping_->data(), size_) : std::string_view(copy_); }
+
+ private:
+  fileio::File file_;  // holds the lock while the mapping is read
+  std::optional<fileio::File::Mapping> mapping_;
+  std::string copy_;
+  size_t size_ = 0;
+};
+
 // Reads a whole file; nullopt (and a line) when it cannot be read.
-std::optional<std::string> readWhole(const std::string& path, Findings& f) {
+std::optional<WholeFile> readWhole(const std::string& path, Findings& f) {
   const auto fail = [&](const Status& s) {
     f.add(baseName(path), "cannot be read: " + s.message());
     return std::nullopt;
@@ -94,9 +112,12 @@ std::optional<std::string> readWhole(const std::string& path, Findings& f) {
   if (!file.ok()) return fail(file.status());
   auto size = file->size();
   if (!size.ok()) return fail(size.status());
+  if (*size > 0 && file->lock(fileio::File::Lock::Shared).ok())
+    if (auto mapping = file->map(*size); mapping.ok())
+      return WholeFile(std::move(file.value()), std::move(mapping.value()), static_cast<size_t>(*size));
   auto bytes = file->read(0, static_cast<size_t>(*size));
   if (!bytes.ok()) return fail(bytes.status());
-  return std::move(bytes.value());
+  return WholeFile(std::move(bytes.value()));
 }
 
 const char* typeName(FieldType t) {
@@ -206,21 +227,22 @@ void checkMemos(const std::string& folder, const TableSpec& spec, const dbf::Hea
     f.add(dbtName, "the memo file is missing");
     return;
   }
-  const std::optional<std::string> dbt = readWhole(path, f);
-  if (!dbt) return;
-  if (dbt->size() < memo::kHeaderFieldsSize) {
+  const std::optional<WholeFile> dbtFile = readWhole(path, f);
+  if (!dbtFile) return;
+  const std::string_view dbt = dbtFile->bytes();
+  if (dbt.size() < memo::kHeaderFieldsSize) {
     f.add(dbtName, "the memo file header is cut short");
     return;
   }
   const bool dbase4 = header.version != dbf::kVersionDbase3Memo &&
-                      static_cast<uint8_t>((*dbt)[memo::kOffsetVersion]) != memo::kDbase3Version;
-  uint32_t blockSize = dbase4 ? le16(*dbt, memo::kOffsetBlockSize) : memo::kDefaultBlockSize;
+                      static_cast<uint8_t>(dbt[memo::kOffsetVersion]) != memo::kDbase3Version;
+  uint32_t blockSize = dbase4 ? le16(dbt, memo::kOffsetBlockSize) : memo::kDefaultBlockSize;
   if (blockSize == 0) blockSize = memo::kDefaultBlockSize;
   if (blockSize < memo::kSmallestBlockSize) {
     f.add(dbtName, "the memo block size " + std::to_string(blockSize) + " is not usable");
     return;
   }
-  const uint64_t blocks = (dbt->size() + blockSize - 1) / blockSize;
+  const uint64_t blocks = (dbt.size() + blockSize - 1) / blockSize;
 
   for (uint32_t r = 1; r <= records; ++r)
     for (const FileField* field : memoFields) {
@@ -241,7 +263,7 @@ void checkMemos(const std::string& folder, const TableSpec& spec, const dbf::Hea
       }
       if (!dbase4) continue;
       const uint64_t at = static_cast<uint64_t>(*block) * blockSize;
-      const std::string_view memo = std::string_view(*dbt).substr(at);
+      const std::string_view memo = dbt.substr(at);
       if (!memo.starts_with(memo::kDbase4Signature) || memo.size() < memo::kDbase4MemoHeader) {
         f.addRepeated(name, "memo pointers to blocks that begin no memo",
                       where + "memo block " + std::to_string(*block) + " of " + dbtName + " does not begin a memo");
@@ -357,9 +379,10 @@ std::vector<std::string> checkTable(const std::string& folder, const TableSpec& 
     return f.finish();
   }
   checkInterruptedRewrite(folder, spec, path, name, f);
-  const std::optional<std::string> dbf = readWhole(path, f);
-  if (!dbf) return f.finish();
-  auto header = dbf::parseHeader(*dbf, name);
+  const std::optional<WholeFile> dbfFile = readWhole(path, f);
+  if (!dbfFile) return f.finish();
+  const std::string_view dbf = dbfFile->bytes();
+  auto header = dbf::parseHeader(dbf, name);
   if (!header.ok()) {
     // The header's messages begin with the name already.
     const std::string& message = header.message();
@@ -367,11 +390,11 @@ std::vector<std::string> checkTable(const std::string& folder, const TableSpec& 
     return f.finish();
   }
   checkLayout(spec, *header, name, f);
-  const uint32_t records = checkRecordCount(*header, *dbf, name, f);
-  checkDeletionFlags(*header, *dbf, records, name, f);
-  checkValues(*header, *dbf, records, name, f);
-  checkMemos(folder, spec, *header, *dbf, records, name, f);
-  checkIndex(folder, spec, *header, *dbf, records, f);
+  const uint32_t records = checkRecordCount(*header, dbf, name, f);
+  checkDeletionFlags(*header, dbf, records, name, f);
+  checkValues(*header, dbf, records, name, f);
+  checkMemos(folder, spec, *header, dbf, records, name, f);
+  checkIndex(folder, spec, *header, dbf, records, f);
   return f.finish();
 }
 

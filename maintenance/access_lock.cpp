@@ -4,13 +4,6 @@
 
 namespace tobrin {
 
-LockState lockState(const Table& sec) {
-  if (sec.text("SEC") != "y") return LockState::Off;
-  return sec.text("AUTH") == "e" ? LockState::Authorised : LockState::Locked;
-}
-
-bool editingLocked(const Table& sec) { return sec.text("SEC") == "y" && sec.text("AUTH") == "b"; }
-
 bool passwordIsRight(const Table& sec, const Secret& typed) {
   const std::string hash = sec.text("PWHASH");
   if (!hash.empty()) return passwordMatchesHash(typed, hash);

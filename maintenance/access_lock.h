@@ -1,8 +1,5 @@
 #pragma once
-// The access lock kept in the one record of "sec":
-//   SEC "n"               Off         full editing
-//   SEC "y", AUTH "b"     Locked      browse and print only
-//   SEC "y", AUTH "e"     Authorised  full editing until the end of the run
+// Setting and checking the access lock (data/lock_state.h says what its states mean).
 // The password is kept only as its hash (PWHASH). A table written before PWHASH existed
 // may hold it in clear in PW; that one is accepted as typed and replaced by its hash in
 // the save that follows the first successful check.
@@ -10,18 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "data/lock_state.h"
 #include "data/status.h"
 #include "maintenance/password_hash.h"
 
 namespace tobrin {
 
 class Table;
-
-enum class LockState { Off, Locked, Authorised };
-
-LockState lockState(const Table& sec);
-// Restore and bulk deletion need editing rights: refused while Locked.
-bool editingLocked(const Table& sec);
 
 // Whether the typed password is the lock's: against PWHASH, or against a clear PW of an
 // older table when PWHASH is empty.

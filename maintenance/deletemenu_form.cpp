@@ -123,10 +123,7 @@ void Tdeletemenu_form::DeletebtnClick() {
                 QStringLiteral("Deleted \"%1\" Cannot be Recovered. Click Yes to Continue Deleting List?")
                     .arg(QString::fromLatin1(row.confirmation)))) {
       Table* table = data_.table(row.table);
-      if (Status s = emptyTable(*table); !s.ok()) {
-        showBox(this, BoxKind::Error, QString::fromStdString(s.message()));
-        return;
-      }
+      if (showFailure(this, emptyTable(*table))) return;
       showBox(this, BoxKind::Message, QStringLiteral("\"%1\" were Deleted.").arg(result));
     } else {
       showBox(this, BoxKind::Message, QStringLiteral("Delete \"%1\" was Aborted.").arg(result));

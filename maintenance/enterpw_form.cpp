@@ -38,7 +38,7 @@ void Tenterpw_form::showEvent(QShowEvent* event) {
   enterpwpassword->setFocus();
   Table& sec = data_.Dogsec;
   if (!sec.isOpen())
-    if (Status s = sec.open(); !s.ok()) showBox(this, BoxKind::Error, QString::fromStdString(s.message()));
+    showFailure(this, sec.open());
 }
 
 void Tenterpw_form::okbtnClick() {
@@ -46,11 +46,7 @@ void Tenterpw_form::okbtnClick() {
   Secret typed;
   takeSecret(enterpwpassword, typed);
   if (passwordIsRight(sec, typed)) {
-    if (Status s = writeLock(sec, "n", "b", migrationFor(sec, typed)); !s.ok()) {
-      showBox(this, BoxKind::Error, QString::fromStdString(s.message()));
-    } else {
-      hooks_.showLock("n");
-    }
+    if (!showFailure(this, writeLock(sec, "n", "b", migrationFor(sec, typed)))) hooks_.showLock("n");
   }
   accept();
 }

@@ -55,19 +55,13 @@ void TPassword_form::okbtnClick() {
     Password->setFocus();
     return;
   }
-  if (Status s = writeLock(sec, "", "e", migrationFor(sec, typed)); !s.ok()) {
-    showBox(this, BoxKind::Error, QString::fromStdString(s.message()));
-    return;
-  }
-  if (Status s = sec.refresh(); !s.ok()) showBox(this, BoxKind::Error, QString::fromStdString(s.message()));
+  if (showFailure(this, writeLock(sec, "", "e", migrationFor(sec, typed)))) return;
+  showFailure(this, sec.refresh());
   accept();
 }
 
 void TPassword_form::browsebtnClick() {
-  if (Status s = writeLock(data_.Dogsec, "", "b"); !s.ok()) {
-    showBox(this, BoxKind::Error, QString::fromStdString(s.message()));
-    return;
-  }
+  if (showFailure(this, writeLock(data_.Dogsec, "", "b"))) return;
   accept();
 }
 

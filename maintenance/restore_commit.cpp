@@ -110,15 +110,10 @@ Status commitRestore(DataModule1& data, const FileSet& restore) {
   return status;
 }
 
-// The table store's recovery reports what it did for messages; a restore has its own.
-template <typename Report>
-Status recoverQuietly(Status (*recover)(const std::string&, Report*), const std::string& stem) {
-  Report report{};
-  return recover(stem, &report);
-}
-
+// What the recovery did is not reported: a restore gives its own messages.
 Status finishInterruptedRestore(const std::string& folder) {
-  return recoverQuietly(&rewrite::recover, journalStem(folder));
+  std::string what;
+  return rewrite::recover(journalStem(folder), &what);
 }
 
 }  // namespace tobrin

@@ -84,10 +84,7 @@ void Tsecurity_form::deactivatebtnClick() {
     return;
   }
   hooks_.showLock("n");
-  if (Status s = writeLock(sec, "n", "b"); !s.ok()) {
-    showBox(this, BoxKind::Error, QString::fromStdString(s.message()));
-    return;
-  }
+  if (showFailure(this, writeLock(sec, "n", "b"))) return;
   accept();
 }
 

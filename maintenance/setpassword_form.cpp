@@ -53,10 +53,7 @@ void Tsetpassword_form::okbtnClick() {
     password1->setFocus();
     return;
   }
-  if (Status s = writeLock(data_.Dogsec, "y", "b", &first); !s.ok()) {
-    showBox(this, BoxKind::Error, QString::fromStdString(s.message()));
-    return;
-  }
+  if (showFailure(this, writeLock(data_.Dogsec, "y", "b", &first))) return;
   hooks_.showLock("y");
   accept();
 }

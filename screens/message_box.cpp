@@ -15,6 +15,12 @@ BoxInterceptor& interceptor() {
 
 void setBoxInterceptor(BoxInterceptor replacement) { interceptor() = std::move(replacement); }
 
+bool showFailure(QWidget* parent, const Status& status) {
+  if (status.ok()) return false;
+  showBox(parent, BoxKind::Error, QString::fromStdString(status.message()));
+  return true;
+}
+
 bool showBox(QWidget* parent, BoxKind kind, const QString& text) {
   if (interceptor()) return interceptor()(kind, text);
   const QString title = QApplication::applicationDisplayName();

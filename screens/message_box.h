@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include "data/status.h"
+
 class QWidget;
 
 namespace tobrin {
@@ -16,6 +18,8 @@ enum class BoxKind { Message, Information, Warning, Error, Confirm };
 
 // Returns true when the user answered OK or Yes.
 bool showBox(QWidget* parent, BoxKind kind, const QString& text);
+// Shows the message of a failed step in an error box; returns true when `status` failed.
+bool showFailure(QWidget* parent, const Status& status);
 
 // While set, showBox calls the interceptor instead of showing a window and returns its
 // answer. Pass an empty function to restore real boxes.

@@ -17,6 +17,7 @@
 #include <QWhatsThis>
 
 #include "data/data_module.h"
+#include "data/lock_state.h"
 #include "data/table.h"
 #include "reports/print_report.h"
 #include "reports/table_report_source.h"
@@ -241,11 +242,7 @@ void RecordScreen::message(const QString& text) { showBox(this, BoxKind::Message
 void RecordScreen::information(const QString& text) { showBox(this, BoxKind::Information, text); }
 bool RecordScreen::confirm(const QString& text) { return showBox(this, BoxKind::Warning, text); }
 
-bool RecordScreen::check(const Status& status) {
-  if (status.ok()) return true;
-  showBox(this, BoxKind::Error, QString::fromStdString(status.message()));
-  return false;
-}
+bool RecordScreen::check(const Status& status) { return !showFailure(this, status); }
 
 void RecordScreen::warn(const QString& text) {
   if (definition_.navigation.soundFirst) playsound();
@@ -315,7 +312,7 @@ void RecordScreen::applyHints(bool on) {
 
 void RecordScreen::setButtonStates(const QSet<QString>& enabled) {
   QSet<QString> usable = enabled;
-  // A button whose screen the program does not have yet would do nothing.
+  // A help or mail button whose form the shell does not offer would do nothing.
   for (const ToolButton& spec : toolbar_->specs()) {
     if (spec.action == ToolAction::Help && !offers(definition_.helpForm)) usable.remove(spec.name);
     if (spec.action == ToolAction::Mail && !offers(definition_.mailForm)) usable.remove(spec.name);
@@ -329,7 +326,7 @@ void RecordScreen::setButtonsForState() {
   binder_->setEditable(mode_ != "Browse");
 }
 
-bool RecordScreen::locked() const { return data_.Dogsec.text("SEC") == "y" && data_.Dogsec.text("AUTH") == "b"; }
+bool RecordScreen::locked() const { return editingLocked(data_.Dogsec); }
 
 void RecordScreen::browsebuttons() { setButtonsForState(); }
 void RecordScreen::addbuttons() { setButtonsForState(); }

@@ -30,7 +30,7 @@ struct MenuEntry {
     None,          // shown, does nothing
     About,         // the About box
     Open,          // the screen of form name `target` (help screens, lists, mail); disabled
-                   // while the program has no such screen
+                   // when the shell offers no screen of that name
     PrintCurrent,  // the report's page of the current record
     PrintAll,      // every page of the report
     Find,          // the find dialog, as the find button

@@ -28,10 +28,10 @@ class Shell {
   virtual void showImageSelector(QWidget* parent) = 0;
   virtual void showAbout(QWidget* parent) = 0;
 
-  // What shows the screen of that form name modally, or an empty function while the
-  // program has no such screen; the controls that would open it are then disabled.
+  // What shows the screen of that form name modally, or an empty function for a form name
+  // the program offers no screen for; the controls that would open it are then disabled.
   virtual std::function<void()> opener(const QString& formName) = 0;
-  // Shows that screen; false when the program has no such screen yet.
+  // Shows that screen; false when the program offers no screen of that name.
   bool openScreen(const QString& formName) {
     const std::function<void()> show = opener(formName);
     if (show) show();

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "data/data_module.h"
+#include "data/lock_state.h"
 #include "data/table.h"
 #include "screens/grid/grid_view.h"
 #include "screens/grid/memo_box.h"
@@ -101,7 +102,8 @@ GridScreen::GridScreen(Shell& shell, GridDefinition definition, QWidget* parent)
     SpeedButton1_->setAccessibleName(QStringLiteral("Help"));
     SpeedButton1_->setText(QStringLiteral("?"));
     connect(SpeedButton1_, &QToolButton::clicked, this, &GridScreen::SpeedButton1Click);
-    SpeedButton1_->setEnabled(static_cast<bool>(shell_.opener(definition_.helpForm)));  // until its screen exists
+    // A help form the shell does not offer leaves the button disabled.
+    SpeedButton1_->setEnabled(static_cast<bool>(shell_.opener(definition_.helpForm)));
     bottom->addWidget(SpeedButton1_);
   }
   bottom->addStretch(1);
@@ -167,16 +169,9 @@ void GridScreen::closebtnClick() { accept(); }
 
 void GridScreen::SpeedButton1Click() { shell_.openScreen(definition_.helpForm); }
 
-bool GridScreen::locked() const {
-  const Table& sec = shell_.data().Dogsec;
-  return sec.text("SEC") == "y" && sec.text("AUTH") == "b";
-}
+bool GridScreen::locked() const { return editingLocked(shell_.data().Dogsec); }
 
-bool GridScreen::check(const Status& status) {
-  if (status.ok()) return true;
-  showBox(this, BoxKind::Error, QString::fromStdString(status.message()));
-  return false;
-}
+bool GridScreen::check(const Status& status) { return !showFailure(this, status); }
 
 // --- rows ---
 

@@ -33,11 +33,6 @@ const std::vector<FieldBinding> kBindings = {
     {.objectName = "EMAILedit", .field = "EMAIL", .caption = "E-mail Address"},
 };
 
-bool failedStep(const Status& status, QWidget* parent) {
-  if (status.ok()) return false;
-  showBox(parent, BoxKind::Error, QString::fromStdString(status.message()));
-  return true;
-}
 
 }  // namespace
 
@@ -92,17 +87,17 @@ void Theader_form::showEvent(QShowEvent* event) {
 // The one record goes straight into editing; on an empty table that starts it.
 void Theader_form::FormActivate() {
   Table& headers = data_.Hdrs;
-  if (failedStep(headers.open(), this)) return;
+  if (showFailure(this, headers.open())) return;
   open_ = true;
   headers.first();
-  if (failedStep(headers.edit(), this)) return;
+  if (showFailure(this, headers.edit())) return;
   binder_->setEditable(true);
-  if (failedStep(binder_->load(), this)) return;
+  if (showFailure(this, binder_->load())) return;
   binder_->widget(kBindings.front().objectName)->setFocus();
 }
 
 void Theader_form::savebtnClick() {
-  if (failedStep(data_.Hdrs.post(), this)) return;
+  if (showFailure(this, data_.Hdrs.post())) return;
   accept();
 }
 

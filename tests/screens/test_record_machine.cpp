@@ -647,7 +647,7 @@ class RecordMachineTest : public QObject {
     QStringList texts;
     for (QAction* action : popup->actions()) texts << action->text();
     QCOMPARE(texts, (QStringList{"Breed List", "", "Glossary", "Close"}));
-    QVERIFY(!popup->actions().at(2)->isEnabled());  // no glossary screen yet
+    QVERIFY(!popup->actions().at(2)->isEnabled());  // the shell offers no glossary screen
     QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(5, 200), screen->mapToGlobal(QPoint(5, 200)));
     QCoreApplication::sendEvent(screen.get(), &right);
     QTRY_VERIFY(popup->isVisible());
