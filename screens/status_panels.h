@@ -30,7 +30,7 @@ class StatusPanels : public QFrame {
   std::vector<QLabel*> panels_;
 };
 
-// The record position as the spec words it: "Record 3 of 12", or its empty form.
+// The record position as the status bar words it: "Record 3 of 12", or its empty form.
 QString recordPosition(const StatusBarSpec& spec, int64_t recNo, int64_t count, bool adding);
 
 }  // namespace tobrin
