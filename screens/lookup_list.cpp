@@ -11,10 +11,7 @@ LookupList::~LookupList() = default;
 
 void LookupList::fill(Table& list, const std::string& field) {
   beginResetModel();
-  matches_.clear();
-  entries_.clear();
-  recNos_.clear();
-  rows_.clear();
+  clearEntries();
   filled_ = true;
   filler_ = nullptr;
   if (list.isOpen()) {
@@ -40,11 +37,7 @@ void LookupList::fill(Table& list, const std::string& field) {
         return Status::Ok();
       });
       // A list that cannot be read whole is read by the cursor, as an ordered one is.
-      if (!read.ok()) {
-        entries_.clear();
-        recNos_.clear();
-        rows_.clear();
-      }
+      if (!read.ok()) clearEntries();
     }
     if (entries_.isEmpty()) {
       const int64_t keep = list.recNo();
@@ -55,12 +48,16 @@ void LookupList::fill(Table& list, const std::string& field) {
   endResetModel();
 }
 
-void LookupList::setFiller(std::function<void()> filler) {
-  beginResetModel();
+void LookupList::clearEntries() {
   matches_.clear();
   entries_.clear();
   recNos_.clear();
   rows_.clear();
+}
+
+void LookupList::setFiller(std::function<void()> filler) {
+  beginResetModel();
+  clearEntries();
   filled_ = false;
   filler_ = std::move(filler);
   endResetModel();

@@ -63,6 +63,8 @@ class LookupList : public QAbstractListModel {
   Matches* matches() { return &matches_; }
 
  private:
+  void clearEntries();
+
   QStringList entries_;
   std::vector<int64_t> recNos_;
   QHash<QString, int> rows_;
