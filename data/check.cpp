@@ -404,6 +404,7 @@ std::vector<std::string> recoverDatabase(const std::string& folder) {
     if (!fileio::exists(fileio::findInFolder(folder, spec.file + ".DBF"))) continue;
     Table table(spec, folder);
     if (!table.open().ok()) continue;
+    if (!table.isReadOnly()) (void)table.verifyIndex();
     lines.insert(lines.end(), table.recovered().begin(), table.recovered().end());
   }
   return lines;

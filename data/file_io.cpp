@@ -234,6 +234,18 @@ Status rename(const std::string& from, const std::string& to) {
   return Status::Ok();
 }
 
+std::optional<int64_t> modifiedNanoseconds(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+Status touch(const std::string& path) {
+  if (::utimensat(AT_FDCWD, path.c_str(), nullptr, 0) != 0)
+    return Status::Error(path + ": cannot set its modification time: " + errnoText(errno));
+  return Status::Ok();
+}
+
 std::string folderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";

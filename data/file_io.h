@@ -10,6 +10,7 @@
 // process apart, and they vanish when the process dies.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +87,11 @@ bool exists(const std::string& path);
 Status remove(const std::string& path);          // missing is fine
 Status rename(const std::string& from, const std::string& to);
 Status syncFolder(const std::string& folder);
+// The file's last modification time in nanoseconds since 1970, as its file system keeps it
+// (often in steps of a clock tick, two seconds on FAT); nullopt when there is no such file.
+std::optional<int64_t> modifiedNanoseconds(const std::string& path);
+// Sets the file's modification time to now, by the file system's clock.
+Status touch(const std::string& path);
 std::string folderOf(const std::string& path);
 std::string errnoText(int err);
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/file_io.h"
 #include "data/mdx_format.h"
 
 namespace tobrin {
@@ -350,8 +351,9 @@ struct Node {
 // or an error after at most one visit per page.
 class MdxParser {
  public:
-  MdxParser(const std::string& path, std::string bytes)
-      : path_(path), bytes_(std::move(bytes)), used_(bytes_.size() / fmt::kPageSize, false) {}
+  // `bytes` is the whole file; with withKeys false only its header and tag headers are read.
+  MdxParser(const std::string& path, std::string_view bytes, bool withKeys)
+      : path_(path), bytes_(bytes), withKeys_(withKeys), used_(bytes_.size() / fmt::kPageSize, false) {}
 
   Result<std::vector<MdxTag>> tags() {
     if (bytes_.size() < fmt::kHeaderSize)
@@ -432,6 +434,7 @@ class MdxParser {
       return damaged(label + "keys of " + std::to_string(tag.keyLength) + " bytes in items of " +
                      std::to_string(itemBytes) + " bytes do not fit its nodes");
 
+    if (!withKeys_) return tag;
     if (Status walked = walk(tag, get32(bytes_, header + fmt::kRootPageAt), itemBytes, label);
         !walked.ok())
       return walked;
@@ -466,8 +469,8 @@ class MdxParser {
       if (top.leaf) {
         for (std::size_t i = 0; i < top.keyCount; ++i) {
           const std::size_t item = items + i * itemBytes;
-          MdxEntry entry{bytes_.substr(item + fmt::kItemPointerSize,
-                                       static_cast<std::size_t>(tag.keyLength)),
+          MdxEntry entry{std::string(bytes_.substr(item + fmt::kItemPointerSize,
+                                                   static_cast<std::size_t>(tag.keyLength))),
                          get32(bytes_, item)};
           if (entry.recNo == 0)
             return damaged(label + "page " + std::to_string(top.page) + " holds record number 0");
@@ -488,7 +491,8 @@ class MdxParser {
   }
 
   const std::string& path_;
-  std::string bytes_;
+  std::string_view bytes_;
+  bool withKeys_;
   std::size_t blockBytes_ = 0;
   std::vector<bool> used_;  // one flag per page: already read as header, tag header or node
 };
@@ -504,7 +508,20 @@ Status writeMdx(const std::string& path, std::string_view dbfStem, const std::ve
 Result<std::vector<MdxTag>> readMdx(const std::string& path) {
   Result<std::string> bytes = readFile(path);
   if (!bytes.ok()) return bytes.status();
-  return MdxParser(path, std::move(bytes.value())).tags();
+  return MdxParser(path, bytes.value(), true).tags();
+}
+
+// Maps the file rather than reading it: only the pages of the header and the tag headers
+// are touched, however large the trees are.
+Result<std::vector<MdxTag>> readMdxTags(const std::string& path) {
+  auto file = fileio::File::open(path, false);
+  if (!file.ok()) return Status::Error("Cannot read index file " + path + ": " + file.message() + ".");
+  auto size = file->size();
+  if (!size.ok()) return size.status();
+  if (*size < fmt::kHeaderSize) return MdxParser(path, std::string_view(), false).tags();
+  auto mapped = file->map(*size);
+  if (!mapped.ok()) return mapped.status();
+  return MdxParser(path, std::string_view(mapped->data(), static_cast<std::size_t>(*size)), false).tags();
 }
 
 }  // namespace tobrin

@@ -1,8 +1,8 @@
 #pragma once
 // The production index (.MDX) of a dBASE IV table: one file holding every index tag of
-// the table as a B-tree. Tobrin never trusts an .MDX it finds (the cursor order is rebuilt
-// from the records on open); it writes one after every post, pack and empty so that other
-// dBASE tools see valid tags.
+// the table as a B-tree. Tobrin never reads its order from an .MDX (the cursor order is
+// built from the records); it writes one after every post, pack and empty so that other
+// dBASE tools see valid tags, and rebuilds one it finds out of step with the records.
 
 #include <cstdint>
 #include <string>
@@ -34,5 +34,9 @@ Status writeMdx(const std::string& path, std::string_view dbfStem, const std::ve
 // Reads every tag back, walking each B-tree in key order (tools and tests).
 // A malformed file gives an error naming the file and the fault, never a crash.
 Result<std::vector<MdxTag>> readMdx(const std::string& path);
+
+// The tags' names, fields and key lengths, checked as readMdx checks them, without their
+// keys (entries stays empty): a look at the header pages, whatever the file's size.
+Result<std::vector<MdxTag>> readMdxTags(const std::string& path);
 
 }  // namespace tobrin

@@ -82,6 +82,30 @@ struct Table::Impl {
     std::optional<MemoFile::Mark> memo;
   } start;
 
+  // The file through a read-only mapping, kept while the table is open: mapping a large
+  // table costs (page by page) as much as scanning it, and unmapping nearly as much again,
+  // so the open's scan and every later scan share one, and it goes when the table closes.
+  // Remapped when the records outgrow it; dropped whenever the file is closed or replaced.
+  std::optional<fileio::File::Mapping> mapping;
+  uint64_t mappedLength = 0;
+
+  // The file's bytes up to the end of the last record, or null when the system cannot map it.
+  const char* mappedRecords() {
+    const uint64_t length = recordOffset(physical + 1);
+    if (!mapping || mappedLength < length) {
+      dropMapping();
+      auto mapped = dbf.map(length);
+      if (!mapped.ok()) return nullptr;
+      mapping.emplace(std::move(mapped.value()));
+      mappedLength = length;
+    }
+    return mapping->data();
+  }
+  void dropMapping() {
+    mapping.reset();
+    mappedLength = 0;
+  }
+
   uint32_t windowFirst = 0;  // record number of the first record in `window`
   uint32_t windowCount = 0;
   std::string window;
@@ -149,9 +173,9 @@ struct Table::Impl {
   Status scanBlocks(Fn fn) {
     if (physical == 0) return Status::Ok();
     const uint32_t per = std::max<uint32_t>(1, kScanBytes / header.recordLength);
-    if (auto mapped = dbf.map(recordOffset(physical + 1)); mapped.ok()) {
+    if (const char* mapped = mappedRecords()) {
       for (uint32_t first = 1; first <= physical; first += per)
-        if (Status s = fn(first, std::min(per, physical - first + 1), mapped->data() + recordOffset(first)); !s.ok())
+        if (Status s = fn(first, std::min(per, physical - first + 1), mapped + recordOffset(first)); !s.ok())
           return s;
       return Status::Ok();
     }
@@ -276,6 +300,7 @@ Status Table::openFiles() {
     if (!what.empty()) {
       m.recovered.push_back(baseName(path_) + ": " + what);
       // The files may have been renamed: open the one that now bears the name.
+      m.dropMapping();
       auto reopened = fileio::File::openForUse(path_, &m.readOnlyWhy);
       if (!reopened.ok()) return reopened.status();
       m.dbf = std::move(reopened.value());
@@ -287,7 +312,8 @@ Status Table::openFiles() {
   }
   if (Status s = loadAll(); !s.ok()) return s;
   if (!alone) return Status::Ok();
-  if (Status s = repairIndex(); !s.ok()) return s;
+  // After an interrupted write the index is compared with the records whatever its date.
+  if (Status s = repairIndex(!m.recovered.empty()); !s.ok()) return s;
   return m.dbf.lock(fileio::File::Lock::Shared);
 }
 
@@ -392,6 +418,7 @@ void Table::closeAll() {
   if (!impl_) return;
   Impl& m = *impl_;
   if (m.batch) abandonBatch();
+  m.dropMapping();
   m.dbf.close();
   m.memo.reset();
   m.order.clear();
@@ -1013,6 +1040,8 @@ Status Table::commitAppends() {
   if (index.empty()) return Status::Ok();
   if (Status r = fileio::rename(rewrite::temporaryPath(mdxPath), mdxPath); !r.ok())
     return Status::Error(r.message() + " (the records are saved; the index is rebuilt when the table is next opened)");
+  // The count was written after the index: date the index after it.
+  markIndexCurrent(mdxPath);
   return Status::Ok();
 }
 
@@ -1080,7 +1109,9 @@ Status Table::writeIndex() {
   if (Status s = m.scanAll([&](uint32_t r, std::string_view rec) { index.add(rec, r); }); !s.ok()) return s;
   const std::string mdxPath = withExtension(path_, ".MDX");
   if (Status s = index.write(rewrite::temporaryPath(mdxPath), stemName(path_)); !s.ok()) return s;
-  return fileio::rename(rewrite::temporaryPath(mdxPath), mdxPath);
+  if (Status s = fileio::rename(rewrite::temporaryPath(mdxPath), mdxPath); !s.ok()) return s;
+  markIndexCurrent(mdxPath);
+  return Status::Ok();
 }
 
 // Whether the index file holds each tag with exactly one key per record, equal to that
@@ -1090,12 +1121,8 @@ bool Table::indexMatches(const std::string& mdxPath) {
   Impl& m = *impl_;
   auto onDisk = readMdx(mdxPath);
   if (!onDisk.ok()) return false;
-  std::optional<fileio::File::Mapping> records;
-  if (m.physical > 0) {
-    auto mapped = m.dbf.map(m.recordOffset(m.physical + 1));
-    if (!mapped.ok()) return false;
-    records.emplace(std::move(mapped.value()));
-  }
+  const char* records = m.physical > 0 ? m.mappedRecords() : nullptr;
+  if (m.physical > 0 && !records) return false;
   for (const TagSpec& want : spec_->tags) {
     const auto tag = std::find_if(onDisk->begin(), onDisk->end(), [&](const MdxTag& t) { return upper(t.name) == upper(want.name); });
     const int index = fieldIndex(want.field);
@@ -1108,27 +1135,72 @@ bool Table::indexMatches(const std::string& mdxPath) {
       if (e.recNo < 1 || e.recNo > m.physical || seen[e.recNo]) return false;
       seen[e.recNo] = true;
       if (i > 0 && std::tie(tag->entries[i - 1].key, tag->entries[i - 1].recNo) > std::tie(e.key, e.recNo)) return false;
-      const char* bytes = records->data() + m.recordOffset(e.recNo) + static_cast<size_t>(f.offset);
+      const char* bytes = records + m.recordOffset(e.recNo) + static_cast<size_t>(f.offset);
       if (e.key != std::string_view(bytes, static_cast<size_t>(f.width))) return false;
     }
   }
   return true;
 }
 
+// Whether the index may be out of step with the records, judged without reading it whole.
+// It is in step when it was built from the records after their last change, and every
+// change to a .DBF (a save of ours, a foreign program's write, a save a crash cut short,
+// a repair) leaves the .DBF's modification time at or after the index's until an index
+// built from those records replaces it (markIndexCurrent()). So an index is taken as it
+// stands only when it is strictly newer than the .DBF and its header and tags are whole
+// and the ones the schema declares. Equal times count as stale: a clock tick is coarse,
+// and a record written in the same tick as the index must not pass.
+bool Table::indexMayBeStale(const std::string& mdxPath) const {
+  const auto indexTime = fileio::modifiedNanoseconds(mdxPath);
+  const auto tableTime = fileio::modifiedNanoseconds(path_);
+  if (!indexTime || !tableTime || *indexTime <= *tableTime) return true;
+  auto tags = readMdxTags(mdxPath);
+  if (!tags.ok()) return true;
+  for (const TagSpec& want : spec_->tags) {
+    const auto tag = std::find_if(tags->begin(), tags->end(), [&](const MdxTag& t) { return upper(t.name) == upper(want.name); });
+    const int index = fieldIndex(want.field);
+    if (tag == tags->end() || index < 0 || upper(tag->field) != upper(want.field) ||
+        tag->keyLength != fields_[static_cast<size_t>(index)].width)
+      return true;
+  }
+  return false;
+}
+
+// Dates the index after the records it was just built from or compared with, so that the
+// next open can take it as it stands (indexMayBeStale()). Should this fail, the next open
+// compares the index with the records once more: slower, never wrong.
+void Table::markIndexCurrent(const std::string& mdxPath) { (void)fileio::touch(mdxPath); }
+
 // An index that is missing, unreadable or out of step with the records (a crash between a
-// save and its index update, an older program's half-written file) is written anew.
-Status Table::repairIndex() {
+// save and its index update, an older or foreign program's write) is written anew. Unless
+// `evenIfCurrent`, one that looks current is not compared key by key with the records.
+Status Table::repairIndex(bool evenIfCurrent) {
   IndexBuilder index(spec_, *this);
   if (index.empty()) return Status::Ok();
   Impl& m = *impl_;
   const std::string mdxPath = withExtension(path_, ".MDX");
   const bool present = fileio::exists(mdxPath);
-  if (present && indexMatches(mdxPath)) return Status::Ok();
+  if (present && !evenIfCurrent && !indexMayBeStale(mdxPath)) return Status::Ok();
+  if (present && indexMatches(mdxPath)) {
+    markIndexCurrent(mdxPath);
+    return Status::Ok();
+  }
   if (Status s = m.scanAll([&](uint32_t r, std::string_view rec) { index.add(rec, r); }); !s.ok()) return s;
   if (Status s = index.write(rewrite::temporaryPath(mdxPath), stemName(path_)); !s.ok()) return s;
   if (Status s = fileio::rename(rewrite::temporaryPath(mdxPath), mdxPath); !s.ok()) return s;
+  markIndexCurrent(mdxPath);
   m.recovered.push_back(baseName(mdxPath) + (present ? ": rebuilt, as it did not match the records" : ": rebuilt, as it was missing"));
   return Status::Ok();
+}
+
+Status Table::verifyIndex() {
+  if (Status s = requireOpen(); !s.ok()) return s;
+  if (Status s = requireWritable(); !s.ok()) return s;
+  Impl& m = *impl_;
+  if (Status s = m.dbf.lock(fileio::File::Lock::Exclusive); !s.ok()) return s;
+  Status s = repairIndex(true);
+  if (!m.exclusive) (void)m.dbf.lock(fileio::File::Lock::Shared);
+  return s;
 }
 
 // Writes the table anew (its live records, or none) with its index under temporary names
@@ -1223,6 +1295,8 @@ Status Table::rewriteFiles(bool keepRecords) {
     closeAll();
     return s;
   }
+  // Compacting the memos rewrote memo pointers in the new .DBF after its index was written.
+  if (hasIndex) markIndexCurrent(finals.back());
   m.exclusive = exclusive;
   openCount_ = holders;
   if (!tag.empty())

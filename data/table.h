@@ -16,8 +16,10 @@
 // refused with a message that says why. An open that can have the files to itself for a
 // moment (no other holder) first finishes what an interrupted write left: a pack or empty
 // cut short is finished or undone, bytes an interrupted append left after the last record
-// are removed, and an index that does not match the records is rebuilt. recovered() lists
-// what it did.
+// are removed, and an index that does not match the records is rebuilt. An index dated
+// after the table's last change is taken as it stands (reading a large index whole would
+// cost more than the rest of the open); verifyIndex() compares it key by key all the same.
+// recovered() lists what was done.
 //
 // Strings in and out are UTF-8; the files hold Windows-1252.
 
@@ -76,6 +78,9 @@ class Table {
   bool isOpen() const;
   int openCount() const { return openCount_; }
   bool isReadOnly() const;
+  // Compares the index with every record, however current it looks, and rebuilds it when
+  // they differ (adding to recovered()). Needs the table to itself for the moment.
+  Status verifyIndex();
   // What the last open() recovered, a line each, led by the file's name ("dams.MDX: ...").
   const std::vector<std::string>& recovered() const;
   Status refresh();         // re-read the header (another program may have appended)
@@ -174,7 +179,9 @@ class Table {
   Status requireWritable() const;
   Status openFiles();
   Status dropCutAppend();
-  Status repairIndex();
+  Status repairIndex(bool evenIfCurrent = false);
+  bool indexMayBeStale(const std::string& mdxPath) const;
+  void markIndexCurrent(const std::string& mdxPath);
   bool indexMatches(const std::string& mdxPath);
   Status markAppends();
   Status commitAppends();

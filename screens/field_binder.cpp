@@ -121,8 +121,12 @@ void FieldBinder::ensureListsFilled() {
   for (const auto& entry : lists_) entry.second->ensureFilled();
 }
 
-void FieldBinder::fillListsLater() {
-  for (const auto& entry : lists_) entry.second->setFiller([this] { fillLists(); });
+void FieldBinder::fillListsLater(std::function<void()> openTables) {
+  for (const auto& entry : lists_)
+    entry.second->setFiller([this, openTables] {
+      if (openTables) openTables();
+      fillLists();
+    });
 }
 
 void FieldBinder::connectControl(Bound& bound) {

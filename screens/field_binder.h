@@ -69,8 +69,8 @@ class FieldBinder : public QObject {
   void fillLists();
   // Empties the lists and leaves their reading to fillLists() or to the first drop-down
   // that needs its list (opened, typed into, stored from); until then the drop-downs show
-  // the record's values as they are, unmarked.
-  void fillListsLater();
+  // the record's values as they are, unmarked. `openTables` runs first when they are read.
+  void fillListsLater(std::function<void()> openTables = {});
   // Reads the lists left for later, if none needed them yet.
   void ensureListsFilled();
   LookupList* list(const std::string& table, const std::string& field) const;

@@ -42,8 +42,7 @@ bool numericField(const FieldSpec& field) {
 DateBox::DateBox(QWidget* parent)
     : QWidget(parent),
       editor_(new QLineEdit(this)),
-      dropButton_(new QToolButton(this)),
-      calendar_(new QCalendarWidget(this)) {
+      dropButton_(new QToolButton(this)) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
@@ -54,15 +53,9 @@ DateBox::DateBox(QWidget* parent)
   dropButton_->setArrowType(Qt::DownArrow);
   dropButton_->setFocusPolicy(Qt::NoFocus);
   dropButton_->setAccessibleName(tr("Open calendar"));
-  calendar_->setWindowFlags(Qt::Popup);
-  calendar_->setAccessibleName(tr("Calendar"));
-  calendar_->hide();
-  calendar_->installEventFilter(this);
   editor_->installEventFilter(this);
 
   connect(dropButton_, &QToolButton::clicked, this, &DateBox::dropDown);
-  connect(calendar_, &QCalendarWidget::clicked, this, &DateBox::pick);
-  connect(calendar_, &QCalendarWidget::activated, this, &DateBox::pick);
   connect(editor_, &QLineEdit::editingFinished, this, [this] {
     if (!editor_->isModified()) return;
     editor_->setModified(false);
@@ -118,8 +111,32 @@ std::optional<std::optional<QDate>> DateBox::parse(const QString& text) {
   return std::optional<QDate>(date);
 }
 
+// A calendar is a large widget and a screen has several date boxes, seldom opened: each is
+// built when its box first drops down.
+QCalendarWidget* DateBox::calendar() {
+  if (calendar_) return calendar_;
+  calendar_ = new QCalendarWidget(this);
+  calendar_->setWindowFlags(Qt::Popup);
+  calendar_->setObjectName(calendarName_);
+  calendar_->setAccessibleName(calendarAccessibleName_.isEmpty() ? tr("Calendar") : calendarAccessibleName_);
+  calendar_->hide();
+  calendar_->installEventFilter(this);
+  connect(calendar_, &QCalendarWidget::clicked, this, &DateBox::pick);
+  connect(calendar_, &QCalendarWidget::activated, this, &DateBox::pick);
+  return calendar_;
+}
+
+void DateBox::nameCalendar(const QString& objectName, const QString& accessibleName) {
+  calendarName_ = objectName;
+  calendarAccessibleName_ = accessibleName;
+  if (calendar_) {
+    calendar_->setObjectName(objectName);
+    calendar_->setAccessibleName(accessibleName);
+  }
+}
+
 void DateBox::dropDown() {
-  if (calendar_->isVisible()) return;
+  if (calendar()->isVisible()) return;
   calendar_->setSelectedDate(date_.value_or(QDate::currentDate()));
   calendar_->adjustSize();
   calendar_->move(mapToGlobal(QPoint(0, height())));
@@ -127,7 +144,7 @@ void DateBox::dropDown() {
 }
 
 void DateBox::pick(const QDate& date) {
-  if (!calendar_->isVisible()) dropDown();
+  if (!calendar()->isVisible()) dropDown();
   calendar_->setProperty("picked", date);
   calendar_->hide();
 }

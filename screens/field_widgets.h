@@ -50,6 +50,10 @@ class DateBox : public QWidget {
   static std::optional<std::optional<QDate>> parse(const QString& text);
   static QString shortForm(const QDate& date);
 
+  // The drop-down calendar, built on first use; nameCalendar() names it before or after.
+  QCalendarWidget* calendar();
+  void nameCalendar(const QString& objectName, const QString& accessibleName);
+
   // Opens and closes the calendar as a user would (tests use pick()).
   void dropDown();
   void pick(const QDate& date);
@@ -66,7 +70,9 @@ class DateBox : public QWidget {
 
   QLineEdit* editor_;
   QToolButton* dropButton_;
-  QCalendarWidget* calendar_;
+  QCalendarWidget* calendar_ = nullptr;
+  QString calendarName_;
+  QString calendarAccessibleName_;
   std::optional<QDate> date_;
   QString displayFormat_;
   bool pickerOnly_ = false;

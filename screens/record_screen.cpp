@@ -1,5 +1,6 @@
 #include "screens/record_screen.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <QApplication>
@@ -92,8 +93,6 @@ RecordScreen::RecordScreen(Shell& shell, ScreenDefinition definition, QWidget* p
   column->addWidget(statusbar_);
   if (definition_.popupMenu) popup_ = buildMenu(*definition_.popupMenu);
 
-  findDialog_ = new FindDialog(this);
-  connect(findDialog_, &FindDialog::findRequested, this, [this](const QString& text) { findDialogFind(text); });
 
   binder_ = new FieldBinder(data_, *table_, this);
   binder_->setHooks({
@@ -378,11 +377,22 @@ void RecordScreen::FormActivate() {
   if (!keptTag_.empty() && check(table_->selectTag(keptTag_))) table_->first();
   // The lists are read once the screen has painted (or when a drop-down first needs one),
   // so a list of many thousands of dogs does not hold up the opening.
-  binder_->fillListsLater();
+  binder_->fillListsLater([this] { openListTables(); });
   listsPending_ = true;
   setpreferences();
   browsebuttons();
   showstatus();
+}
+
+void RecordScreen::openListTables() {
+  // Not once the screen has closed: nothing would close them again.
+  if (opened_.empty()) return;
+  for (const std::string& name : definition_.listTables) {
+    Table* table = data_.table(name);
+    if (!table || std::find(opened_.begin(), opened_.end(), table) != opened_.end()) continue;
+    if (!check(table->open())) continue;
+    opened_.push_back(table);
+  }
 }
 
 void RecordScreen::done(int result) {
@@ -391,7 +401,7 @@ void RecordScreen::done(int result) {
 }
 
 void RecordScreen::FormClose() {
-  findDialog_->hide();
+  if (findDialog_) findDialog_->hide();
   if (table_->isOpen()) keptTag_ = table_->selectedTag();
   for (auto it = opened_.rbegin(); it != opened_.rend(); ++it) (*it)->close();
   opened_.clear();
@@ -463,7 +473,7 @@ void RecordScreen::contextMenuEvent(QContextMenuEvent* event) {
 // --- handlers ---
 
 void RecordScreen::addbtnClick() {
-  findDialog_->hide();
+  if (findDialog_) findDialog_->hide();
   mode_ = "Add";
   showstatus();
   if (!check(table_->append())) {
@@ -476,7 +486,7 @@ void RecordScreen::addbtnClick() {
 }
 
 void RecordScreen::editbtnClick() {
-  findDialog_->hide();
+  if (findDialog_) findDialog_->hide();
   if (!check(table_->edit())) return;
   mode_ = "Edit";
   showstatus();
@@ -561,12 +571,21 @@ void RecordScreen::findbtnClick() {
     information(definition_.texts.noRecordsToFind);
     return;
   }
-  findDialog_->show();
+  findDialog()->show();
   findDialog_->raise();
 }
 
+// Most openings never search, and the dialog costs as much to build as a page of boxes.
+FindDialog* RecordScreen::findDialog() {
+  if (!findDialog_) {
+    findDialog_ = new FindDialog(this);
+    connect(findDialog_, &FindDialog::findRequested, this, [this](const QString& text) { findDialogFind(text); });
+  }
+  return findDialog_;
+}
+
 void RecordScreen::findDialogFind(const QString& text) {
-  findDialog_->hide();
+  if (findDialog_) findDialog_->hide();
   // Find moves to another record, which would drop a record being added or edited.
   if (mode_ != "Browse") return;
   const bool found = table_->locate(findfield_, text.toStdString(), {.caseInsensitive = true, .partialKey = true});

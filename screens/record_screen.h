@@ -53,7 +53,7 @@ class RecordScreen : public QDialog {
   FieldBinder& binder() const { return *binder_; }
   QToolButton* button(const QString& name) const;
   StatusPanels* statusbar() const { return statusbar_; }
-  FindDialog* findDialog() const { return findDialog_; }
+  FindDialog* findDialog();  // built on first use
   QWidget* body() const { return body_; }
   QMenu* helpmenu() const;
   QMenu* printermenu() const;
@@ -150,6 +150,7 @@ class RecordScreen : public QDialog {
 
  private:
   void buildPanels();
+  void openListTables();
   QMenu* buildMenu(const MenuSpec& menu);
   void runMenuEntry(const MenuEntry& entry);
   void runToolButton(const ToolButton& button);

@@ -186,6 +186,11 @@ struct ScreenDefinition {
   QString statusName;                     // {name} of the status bar: "Doglist"
   std::string mainTable;                  // data-module object: "Dogs"
   std::vector<std::string> otherTables;   // opened and closed with the screen, "Dogdef" included
+  // Tables the lookup lists read and nothing else needs before the user picks from them:
+  // opened when the lists are read (after the first paint, or when a drop-down first needs
+  // its list), so a dog list of many thousands does not hold up the opening; closed with
+  // the screen.
+  std::vector<std::string> listTables;
   std::string findField;                  // default find field: "name"; empty: none
   std::string callNameFindField;          // with the name mode on call names, Find searches this
   std::string findTag;                    // index tag the find button selects first; empty: none

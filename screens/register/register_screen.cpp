@@ -1,6 +1,5 @@
 #include "screens/register/register_screen.h"
 
-#include <QCalendarWidget>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QTabWidget>
@@ -159,7 +158,8 @@ ScreenDefinition screenDefinition(const RegisterDefinition& kind) {
   s.formName = kind.formName;
   s.statusName = kind.statusName;
   s.mainTable = kind.table;
-  s.otherTables = {"Dogs", "Reg", "Dogdef", "Breed", "Disp", "Obtained"};
+  s.otherTables = {"Reg", "Dogdef"};
+  s.listTables = {"Dogs", "Breed", "Disp", "Obtained"};
   // In call-name mode the first box fills CALL_NAME and leaves REG_NAME empty, so Find
   // searches the call names then.
   s.findField = "REG_NAME";
@@ -230,10 +230,8 @@ RegisterScreen::RegisterScreen(Shell& shell, const RegisterDefinition& definitio
   // The date boxes' calendars carry the names their close-ups answer to.
   for (const auto& [box, calendar] : {std::pair{"DBEdit55", "birthcalendar"}, std::pair{"DBEdit53", "acquiredcalendar"},
                                       std::pair{"DBEdit54", "statuscalendar"}}) {
-    if (auto* picker = binder().widget(box)->findChild<QCalendarWidget*>()) {
-      picker->setObjectName(calendar);
-      picker->setAccessibleName(binder().binding(box)->caption + " calendar");
-    }
+    if (auto* date = qobject_cast<DateBox*>(binder().widget(box)))
+      date->nameCalendar(calendar, binder().binding(box)->caption + " calendar");
   }
   // Eight boxes, and a drop-down on the parent pages, fit the page only closely set.
   if (auto* pages = findChild<QTabWidget*>("PageControl1")) {
@@ -303,6 +301,7 @@ void RegisterScreen::fieldCloseUp(const FieldBinding& binding, bool picked) {
 
 // The dog just chosen from the dog list brings its picture.
 void RegisterScreen::takeDogPicture(const std::string& nameField) {
+  binder().ensureListsFilled();  // the dog list is open once the lists are read
   Table& dogs = shell().data().Dogs;
   const std::string name = mainTable().text(nameField);
   if (dogs.text("NAME") != name && !dogs.locate("NAME", name)) return;

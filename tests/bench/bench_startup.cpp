@@ -11,6 +11,8 @@
 //             menu; reported likewise.
 // The child processes end the moment their window has painted.
 //   bench_startup [DOGS [DAMS]]
+// With BENCH_KEEP set, the database folder is kept and named at the end, so one child run
+// can be profiled on its own: bench_startup --child dam FOLDER.
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -162,6 +164,7 @@ int main(int argc, char** argv) {
               damOpening * 1e3, damOpening / bare, damOpening / bare <= 2 ? "met" : "MISSED");
   std::printf("%-40s %8.1f ms  %5.2fx  (the whole road, for reference)\n", "start-up and open the dam screen",
               dam * 1e3, dam / bare);
-  std::filesystem::remove_all(folder);
+  if (std::getenv("BENCH_KEEP")) std::printf("database kept in %s\n", folder.c_str());
+  else std::filesystem::remove_all(folder);
   return 0;
 }

@@ -1,9 +1,12 @@
 // Damaged files give a clear error or are read as far as they are sound; never a crash.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 
 #include "data/mdx.h"
+#include "data/rewrite.h"
 #include "tests/data/temp_folder.h"
 
 namespace tobrin {
@@ -108,20 +111,44 @@ TEST_F(Corruption, AnOpenThatSharesTheTableLeavesTrailingBytesToTheirWriter) {
   EXPECT_EQ(testing::readFile(dir.file("pets.DBF")).size(), dbf.size() + 300);
 }
 
-TEST_F(Corruption, OpenRebuildsAnIndexThatDoesNotMatchTheRecords) {
+// The index's time against the table's: a save cut short between its records and its
+// index leaves the index older than the records.
+void dateIndex(const TempFolder& dir, std::chrono::seconds afterTheTable) {
+  namespace fs = std::filesystem;
+  fs::last_write_time(dir.file("pets.MDX"), fs::last_write_time(dir.file("pets.DBF")) + afterTheTable);
+}
+
+TEST_F(Corruption, OpenRebuildsAnIndexThatMayNotMatchTheRecords) {
   ASSERT_TRUE(reopen().ok());
   const std::string mdxOfThree = testing::readFile(dir.file("pets.MDX"));
   testing::addNames(*table, {"D"});
   table.reset();
-  for (const auto& [mdx, said] : {std::pair{mdxOfThree, "pets.MDX: rebuilt, as it did not match the records"},
-                                  std::pair{std::string(), "pets.MDX: rebuilt, as it did not match the records"}}) {
-    testing::writeFile(dir.file("pets.MDX"), mdx);
+  const std::string rebuilt = "pets.MDX: rebuilt, as it did not match the records";
+  struct Case {
+    const char* name;
+    std::string mdx;
+    std::chrono::seconds dated;
+    bool interruptedCommit;  // an index commit cut short left its temporary file
+    std::vector<std::string> recovered;
+  };
+  const std::vector<Case> cases = {
+      {"older than the records", mdxOfThree, -std::chrono::seconds(1), false, {rebuilt}},
+      {"as old as the records", mdxOfThree, std::chrono::seconds(0), false, {rebuilt}},
+      {"newer, but a commit was cut short", mdxOfThree, std::chrono::seconds(5), true,
+       {"pets.DBF: undid an interrupted pack, empty or index update", rebuilt}},
+      {"newer, but empty", std::string(), std::chrono::seconds(5), false, {rebuilt}},
+      {"newer, but its header cut short", mdxOfThree.substr(0, 1000), std::chrono::seconds(5), false, {rebuilt}},
+  };
+  for (const Case& c : cases) {
+    testing::writeFile(dir.file("pets.MDX"), c.mdx);
+    dateIndex(dir, c.dated);
+    if (c.interruptedCommit) testing::writeFile(rewrite::temporaryPath(dir.file("pets.MDX")), "");
     Table t(testing::petsSpec(), dir.path());
-    ASSERT_TRUE(t.open().ok());
-    EXPECT_EQ(t.recovered(), std::vector<std::string>{said});
+    ASSERT_TRUE(t.open().ok()) << c.name;
+    EXPECT_EQ(t.recovered(), c.recovered) << c.name;
     auto tags = readMdx(dir.file("pets.MDX"));
-    ASSERT_TRUE(tags.ok()) << tags.message();
-    EXPECT_EQ(tags->front().entries.size(), 4u);
+    ASSERT_TRUE(tags.ok()) << c.name << ": " << tags.message();
+    EXPECT_EQ(tags->front().entries.size(), 4u) << c.name;
   }
   std::remove(dir.file("pets.MDX").c_str());
   Table t(testing::petsSpec(), dir.path());
@@ -130,6 +157,38 @@ TEST_F(Corruption, OpenRebuildsAnIndexThatDoesNotMatchTheRecords) {
   t.close();
   ASSERT_TRUE(t.open().ok());
   EXPECT_TRUE(t.recovered().empty()) << "a sound index is left alone";
+}
+
+TEST_F(Corruption, AnIndexThatMatchesIsDatedSoTheNextOpenTakesItAsItStands) {
+  ASSERT_TRUE(reopen().ok());
+  table.reset();
+  dateIndex(dir, -std::chrono::seconds(1));
+  for (int open = 0; open < 2; ++open) {
+    Table t(testing::petsSpec(), dir.path());
+    ASSERT_TRUE(t.open().ok());
+    EXPECT_TRUE(t.recovered().empty()) << "open " << open;
+  }
+  EXPECT_GT(std::filesystem::last_write_time(dir.file("pets.MDX")),
+            std::filesystem::last_write_time(dir.file("pets.DBF")));
+}
+
+// Only another program can leave a wrong index dated after the records (or a clock set
+// back): open takes it as it stands, and a check of the database compares it all the same.
+TEST_F(Corruption, VerifyingComparesEvenAnIndexDatedAfterTheRecords) {
+  ASSERT_TRUE(reopen().ok());
+  const std::string mdxOfThree = testing::readFile(dir.file("pets.MDX"));
+  testing::addNames(*table, {"D"});
+  table.reset();
+  testing::writeFile(dir.file("pets.MDX"), mdxOfThree);
+  dateIndex(dir, std::chrono::seconds(5));
+  Table t(testing::petsSpec(), dir.path());
+  ASSERT_TRUE(t.open().ok());
+  EXPECT_TRUE(t.recovered().empty());
+  EXPECT_EQ(readMdx(dir.file("pets.MDX"))->front().entries.size(), 3u);
+  ASSERT_TRUE(t.verifyIndex().ok());
+  EXPECT_EQ(t.recovered(), std::vector<std::string>{"pets.MDX: rebuilt, as it did not match the records"});
+  EXPECT_EQ(readMdx(dir.file("pets.MDX"))->front().entries.size(), 4u);
+  EXPECT_EQ(testing::namesInOrder(t), (std::vector<std::string>{"A", "B", "C", "D"})) << "the cursor is unharmed";
 }
 
 TEST_F(Corruption, MemoPointerBeyond32BitsIsDamageNeverFollowed) {

@@ -1,5 +1,5 @@
-// libFuzzer entry point for the .MDX reader: any bytes must end in tags or an error,
-// never a crash, a read outside the file or an endless walk.
+// libFuzzer entry point for the .MDX readers (whole, and tags only): any bytes must end in
+// tags or an error, never a crash, a read outside the file or an endless walk.
 
 #include <unistd.h>
 
@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   close(fd);
   if (!written) std::abort();
   (void)tobrin::readMdx(path);
+  (void)tobrin::readMdxTags(path);
   unlink(path);
   return 0;
 }

@@ -608,9 +608,9 @@ class RegisterScreensTest : public QObject {
     QVERIFY(table().setText(name, stored.toStdString()).ok());
     QVERIFY(screen->binder().loadField(name).ok());
     auto* date = control<DateBox>(box);
+    date->dropDown();
     auto* picker = control<QCalendarWidget>(calendar);
     QVERIFY(picker);
-    date->dropDown();
     QCOMPARE(picker->selectedDate(), stored.isEmpty() ? QDate::currentDate() : QDate::fromString(stored, Qt::ISODate));
     picker->hide();  // closed without a pick
     QCOMPARE(QString::fromStdString(table().text(name)), stored);

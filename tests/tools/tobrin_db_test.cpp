@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 
@@ -107,6 +108,25 @@ TEST(TobrinDb, CheckRecoversFirstThenListsProblemsAndFails) {
   EXPECT_EQ(check.out, "recovered: dams.MDX: rebuilt, as it was missing\n"
                        "dogs.DBT: the memo file is missing\n");
   EXPECT_EQ(check.err, "tobrin-db: the database in " + home.path() + " has the problems listed above\n");
+}
+
+// Opening takes an index dated after its table as it stands; check compares it all the same.
+TEST(TobrinDb, CheckRebuildsAWrongIndexWhateverItsDate) {
+  TempFolder home;
+  ASSERT_EQ(runDb({"--database", home.path(), "init"}).status, 0);
+  const std::string emptyIndex = testing::readFile(home.file("dams.MDX"));
+  {
+    Table dams(*findTable("dams"), home.path());
+    ASSERT_TRUE(dams.open().ok());
+    ASSERT_TRUE(dams.append().ok() && dams.setText("REG_NAME", "Lady").ok() && dams.post().ok());
+  }
+  testing::writeFile(home.file("dams.MDX"), emptyIndex);
+  namespace fs = std::filesystem;
+  fs::last_write_time(home.file("dams.MDX"), fs::last_write_time(home.file("dams.DBF")) + std::chrono::seconds(5));
+  const Outcome check = runDb({"--database", home.path(), "check"});
+  EXPECT_EQ(check.status, 0) << check.out;
+  EXPECT_EQ(check.out, "recovered: dams.MDX: rebuilt, as it did not match the records\n" + home.path() +
+                           ": 31 tables checked, no problems\n");
 }
 
 // In args and error, "DB" stands for the database folder, "FILE" for a file holding
