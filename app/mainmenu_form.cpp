@@ -78,7 +78,7 @@ Tmainmenu_form::Tmainmenu_form(Shell& shell, const ScreenOpeners& openers, std::
   image = named(new QLabel(Panel1), "image", QStringLiteral("Main menu picture"));
   image->setGeometry(kFrame, kFrame, kWidth - 2 * kFrame, kHeight - 2 * kFrame);
   image->setScaledContents(true);
-  image->setPixmap(programPicture(QStringLiteral(":/pictures/mainmenu.png")));
+  image->setPixmap(programPicture(QStringLiteral(":/pictures/mainmenu.rgb32")));
   image->setMouseTracking(true);
   image->installEventFilter(this);
   image->setContextMenuPolicy(Qt::ActionsContextMenu);

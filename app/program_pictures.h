@@ -1,17 +1,18 @@
 #pragma once
-// The program's own pictures and icons, read from its resources (":/pictures/splash.png",
+// The program's own pictures and icons, read from its resources (":/pictures/splash.rgb32",
 // "paw" for ":/icons/paw.png").
 
 #include <QIcon>
-#include <QImage>
 #include <QPixmap>
 #include <QString>
 
 namespace tobrin {
 
-// The decoded image is handed over to the pixmap: QPixmap(path) would copy it once more
-// just to mark an opaque picture as opaque, a second full-size image before the first paint.
-inline QPixmap programPicture(const QString& resource) { return QPixmap::fromImage(QImage(resource)); }
+// A picture in the raw format (raw_picture_format.h, ".rgb32") is shown from the resource's
+// bytes without decoding; any other is decoded by Qt's readers. The decoded image is handed
+// over to the pixmap: QPixmap(path) would copy it once more just to mark an opaque picture
+// as opaque, a second full-size image before the first paint.
+QPixmap programPicture(const QString& resource);
 
 // The icons are drawn at 24 pixels. Told the size, a QIcon reads its file when it is first
 // painted instead of when it is made, so the main menu's hidden tiles cost nothing at start.

@@ -2,21 +2,18 @@
 
 #include <QFile>
 #include <QMessageBox>
-#include <QUrl>
 
 namespace tobrin {
 
-SoundPlayer::SoundPlayer(QObject* parent) : QObject(parent) {
-  setObjectName(QStringLiteral("soundplayer"));
-  // Decoding happens after play() returned; a wave the decoder rejects ends up here.
-  connect(&effect_, &QSoundEffect::statusChanged, this, [this] {
-    if (effect_.status() == QSoundEffect::Error) showError(QStringLiteral("the sound data cannot be decoded"));
-  });
-}
+SoundPlayer::SoundPlayer(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("soundplayer")); }
+
+SoundPlayer::~SoundPlayer() = default;
 
 void SoundPlayer::close() {
-  effect_.stop();
-  effect_.setSource(QUrl());
+  if (output_) {
+    output_->stop();
+    output_->setSource(QString());
+  }
   opened_ = false;
 }
 
@@ -32,13 +29,22 @@ bool SoundPlayer::open() {
     showError(QStringLiteral("it is not a wave sound"));
     return false;
   }
-  effect_.setSource(QUrl::fromLocalFile(fileName_));
+  if (!output_) {
+    QString why;
+    output_ = loadSoundOutput(&why);
+    if (!output_) {
+      showError(QStringLiteral("the sound module cannot be loaded (%1)").arg(why));
+      return false;
+    }
+    output_->decodeFailed = [this] { showError(QStringLiteral("the sound data cannot be decoded")); };
+  }
+  output_->setSource(fileName_);
   opened_ = true;
   return true;
 }
 
 void SoundPlayer::play() {
-  if (opened_) effect_.play();
+  if (opened_) output_->play();
 }
 
 void SoundPlayer::playFile(const QString& path) {

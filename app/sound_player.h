@@ -2,11 +2,14 @@
 // The program's one media player for the error sound. Like a media player control it is
 // driven in four steps (close, set the file, open, play); play() returns at once and the
 // sound plays while the caller shows its message. A file that cannot be opened or played
-// is reported in the player's own error box, which does not block the caller.
+// is reported in the player's own error box, which does not block the caller. The sound
+// output itself is loaded on the first open (sound_output.h).
 
 #include <QObject>
-#include <QSoundEffect>
 #include <QString>
+#include <memory>
+
+#include "app/sound_output.h"
 
 namespace tobrin {
 
@@ -15,6 +18,7 @@ class SoundPlayer : public QObject {
 
  public:
   explicit SoundPlayer(QObject* parent = nullptr);
+  ~SoundPlayer() override;
 
   void close();
   void setFileName(const QString& path) { fileName_ = path; }
@@ -34,7 +38,7 @@ class SoundPlayer : public QObject {
   void showError(const QString& reason);
 
   QString fileName_;
-  QSoundEffect effect_;
+  std::unique_ptr<SoundOutput> output_;
   bool opened_ = false;
 };
 

@@ -33,7 +33,7 @@ Tsplash_form::Tsplash_form(DataModule1& data, StartWindows next, std::function<v
   setGeometry(screen()->availableGeometry());
 
   image = named(new QLabel(this), "image", QStringLiteral("Tobrin"));
-  image->setPixmap(programPicture(QStringLiteral(":/pictures/splash.png")));
+  image->setPixmap(programPicture(QStringLiteral(":/pictures/splash.rgb32")));
   image->installEventFilter(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(image, 0, Qt::AlignCenter);

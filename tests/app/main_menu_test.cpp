@@ -9,8 +9,10 @@
 #include <QtTest>
 
 #include "app/app_shell.h"
+#include "app/asset_files.h"
 #include "app/imageselector_form.h"
 #include "app/mainmenu_form.h"
+#include "app/program_pictures.h"
 #include "screens/doglist/doglist_form.h"
 #include "tests/app/app_fixture.h"
 
@@ -82,6 +84,21 @@ class MainMenuTest : public QObject {
       if (row > 0) QVERIFY(l->y() > m.child(qPrintable(left[row - 1]))->y());
     }
     QCOMPARE(m.child("tripbtn")->findChild<QLabel*>("tripbtnlabel")->text(), "Dog List");
+  }
+
+  // The large pictures travel raw (shown without decoding); each must be its PNG exactly.
+  void builtInPicturesAreTheirPngs_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("splash") << "splash";
+    QTest::newRow("main menu") << "mainmenu";
+  }
+  void builtInPicturesAreTheirPngs() {
+    QFETCH(QString, name);
+    const QImage shown = programPicture(":/pictures/" + name + ".rgb32").toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage png = QImage(assetFile("pictures/" + name + ".png")).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!png.isNull());
+    QCOMPARE(shown.size(), png.size());
+    QVERIFY(shown == png);
   }
 
   void tilesRevealedByPictureHiddenByFrame_data() {

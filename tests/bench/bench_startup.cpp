@@ -1,8 +1,8 @@
-// Start-up measured as whole processes, best of several runs, on a database whose dog list
+// Start-up measured as whole processes, best of 15 runs, on a database whose dog list
 // holds 200,000 dogs and whose dam register holds 100,000 dams:
 //   bare      bench_bare_window, a bare Qt window: process start to its first paint;
 //   linked    for reference only: the same bare window built against every Qt library
-//             Tobrin loads (Multimedia, Network, PrintSupport), so what dynamic linking
+//             Tobrin loads at start (Network, PrintSupport), so what dynamic linking
 //             alone costs; the targets stay measured against the bare window;
 //   menu      Tobrin: process start to the main menu's first paint;
 //   doglist   Tobrin: process start to the dog list's first paint, opened from the main menu;
@@ -102,9 +102,13 @@ double runOnce(const std::string& self, const std::string& mode, const std::stri
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? elapsed : -1;
 }
 
+// A shared machine's noise swings single runs by half a bare window; the best of many runs
+// is what the code itself costs.
+constexpr int kRuns = 15;
+
 double best(const std::string& self, const std::string& mode, const std::string& folder) {
   double fastest = 1e9;
-  for (int i = 0; i < 7; ++i) {
+  for (int i = 0; i < kRuns; ++i) {
     const double t = runOnce(self, mode, folder);
     if (t < 0) {
       std::fprintf(stderr, "the %s run failed\n", mode.c_str());
@@ -147,7 +151,7 @@ int main(int argc, char** argv) {
   const double menu = best(self, "menu", folder);
   const double doglist = best(self, "doglist", folder);
   const double dam = best(self, "dam", folder);
-  std::printf("dog list of %u records, dam register of %u; best of 7 runs each\n", records, dams);
+  std::printf("dog list of %u records, dam register of %u; best of %d runs each\n", records, dams, kRuns);
   std::printf("%-40s %8.1f ms\n", "bare Qt window", bare * 1e3);
   std::printf("%-40s %8.1f ms  %5.2fx  (reference, no target)\n", "bare window with Tobrin's Qt libraries",
               linked * 1e3, linked / bare);

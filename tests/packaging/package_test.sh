@@ -18,6 +18,7 @@ trap restore EXIT
 
 expected="bin/tobrin
 bin/tobrin-db
+lib/tobrin/libtobrin_sound.so
 share/applications/tobrin.desktop
 share/icons/hicolor/64x64/apps/tobrin.png
 share/tobrin/aladmin.wav
