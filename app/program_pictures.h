@@ -14,8 +14,7 @@ namespace tobrin {
 // as opaque, a second full-size image before the first paint.
 QPixmap programPicture(const QString& resource);
 
-// The icons are drawn at 24 pixels. Told the size, a QIcon reads its file when it is first
-// painted instead of when it is made, so the main menu's hidden tiles cost nothing at start.
+// The icons are drawn at 24 pixels, the one size each file holds.
 inline QIcon programIcon(const char* name) {
   QIcon icon;
   icon.addFile(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name)), QSize(24, 24));

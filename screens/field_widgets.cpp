@@ -184,16 +184,6 @@ LookupBox::LookupBox(QWidget* parent) : QComboBox(parent) {
 void LookupBox::setList(LookupList* list) {
   list_ = list;
   setModel(list);
-  // The completer shows the matches as they are; the list finds them itself, faster than
-  // a completer that would sort or scan the whole list its own way.
-  completer_ = new QCompleter(list->matches(), this);
-  completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-  completer_->setCaseSensitivity(Qt::CaseInsensitive);
-  completer_->setMaxVisibleItems(12);
-  completer_->setWidget(lineEdit());
-  // All rows are one line high; without saying so the pop-up measures every match, which
-  // takes seconds when a first letter matches every dog.
-  if (auto* view = qobject_cast<QListView*>(completer_->popup())) view->setUniformItemSizes(true);
   connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
     if (!list_->isFilled()) {
       // Reading the list shows the record's value again; the typing goes on from here.
@@ -202,16 +192,33 @@ void LookupBox::setList(LookupList* list) {
       lineEdit()->setModified(true);
     }
     list_->matches()->match(text);
-    completer_->setCompletionPrefix(text);
+    QCompleter* matches = typingCompleter();
+    matches->setCompletionPrefix(text);
     if (list_->matches()->rowCount() > 0)
-      completer_->complete();
+      matches->complete();
     else
-      completer_->popup()->hide();
+      matches->popup()->hide();
   });
+}
+
+// The completer shows the matches as they are; the list finds them itself, faster than a
+// completer that would sort or scan the whole list its own way. Built at the first letter
+// typed: a screen has several drop-downs, and its pop-up costs as much as the box.
+QCompleter* LookupBox::typingCompleter() {
+  if (completer_) return completer_;
+  completer_ = new QCompleter(list_->matches(), this);
+  completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+  completer_->setCaseSensitivity(Qt::CaseInsensitive);
+  completer_->setMaxVisibleItems(12);
+  completer_->setWidget(lineEdit());
+  // All rows are one line high; without saying so the pop-up measures every match, which
+  // takes seconds when a first letter matches every dog.
+  if (auto* view = qobject_cast<QListView*>(completer_->popup())) view->setUniformItemSizes(true);
   connect(completer_, qOverload<const QString&>(&QCompleter::activated), this, [this](const QString& text) {
     const int row = list_->rowIgnoringCase(text);
     QMetaObject::invokeMethod(this, [this, row] { emit closedUp(row); }, Qt::QueuedConnection);
   });
+  return completer_;
 }
 
 void LookupBox::showValue(const QString& value) {

@@ -110,6 +110,7 @@ class LookupBox : public QComboBox {
   void finishCloseUp();
   void typedTextFinished();
   void markMissing(bool missing);
+  QCompleter* typingCompleter();
 
   LookupList* list_ = nullptr;
   QCompleter* completer_ = nullptr;

@@ -70,7 +70,7 @@ class MainMenuTest : public QObject {
     QCOMPARE(qobject_cast<QPushButton*>(m.child("exitwindowsbtn"))->text(), "Exit To Windows");
     QCOMPARE(qobject_cast<QPushButton*>(m.child("lockopenbtn"))->text(), "Security");
     QCOMPARE(m.child("lockopenbtn")->geometry(), m.child("lockclosedbtn")->geometry());
-    // The icons are read only when first drawn, so a wrong resource name shows up here.
+    // A wrong resource name leaves a button's icon without a picture.
     for (const char* name : {"damlbtn", "SpeedButton12", "exitwindowsbtn", "preferencebtn", "lockopenbtn", "lockclosedbtn"})
       QVERIFY2(!qobject_cast<QAbstractButton*>(m.child(name))->icon().pixmap(24).isNull(), name);
     // Two columns of six, in the menu's order.

@@ -6,15 +6,18 @@
 //             alone costs; the targets stay measured against the bare window;
 //   menu      Tobrin: process start to the main menu's first paint;
 //   doglist   Tobrin: process start to the dog list's first paint, opened from the main menu;
-//             opening the dog list is reported as its difference from the main menu's time;
 //   dam       Tobrin: process start to the dam screen's first paint, opened from the main
-//             menu; reported likewise.
+//             menu.
+// Opening a screen is timed inside the child, from the (simulated) click on the menu's
+// button to the screen's first paint: the difference of two whole-process times would add
+// the noise of both.
 // The child processes end the moment their window has painted.
 //   bench_startup [DOGS [DAMS]]
 // With BENCH_KEEP set, the database folder is kept and named at the end, so one child run
 // can be profiled on its own: bench_startup --child dam FOLDER.
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QEvent>
@@ -24,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,12 +43,23 @@ extern char** environ;
 
 namespace {
 
-// Ends the process when the named widget first paints.
+// When the menu's button was clicked, in the child.
+std::optional<std::chrono::steady_clock::time_point> clickedAt;
+
+// Ends the process when the named widget first paints, after writing to its standard output
+// the seconds since the click, if there was one.
 class EndOnPaint : public QObject {
  public:
   explicit EndOnPaint(QString name) : name_(std::move(name)) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && watched->objectName() == name_) std::_Exit(0);
+    if (event->type() == QEvent::Paint && watched->objectName() == name_) {
+      if (clickedAt) {
+        const std::string opening =
+            std::to_string(std::chrono::duration<double>(std::chrono::steady_clock::now() - *clickedAt).count());
+        (void)!::write(STDOUT_FILENO, opening.data(), opening.size());
+      }
+      std::_Exit(0);
+    }
     return false;
   }
 
@@ -67,6 +82,7 @@ int child(const std::string& mode, const std::string& folder, int argc, char** a
       bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched->objectName() == "mainmenu_form") {
           QTimer::singleShot(0, [s = shell, d = dam] {
+            clickedAt = std::chrono::steady_clock::now();
             if (d)
               s->registerScreen("dam_form").exec();
             else
@@ -86,35 +102,55 @@ int child(const std::string& mode, const std::string& folder, int argc, char** a
   return app.exec();
 }
 
-double runOnce(const std::string& self, const std::string& mode, const std::string& folder) {
+struct Run {
+  double whole = 0;    // process start to the first paint, seconds
+  double opening = 0;  // click to the screen's first paint, seconds (screens opened from the menu)
+};
+
+std::optional<Run> runOnce(const std::string& self, const std::string& mode, const std::string& folder) {
   std::vector<std::string> args = {self, "--child", mode, folder};
   if (mode == "bare") args = {std::filesystem::path(self).replace_filename("bench_bare_window").string()};
   if (mode == "linked") args = {std::filesystem::path(self).replace_filename("bench_bare_window_linked").string()};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  int out[2];
+  if (::pipe(out) != 0) return std::nullopt;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  if (posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  const bool spawned = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
   int status = 0;
-  waitpid(pid, &status, 0);
-  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? elapsed : -1;
+  if (spawned) waitpid(pid, &status, 0);
+  Run run;
+  run.whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  char said[64] = {};
+  const ssize_t got = ::read(out[0], said, sizeof said - 1);
+  ::close(out[0]);
+  if (got > 0) run.opening = std::atof(said);
+  if (!spawned || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return run;
 }
 
 // A shared machine's noise swings single runs by half a bare window; the best of many runs
 // is what the code itself costs.
 constexpr int kRuns = 15;
 
-double best(const std::string& self, const std::string& mode, const std::string& folder) {
-  double fastest = 1e9;
+Run best(const std::string& self, const std::string& mode, const std::string& folder) {
+  Run fastest{1e9, 1e9};
   for (int i = 0; i < kRuns; ++i) {
-    const double t = runOnce(self, mode, folder);
-    if (t < 0) {
+    const std::optional<Run> run = runOnce(self, mode, folder);
+    if (!run) {
       std::fprintf(stderr, "the %s run failed\n", mode.c_str());
       std::exit(1);
     }
-    fastest = std::min(fastest, t);
+    fastest.whole = std::min(fastest.whole, run->whole);
+    fastest.opening = std::min(fastest.opening, run->opening);
   }
   return fastest;
 }
@@ -146,28 +182,27 @@ int main(int argc, char** argv) {
   tobrin::buildDogs(folder, *tobrin::findTable("dogs"), records);
   tobrin::buildRegister(folder, *tobrin::findTable("dams"), dams, records);
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const double bare = best(self, "bare", folder);
-  const double linked = best(self, "linked", folder);
-  const double menu = best(self, "menu", folder);
-  const double doglist = best(self, "doglist", folder);
-  const double dam = best(self, "dam", folder);
+  const double bare = best(self, "bare", folder).whole;
+  const double linked = best(self, "linked", folder).whole;
+  const double menu = best(self, "menu", folder).whole;
+  const Run doglist = best(self, "doglist", folder);
+  const Run dam = best(self, "dam", folder);
   std::printf("dog list of %u records, dam register of %u; best of %d runs each\n", records, dams, kRuns);
   std::printf("%-40s %8.1f ms\n", "bare Qt window", bare * 1e3);
   std::printf("%-40s %8.1f ms  %5.2fx  (reference, no target)\n", "bare window with Tobrin's Qt libraries",
               linked * 1e3, linked / bare);
-  std::printf("%-40s %8.1f ms  %5.2fx  (target <= 2x) %s\n", "start-up to the main menu", menu * 1e3, menu / bare,
-              menu / bare <= 2 ? "met" : "MISSED");
-  // Opening the dog list is the step after the main menu is up: the difference of the two.
-  const double opening = doglist - menu;
-  std::printf("%-40s %8.1f ms  %5.2fx  (target <= 2x) %s\n", "opening the dog list (from the menu)",
-              opening * 1e3, opening / bare, opening / bare <= 2 ? "met" : "MISSED");
-  std::printf("%-40s %8.1f ms  %5.2fx  (the whole road, for reference)\n", "start-up and open the dog list",
-              doglist * 1e3, doglist / bare);
-  const double damOpening = dam - menu;
-  std::printf("%-40s %8.1f ms  %5.2fx  (target <= 2x) %s\n", "opening the dam screen (from the menu)",
-              damOpening * 1e3, damOpening / bare, damOpening / bare <= 2 ? "met" : "MISSED");
-  std::printf("%-40s %8.1f ms  %5.2fx  (the whole road, for reference)\n", "start-up and open the dam screen",
-              dam * 1e3, dam / bare);
+  const auto target = [&](const char* what, double seconds) {
+    std::printf("%-40s %8.1f ms  %5.2fx  (target <= 2x) %s\n", what, seconds * 1e3, seconds / bare,
+                seconds / bare <= 2 ? "met" : "MISSED");
+  };
+  const auto reference = [&](const char* what, double seconds) {
+    std::printf("%-40s %8.1f ms  %5.2fx  (the whole road, for reference)\n", what, seconds * 1e3, seconds / bare);
+  };
+  target("start-up to the main menu", menu);
+  target("opening the dog list (from the menu)", doglist.opening);
+  reference("start-up and open the dog list", doglist.whole);
+  target("opening the dam screen (from the menu)", dam.opening);
+  reference("start-up and open the dam screen", dam.whole);
   if (std::getenv("BENCH_KEEP")) std::printf("database kept in %s\n", folder.c_str());
   else std::filesystem::remove_all(folder);
   return 0;

@@ -536,9 +536,10 @@ class RecordMachineTest : public QObject {
     auto screen = open<DamProbe>();
     screen->button("editbtn")->click();
     auto* reg = child<LookupBox>(*screen, "RegLookupBox");
-    QCompleter* completer = reg->findChild<QCompleter*>();
     reg->lineEdit()->selectAll();
     QTest::keyClicks(reg->lineEdit(), "rexf");
+    QCompleter* completer = reg->findChild<QCompleter*>();  // made at the first letter
+    QVERIFY(completer);
     QCOMPARE(completer->completionCount(), 1);
     QCOMPARE(completer->currentCompletion(), QString("Rexford"));
     emit completer->activated(completer->currentCompletion());
