@@ -4,6 +4,8 @@
 // steps, its bound controls (also on panels and tab pages), the rules that show, hide,
 // enable or disable controls, and the fields it computes. RecordScreen reads this and
 // implements everything the screens share; a screen overrides only where it departs.
+// Members a definition often leaves out carry "= {}", so that designated initializers may
+// skip them without a compiler warning.
 
 #include <cstdint>
 #include <functional>
@@ -38,9 +40,9 @@ struct MenuEntry {
     Screen,        // RecordScreen::menuEntryClick(name)
   };
   Action action = Action::Separator;
-  QString text;
-  QString target;
-  QString name;  // the entry's object name ("PrintCurrentPage1"); optional
+  QString text = {};
+  QString target = {};
+  QString name = {};  // the entry's object name ("PrintCurrentPage1"); optional
 };
 
 struct MenuSpec {
@@ -65,7 +67,7 @@ struct ToolButton {
   QStringList usableIn;
   bool newGroup = false;   // a separator before it
   bool checkable = false;  // stays pressed or released (the memo button)
-  std::optional<MenuSpec> menu;  // a drop-down (possibly empty on purpose)
+  std::optional<MenuSpec> menu = {};  // a drop-down (possibly empty on purpose)
 };
 
 // The usual buttons in the usual order and groups, with the screen's own buttons as a group
@@ -146,8 +148,8 @@ struct ControlRule {
   Sets sets = Sets::Visible;
   std::function<std::optional<bool>(const RuleInput&)> test;
   unsigned moments = Opening;
-  std::vector<std::string> afterChangeOf;  // also after the user changes one of these fields
-  QStringList texts;                       // Sets::Text
+  std::vector<std::string> afterChangeOf = {};  // also after the user changes one of these fields
+  QStringList texts = {};                       // Sets::Text
 };
 
 // A field the screen keeps from others: when the user changes one of `when`, `compute`
@@ -162,7 +164,7 @@ struct ComputedRule {
 // A panel of the screen body that controls can be placed on (FieldBinding::parent).
 struct PanelSpec {
   QString name;
-  QString parent;  // another panel, a tab page; empty: the body
+  QString parent = {};  // another panel, a tab page; empty: the body
   QRect geometry;
   bool framed = true;
 };
@@ -175,8 +177,8 @@ struct TabPage {
   std::vector<FieldBinding> boxes;
 };
 struct TabPages {
-  QString name;    // "PageControl1"
-  QString parent;  // a panel; empty: the body
+  QString name;         // "PageControl1"
+  QString parent = {};  // a panel; empty: the body
   QRect geometry;
   std::vector<TabPage> pages;
 };

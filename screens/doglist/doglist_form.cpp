@@ -38,22 +38,18 @@ ScreenDefinition doglistDefinition() {
       {"printbtn", "Print Current Record ..."},
       {"exitbtn", "Exit to Main Menu ..."},
   };
-  ToolButton photo;
-  photo.name = "photobtn";
-  photo.label = "Photo";
-  photo.icon = "photo";
-  photo.usableIn = {"Add", "Edit"};
-  screen.toolBar = standardToolBar({photo});
+  screen.toolBar = standardToolBar(
+      {{.name = "photobtn", .label = "Photo", .icon = "photo", .usableIn = {"Add", "Edit"}}});
   screen.button("helpbtn").menu->entries = {
-      {MenuEntry::Action::About, "About", {}, {}},
-      {MenuEntry::Action::Separator, {}, {}, {}},
-      {MenuEntry::Action::Open, "Tobrin Help", "tobrinhelpmenu_form", {}},
-      {MenuEntry::Action::Open, "Dog List Help", "helpdoglist_form", {}},
+      {MenuEntry::Action::About, "About"},
+      {MenuEntry::Action::Separator},
+      {MenuEntry::Action::Open, "Tobrin Help", "tobrinhelpmenu_form"},
+      {MenuEntry::Action::Open, "Dog List Help", "helpdoglist_form"},
   };
   screen.button("printbtn").menu->entries = {
-      {MenuEntry::Action::PrintCurrent, "Current Record", {}, {}},
-      {MenuEntry::Action::PrintAll, "All Records", {}, {}},
-      {MenuEntry::Action::Separator, {}, {}, {}},
+      {MenuEntry::Action::PrintCurrent, "Current Record"},
+      {MenuEntry::Action::PrintAll, "All Records"},
+      {MenuEntry::Action::Separator},
   };
   screen.helpForm = "helpdoglist_form";
   // A name can be typed into an empty list through Edit, so only Delete needs a record.
