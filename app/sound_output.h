@@ -25,8 +25,10 @@ class SoundOutput {
 using MakeSoundOutput = SoundOutput* (*)();
 inline constexpr const char* kMakeSoundOutput = "tobrin_make_sound_output";
 
-// A player from the module: the installed one (<prefix>/lib/tobrin, beside <prefix>/bin),
-// else the one in the build tree. Null, with *error saying why, when neither loads.
-std::unique_ptr<SoundOutput> loadSoundOutput(QString* error);
+// Where the module is: the installed one (<prefix>/lib/tobrin, beside <prefix>/bin) when it
+// exists, else the one in the build tree.
+QString soundModulePath();
+// A player from the module at `path`; null, with *error saying why, when it cannot be loaded.
+std::unique_ptr<SoundOutput> loadSoundOutput(const QString& path, QString* error);
 
 }  // namespace tobrin

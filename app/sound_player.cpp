@@ -31,7 +31,7 @@ bool SoundPlayer::open() {
   }
   if (!output_) {
     QString why;
-    output_ = loadSoundOutput(&why);
+    output_ = loadSoundOutput(soundModulePath(), &why);
     if (!output_) {
       showError(QStringLiteral("the sound module cannot be loaded (%1)").arg(why));
       return false;

@@ -8,6 +8,7 @@
 
 #include "app/asset_files.h"
 #include "app/sound_form.h"
+#include "app/sound_output.h"
 #include "app/sound_player.h"
 #include "tests/app/app_fixture.h"
 
@@ -76,6 +77,32 @@ class SoundPlayerTest : public QObject {
     sound.soundplayer.playFile(assetFile(kErrorSound));  // close, set, open, play again
     QTest::qWait(300);
     QCOMPARE(errors.size(), 0);
+  }
+
+  // The player's code comes from its module; anything else at that place is refused.
+  void theSoundModuleLoadsOnlyFromAModule_data() {
+    QTest::addColumn<QString>("module");  // "" : the program's own
+    QTest::addColumn<QString>("content");  // written to `module` when given
+    QTest::addColumn<QString>("error");   // "" : loads
+    QTest::newRow("the program's module") << "" << "" << "";
+    QTest::newRow("missing") << "libtobrin_sound.so" << "" << "No such file";
+    QTest::newRow("not a library") << "libtobrin_sound.so" << "just text" << "libtobrin_sound.so";
+  }
+  void theSoundModuleLoadsOnlyFromAModule() {
+    QFETCH(QString, module);
+    QFETCH(QString, content);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QString path = module.isEmpty() ? soundModulePath() : dir.filePath(module);
+    if (!content.isEmpty()) {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(content.toUtf8());
+    }
+    QString why;
+    const std::unique_ptr<SoundOutput> output = loadSoundOutput(path, &why);
+    QCOMPARE(output == nullptr, !error.isEmpty());
+    QVERIFY2(why.contains(error), qPrintable(why));
   }
 };
 
