@@ -515,7 +515,7 @@ Result<std::vector<MdxTag>> readMdx(const std::string& path) {
 // are touched, however large the trees are.
 Result<std::vector<MdxTag>> readMdxTags(const std::string& path) {
   auto file = fileio::File::open(path, false);
-  if (!file.ok()) return Status::Error("Cannot read index file " + path + ": " + file.message() + ".");
+  if (!file.ok()) return file.status();
   auto size = file->size();
   if (!size.ok()) return size.status();
   if (*size < fmt::kHeaderSize) return MdxParser(path, std::string_view(), false).tags();

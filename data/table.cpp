@@ -73,6 +73,7 @@ struct Table::Impl {
   bool batch = false;                           // inside beginBatch() .. endBatch()
   std::string readOnlyWhy;                      // empty when the table was opened for writing
   std::vector<std::string> recovered;           // what the last open recovered
+  bool indexCompared = false;                   // the last open compared the index with the records
 
   // Where appends started (markAppends), to undo them until the header counts them.
   struct AppendStart {
@@ -241,6 +242,7 @@ Status Table::open() {
   if (spec_) path_ = fileio::findInFolder(folder_, spec_->file + ".DBF");
   Impl& m = *impl_;
   m.recovered.clear();
+  m.indexCompared = false;
   if (Status s = openFiles(); !s.ok()) {
     m.dbf.close();
     m.memo.reset();
@@ -1124,11 +1126,9 @@ bool Table::indexMatches(const std::string& mdxPath) {
   const char* records = m.physical > 0 ? m.mappedRecords() : nullptr;
   if (m.physical > 0 && !records) return false;
   for (const TagSpec& want : spec_->tags) {
-    const auto tag = std::find_if(onDisk->begin(), onDisk->end(), [&](const MdxTag& t) { return upper(t.name) == upper(want.name); });
-    const int index = fieldIndex(want.field);
-    if (tag == onDisk->end() || index < 0 || upper(tag->field) != upper(want.field)) return false;
-    const FileField& f = fields_[static_cast<size_t>(index)];
-    if (tag->keyLength != f.width || tag->entries.size() != m.physical) return false;
+    const MdxTag* tag = declaredTag(*onDisk, want);
+    if (!tag || tag->entries.size() != m.physical) return false;
+    const FileField& f = fields_[static_cast<size_t>(fieldIndex(want.field))];
     std::vector<bool> seen(m.physical + 1, false);
     for (size_t i = 0; i < tag->entries.size(); ++i) {
       const MdxEntry& e = tag->entries[i];
@@ -1156,14 +1156,19 @@ bool Table::indexMayBeStale(const std::string& mdxPath) const {
   if (!indexTime || !tableTime || *indexTime <= *tableTime) return true;
   auto tags = readMdxTags(mdxPath);
   if (!tags.ok()) return true;
-  for (const TagSpec& want : spec_->tags) {
-    const auto tag = std::find_if(tags->begin(), tags->end(), [&](const MdxTag& t) { return upper(t.name) == upper(want.name); });
-    const int index = fieldIndex(want.field);
-    if (tag == tags->end() || index < 0 || upper(tag->field) != upper(want.field) ||
-        tag->keyLength != fields_[static_cast<size_t>(index)].width)
-      return true;
-  }
-  return false;
+  return std::any_of(spec_->tags.begin(), spec_->tags.end(),
+                     [&](const TagSpec& want) { return !declaredTag(*tags, want); });
+}
+
+// The tag of `tags` that `want` declares, provided it sorts on that field of the table with
+// keys of the field's width; null otherwise.
+const MdxTag* Table::declaredTag(const std::vector<MdxTag>& tags, const TagSpec& want) const {
+  const auto tag = std::find_if(tags.begin(), tags.end(), [&](const MdxTag& t) { return upper(t.name) == upper(want.name); });
+  const int index = fieldIndex(want.field);
+  if (tag == tags.end() || index < 0 || upper(tag->field) != upper(want.field) ||
+      tag->keyLength != fields_[static_cast<size_t>(index)].width)
+    return nullptr;
+  return &*tag;
 }
 
 // Dates the index after the records it was just built from or compared with, so that the
@@ -1175,20 +1180,17 @@ void Table::markIndexCurrent(const std::string& mdxPath) { (void)fileio::touch(m
 // save and its index update, an older or foreign program's write) is written anew. Unless
 // `evenIfCurrent`, one that looks current is not compared key by key with the records.
 Status Table::repairIndex(bool evenIfCurrent) {
-  IndexBuilder index(spec_, *this);
-  if (index.empty()) return Status::Ok();
+  if (!spec_ || spec_->tags.empty()) return Status::Ok();
   Impl& m = *impl_;
   const std::string mdxPath = withExtension(path_, ".MDX");
   const bool present = fileio::exists(mdxPath);
   if (present && !evenIfCurrent && !indexMayBeStale(mdxPath)) return Status::Ok();
+  m.indexCompared = true;
   if (present && indexMatches(mdxPath)) {
     markIndexCurrent(mdxPath);
     return Status::Ok();
   }
-  if (Status s = m.scanAll([&](uint32_t r, std::string_view rec) { index.add(rec, r); }); !s.ok()) return s;
-  if (Status s = index.write(rewrite::temporaryPath(mdxPath), stemName(path_)); !s.ok()) return s;
-  if (Status s = fileio::rename(rewrite::temporaryPath(mdxPath), mdxPath); !s.ok()) return s;
-  markIndexCurrent(mdxPath);
+  if (Status s = writeIndex(); !s.ok()) return s;
   m.recovered.push_back(baseName(mdxPath) + (present ? ": rebuilt, as it did not match the records" : ": rebuilt, as it was missing"));
   return Status::Ok();
 }
@@ -1197,6 +1199,7 @@ Status Table::verifyIndex() {
   if (Status s = requireOpen(); !s.ok()) return s;
   if (Status s = requireWritable(); !s.ok()) return s;
   Impl& m = *impl_;
+  if (m.indexCompared) return Status::Ok();  // the open has just done it
   if (Status s = m.dbf.lock(fileio::File::Lock::Exclusive); !s.ok()) return s;
   Status s = repairIndex(true);
   if (!m.exclusive) (void)m.dbf.lock(fileio::File::Lock::Shared);

@@ -38,6 +38,8 @@
 
 namespace tobrin {
 
+struct MdxTag;  // data/mdx.h
+
 using Date = std::chrono::year_month_day;
 
 struct FileField {   // a field as the file declares it
@@ -181,6 +183,7 @@ class Table {
   Status dropCutAppend();
   Status repairIndex(bool evenIfCurrent = false);
   bool indexMayBeStale(const std::string& mdxPath) const;
+  const MdxTag* declaredTag(const std::vector<MdxTag>& tags, const TagSpec& want) const;
   void markIndexCurrent(const std::string& mdxPath);
   bool indexMatches(const std::string& mdxPath);
   Status markAppends();
