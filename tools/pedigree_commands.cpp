@@ -87,7 +87,7 @@ Status pedigree(const std::string& folder, const PedigreeOptions& options, std::
   const std::string& name = options.names.front();
   const PedigreeTree tree = buildPedigree(**lookup, name);
   if (!(*lookup)->status().ok()) return (*lookup)->status();
-  for (size_t i = 0; i < tree.slots.size(); ++i) out << slotField(static_cast<int>(i)) << "\t" << tree.slots[i] << "\n";
+  for (size_t i = 0; i < tree.names.size(); ++i) out << slotField(static_cast<int>(i)) << "\t" << tree.names[i] << "\n";
   auto coi = subjectCoi(**lookup, name, options.generations);
   if (!(*lookup)->status().ok()) return (*lookup)->status();
   if (!coi.ok()) return coi.status();

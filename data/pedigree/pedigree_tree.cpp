@@ -14,17 +14,17 @@ std::string slotField(int slot) {
 
 PedigreeTree buildPedigree(const ParentLookup& lookup, std::string_view subject, int generations) {
   PedigreeTree tree;
-  tree.slots.assign(static_cast<size_t>(slotCount(generations)), std::string());
-  tree.slots[0] = std::string(subject);
+  tree.names.assign(static_cast<size_t>(slotCount(generations)), std::string());
+  tree.names[0] = std::string(subject);
   const size_t withParents = static_cast<size_t>(slotCount(generations - 1));
   for (size_t i = 0; i < withParents; ++i) {
-    const std::string& name = tree.slots[i];
+    const std::string& name = tree.names[i];
     const std::optional<Parents> found = i == 0                ? lookup.subjectParents(name)
                                          : i % 2 == 1          ? lookup.parents(Register::Sires, name)
                                                                : lookup.parents(Register::Dams, name);
     if (!found) continue;
-    tree.slots[2 * i + 1] = found->sire;
-    tree.slots[2 * i + 2] = found->dam;
+    tree.names[2 * i + 1] = found->sire;
+    tree.names[2 * i + 2] = found->dam;
   }
   return tree;
 }

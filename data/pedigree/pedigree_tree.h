@@ -6,7 +6,7 @@
 //
 //   NameMaps maps(registers, NameMode::Registered);
 //   PedigreeTree tree = buildPedigree(maps, "Ch. Rex of Lowmoor");
-//   tree.slots[1] == sire; slotField(1) == "S1_1"
+//   tree.names[1] == sire; slotField(1) == "S1_1"
 
 #include <string>
 #include <string_view>
@@ -19,7 +19,7 @@ namespace tobrin {
 inline constexpr int kChartGenerations = 4;  // the wizard's tree: 31 slots, NAME to D8_8
 
 struct PedigreeTree {
-  std::vector<std::string> slots;  // 2^(generations+1) - 1 names, "" where unknown
+  std::vector<std::string> names;  // 2^(generations+1) - 1 of them, "" where unknown
 };
 
 constexpr int slotCount(int generations) { return (2 << generations) - 1; }

@@ -51,14 +51,14 @@ TEST_P(BuildRules, FillsExactlyTheseSlots) {
   const BuildCase& c = GetParam();
   const PedigreeRegisters registers = registersOf(c.records, c.mode);
   const PedigreeTree tree = buildPedigree(NameMaps(registers, c.mode), c.subject);
-  ASSERT_EQ(tree.slots.size(), 31u);
-  EXPECT_EQ(tree.slots[0], c.subject);
+  ASSERT_EQ(tree.names.size(), 31u);
+  EXPECT_EQ(tree.names[0], c.subject);
   for (int i = 1; i < 31; ++i) {
     const auto want = c.filled.find(slotField(i));
-    EXPECT_EQ(tree.slots[static_cast<size_t>(i)], want == c.filled.end() ? "" : want->second) << slotField(i);
+    EXPECT_EQ(tree.names[static_cast<size_t>(i)], want == c.filled.end() ? "" : want->second) << slotField(i);
   }
   // The slow way gives the same tree.
-  EXPECT_EQ(testing::referencePedigree(registers, c.mode, c.subject).slots, tree.slots);
+  EXPECT_EQ(testing::referencePedigree(registers, c.mode, c.subject).names, tree.names);
 }
 
 constexpr auto D = Register::Dams;
@@ -137,7 +137,7 @@ TEST_P(RandomRegisters, TreesMatchTheSlowBuild) {
     const testing::RandomKennel kennel = testing::randomKennel({.sires = 300, .dams = 300, .pups = 60, .seed = seed, .loops = seed == 4});
     const NameMaps maps(kennel.registers, GetParam());
     for (const std::string& subject : kennel.subjects)
-      ASSERT_EQ(buildPedigree(maps, subject).slots, testing::referencePedigree(kennel.registers, GetParam(), subject).slots)
+      ASSERT_EQ(buildPedigree(maps, subject).names, testing::referencePedigree(kennel.registers, GetParam(), subject).names)
           << "seed " << seed << ", subject " << subject;
   }
 }

@@ -40,7 +40,7 @@ class IndexedLookupTest : public ::testing::Test {
     ASSERT_TRUE(indexed.ok()) << indexed.message();
     const NameMaps maps(registers, mode);
     for (const std::string& subject : kennel.subjects)
-      ASSERT_EQ(buildPedigree(**indexed, subject).slots, buildPedigree(maps, subject).slots) << subject;
+      ASSERT_EQ(buildPedigree(**indexed, subject).names, buildPedigree(maps, subject).names) << subject;
     EXPECT_TRUE((*indexed)->status().ok());
   }
 

@@ -21,14 +21,14 @@ bool scan(const std::vector<RegisterRow>& rows, NameMode mode, const std::string
 
 PedigreeTree referencePedigree(const PedigreeRegisters& registers, NameMode mode, const std::string& subject) {
   PedigreeTree tree;
-  tree.slots.assign(static_cast<size_t>(slotCount(kChartGenerations)), std::string());
-  tree.slots[0] = subject;
+  tree.names.assign(static_cast<size_t>(slotCount(kChartGenerations)), std::string());
+  tree.names[0] = subject;
   if (!subject.empty())
     for (const auto* rows : {&registers.dams, &registers.sires, &registers.pups})
-      scan(*rows, mode, subject, tree.slots[1], tree.slots[2]);
+      scan(*rows, mode, subject, tree.names[1], tree.names[2]);
   for (size_t i = 1; i < static_cast<size_t>(slotCount(kChartGenerations - 1)); ++i) {
-    if (tree.slots[i].empty()) continue;
-    scan(i % 2 == 1 ? registers.sires : registers.dams, mode, tree.slots[i], tree.slots[2 * i + 1], tree.slots[2 * i + 2]);
+    if (tree.names[i].empty()) continue;
+    scan(i % 2 == 1 ? registers.sires : registers.dams, mode, tree.names[i], tree.names[2 * i + 1], tree.names[2 * i + 2]);
   }
   return tree;
 }
