@@ -23,6 +23,8 @@
 #include "screens/grid/grid_screen.h"
 #include "screens/header/header_form.h"
 #include "screens/lists/lookup_lists.h"
+#include "screens/pedigree/checkitout_form.h"
+#include "screens/pedigree/pedigreewizard_form.h"
 #include "screens/register/register_screen.h"
 #include "screens/register/registers.h"
 
@@ -61,6 +63,8 @@ ScreenOpeners AppShell::screenOpeners() {
       {QStringLiteral("security_form"), [this] { security().exec(); }},
       {QStringLiteral("utilities_form"), [this] { utilities().exec(); }},
       {QStringLiteral("deletemenu_form"), [this] { deleteMenu().exec(); }},
+      {QStringLiteral("pedigreewizard_Form"), [this] { pedigreeWizard().exec(); }},
+      {QStringLiteral("checkitout_form"), [this] { pedigreeDiagnostics().exec(); }},
   };
   for (const GridDefinition& list : lookupLists())
     openers.emplace(list.formName, [this, name = list.formName] { lookupList(name).exec(); });
@@ -178,6 +182,14 @@ Tutilities_form& AppShell::utilities() {
 
 Tdeletemenu_form& AppShell::deleteMenu() {
   return once(deleteMenu_, [this] { return std::make_unique<Tdeletemenu_form>(data_); });
+}
+
+Tpedigreewizard_Form& AppShell::pedigreeWizard() {
+  return once(pedigreeWizard_, [this] { return std::make_unique<Tpedigreewizard_Form>(*this); });
+}
+
+Tcheckitout_form& AppShell::pedigreeDiagnostics() {
+  return once(pedigreeDiagnostics_, [this] { return std::make_unique<Tcheckitout_form>(*this); });
 }
 
 void AppShell::playSound(const QString& wavePath) { sound().soundplayer.playFile(wavePath); }

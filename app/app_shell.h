@@ -20,6 +20,7 @@ class HelpNote;
 class RegisterScreen;
 class TPassword_form;
 class Tabout_form;
+class Tcheckitout_form;
 class Tdeletemenu_form;
 class Tdoglist_form;
 class Tgettingstarted_form;
@@ -28,6 +29,7 @@ class Tglossary_form;
 class Thelp_form;
 class Timageselector_form;
 class Tmainmenu_form;
+class Tpedigreewizard_Form;
 class Tpreference_form;
 class Tsecurity_form;
 class Tsound_form;
@@ -77,6 +79,8 @@ class AppShell : public Shell {
   Tsecurity_form& security();
   Tutilities_form& utilities();
   Tdeletemenu_form& deleteMenu();
+  Tpedigreewizard_Form& pedigreeWizard();
+  Tcheckitout_form& pedigreeDiagnostics();
 
   // Every window the menus and buttons can open, by form name.
   const ScreenOpeners& openers() const { return openers_; }
@@ -92,6 +96,8 @@ class AppShell : public Shell {
   ScreenOpeners openers_;
   // Destroyed bottom to top: each window goes before the windows it may use.
   std::unique_ptr<mail::TfrmMain> mail_;
+  std::unique_ptr<Tpedigreewizard_Form> pedigreeWizard_;
+  std::unique_ptr<Tcheckitout_form> pedigreeDiagnostics_;
   std::unique_ptr<Tglossary_form> glossary_;
   std::map<QString, std::unique_ptr<Thelp_form>> helpScreens_;
   std::unique_ptr<Ttobrinhelpmenu_form> helpMenu_;
