@@ -1,7 +1,7 @@
 #include "data/pedigree/diagnostics.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <array>
 
 #include "data/codepage.h"
 #include "data/dbf_header.h"
@@ -64,68 +64,95 @@ std::string recordName(const RegisterRow& row, NameMode mode, const Side& side) 
   return "record " + std::to_string(row.recNo) + " of the " + side.name;
 }
 
+// Each record's parents are looked up once, as the pedigree finds them, and every check
+// reads them from there.
 class FaultFinder {
  public:
-  FaultFinder(const PedigreeRegisters& registers, NameMode mode)
-      : registers_(registers), mode_(mode), maps_(registers, mode) {}
+  FaultFinder(const PedigreeRegisters& registers, NameMode mode, const NameMaps& maps)
+      : registers_(registers), mode_(mode), maps_(maps) {
+    for (const Side* side : {&kSires, &kDams, &kPups}) {
+      auto& found = parents_[static_cast<size_t>(side->which)];
+      found.reserve(registers.rows(side->which).size());
+      for (const RegisterRow& row : registers.rows(side->which))
+        found.push_back({parent(Register::Sires, row.sire), parent(Register::Dams, row.dam)});
+    }
+  }
 
+  // Every sire and dam record is an animal; a loop runs only through the records that the
+  // names lead to (the last of a name), so the others never take part in one.
   void loops(std::vector<std::string>& out) const {
-    // One animal per register name with a record; its parents as the pedigree finds them.
-    std::vector<const RegisterRow*> animals;
-    std::unordered_map<const RegisterRow*, int> ids;
-    for (const Side* side : {&kSires, &kDams})
-      for (const RegisterRow& row : registers_.rows(side->which))
-        if (maps_.find(side->which, row.key(mode_)) == &row) {
-          ids.emplace(&row, static_cast<int>(animals.size()));
-          animals.push_back(&row);
-        }
-    const auto id = [&](Register which, const std::string& name) {
-      const RegisterRow* row = name.empty() ? nullptr : maps_.find(which, name);
-      return row ? ids.at(row) : -1;
+    const auto& sires = registers_.sires;
+    const auto& dams = registers_.dams;
+    const auto id = [&](const RegisterRow* row) -> int {
+      if (!row) return -1;
+      if (!sires.empty() && row >= &sires.front() && row <= &sires.back()) return static_cast<int>(row - &sires.front());
+      return static_cast<int>(sires.size() + static_cast<size_t>(row - &dams.front()));
     };
-    ParentGraph graph(animals.size());
-    for (size_t i = 0; i < animals.size(); ++i)
-      graph[i] = {id(Register::Sires, animals[i]->sire), id(Register::Dams, animals[i]->dam)};
+    const auto rowOf = [&](int animal) -> const RegisterRow& {
+      return static_cast<size_t>(animal) < sires.size() ? sires[static_cast<size_t>(animal)]
+                                                         : dams[static_cast<size_t>(animal) - sires.size()];
+    };
+    ParentGraph graph;
+    graph.reserve(sires.size() + dams.size());
+    for (Register which : {Register::Sires, Register::Dams})
+      for (const auto& [sire, dam] : parents_[static_cast<size_t>(which)]) graph.push_back({id(sire), id(dam)});
     for (const std::vector<int>& loop : findLoops(graph)) {
       std::string path;
-      for (int a : loop) path += animals[static_cast<size_t>(a)]->key(mode_) + " -> ";
-      path += animals[static_cast<size_t>(loop.front())]->key(mode_);
-      out.push_back(quoted(animals[static_cast<size_t>(loop.front())]->key(mode_)) + " is its own ancestor: " + path);
+      for (int a : loop) path += rowOf(a).key(mode_) + " -> ";
+      path += rowOf(loop.front()).key(mode_);
+      out.push_back(quoted(rowOf(loop.front()).key(mode_)) + " is its own ancestor: " + path);
     }
   }
 
   void wrongSides(std::vector<std::string>& out) const {
-    for (const Side* side : {&kSires, &kDams, &kPups})
-      for (const RegisterRow& row : registers_.rows(side->which)) {
-        wrongSide(row, *side, row.sire, kSires, kDams, out);
-        wrongSide(row, *side, row.dam, kDams, kSires, out);
-      }
+    forEachRecord([&](const RegisterRow& row, const Side& side, const Found& found) {
+      if (!found.sire) wrongSide(row, side, row.sire, kSires, kDams, out);
+      if (!found.dam) wrongSide(row, side, row.dam, kDams, kSires, out);
+    });
   }
 
   void birthOrder(std::vector<std::string>& out) const {
-    for (const Side* side : {&kSires, &kDams, &kPups})
-      for (const RegisterRow& row : registers_.rows(side->which)) {
-        if (!row.birth) continue;
-        for (const auto& [parentSide, parentName] : {std::pair{&kSires, &row.sire}, std::pair{&kDams, &row.dam}}) {
-          const RegisterRow* parent = parentName->empty() ? nullptr : maps_.find(parentSide->which, *parentName);
-          if (!parent || !parent->birth || *parent->birth < *row.birth) continue;
-          out.push_back(recordName(row, mode_, *side) + ", born " + dbf::isoDate(*row.birth) + ", is not younger than its " +
-                        parentSide->relation + " " + quoted(*parentName) + ", born " + dbf::isoDate(*parent->birth));
-        }
+    forEachRecord([&](const RegisterRow& row, const Side& side, const Found& found) {
+      if (!row.birth) return;
+      for (const auto& [parentSide, parent] : {std::pair{&kSires, found.sire}, std::pair{&kDams, found.dam}}) {
+        if (!parent || !parent->birth || *parent->birth < *row.birth) continue;
+        out.push_back(recordName(row, mode_, side) + ", born " + dbf::isoDate(*row.birth) + ", is not younger than its " +
+                      parentSide->relation + " " + quoted(parent->key(mode_)) + ", born " + dbf::isoDate(*parent->birth));
       }
+    });
   }
 
  private:
-  void wrongSide(const RegisterRow& child, const Side& childSide, const std::string& parent, const Side& expected,
+  struct Found {
+    const RegisterRow* sire;
+    const RegisterRow* dam;
+  };
+
+  const RegisterRow* parent(Register which, const std::string& name) const {
+    return name.empty() ? nullptr : maps_.find(which, name);
+  }
+
+  template <typename Fn>
+  void forEachRecord(Fn fn) const {
+    for (const Side* side : {&kSires, &kDams, &kPups}) {
+      const auto& rows = registers_.rows(side->which);
+      const auto& found = parents_[static_cast<size_t>(side->which)];
+      for (size_t i = 0; i < rows.size(); ++i) fn(rows[i], *side, found[i]);
+    }
+  }
+
+  // A parent named but not found where its side says it must be, found on the other side.
+  void wrongSide(const RegisterRow& child, const Side& childSide, const std::string& parentName, const Side& expected,
                  const Side& other, std::vector<std::string>& out) const {
-    if (parent.empty() || maps_.find(expected.which, parent) || !maps_.find(other.which, parent)) return;
-    out.push_back(quoted(parent) + " is the " + expected.relation + " of " + recordName(child, mode_, childSide) +
+    if (!parent(other.which, parentName)) return;
+    out.push_back(quoted(parentName) + " is the " + expected.relation + " of " + recordName(child, mode_, childSide) +
                   " but is recorded only in the " + other.name);
   }
 
   const PedigreeRegisters& registers_;
   NameMode mode_;
-  NameMaps maps_;
+  const NameMaps& maps_;
+  std::array<std::vector<Found>, 3> parents_;  // by Register, row for row
 };
 
 }  // namespace
@@ -159,7 +186,7 @@ PedigreeDiagnosis diagnosePedigrees(const std::vector<std::string>& dogNames, co
         if (row.dam.empty()) d.noDam.push_back(row.regName);
       }
   }
-  const FaultFinder faults(registers, mode);
+  const FaultFinder faults(registers, mode, exact);
   faults.loops(d.faults);
   faults.wrongSides(d.faults);
   faults.birthOrder(d.faults);

@@ -51,13 +51,13 @@ class WholeTable : public IndexedLookup::Source {
     if (!rows.ok()) return rows.status();
     auto source = std::make_unique<WholeTable>();
     source->rows_ = std::move(rows.value());
-    source->index_ = indexByName(source->rows_, mode);
+    source->index_ = NameIndex(source->rows_, mode);
     return std::unique_ptr<IndexedLookup::Source>(std::move(source));
   }
   Result<std::optional<RegisterRow>> find(std::string_view name) override {
-    const auto found = index_.find(name);
-    if (found == index_.end()) return std::optional<RegisterRow>();
-    return std::optional<RegisterRow>(*found->second);
+    const RegisterRow* found = index_.find(name);
+    if (!found) return std::optional<RegisterRow>();
+    return std::optional<RegisterRow>(*found);
   }
   bool indexed() const override { return false; }
 

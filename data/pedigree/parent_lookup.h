@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "data/pedigree/registers.h"
 
@@ -35,15 +35,24 @@ class ParentLookup {
   std::optional<Parents> subjectParents(std::string_view subject) const;
 };
 
-// Transparent hashing, so lookups by string_view make no string.
-struct NameHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-using NameIndex = std::unordered_map<std::string, const RegisterRow*, NameHash, std::equal_to<>>;
+// The last row of each name (in the mode's field), found by hashing: an open-addressing
+// table of the names' hashes and rows, so a look-up touches one slot and the row it names,
+// and building one allocates nothing per row. Empty names are left out.
+class NameIndex {
+ public:
+  NameIndex() = default;
+  // `rows` must outlive the index and stay unchanged.
+  NameIndex(const std::vector<RegisterRow>& rows, NameMode mode);
+  const RegisterRow* find(std::string_view name) const;
 
-// Builds the name of every row of `rows` (in the mode's field) to its last row.
-NameIndex indexByName(const std::vector<RegisterRow>& rows, NameMode mode);
+ private:
+  struct Slot {
+    size_t hash = 0;
+    const RegisterRow* row = nullptr;
+  };
+  std::vector<Slot> slots_;  // a power of two long, at most half full
+  NameMode mode_ = NameMode::Registered;
+};
 
 class NameMaps : public ParentLookup {
  public:
