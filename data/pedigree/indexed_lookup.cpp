@@ -17,6 +17,7 @@ namespace {
 
 constexpr size_t kDbfHeadRead = 64 * 1024;  // more than any header of the kennel tables
 constexpr int kMaxTreeDepth = 32;           // a B-tree of 2^32 records is far shallower
+constexpr size_t kKeptBlocks = 4096;        // index blocks kept in memory: 4 MB of 1 KB blocks
 
 uint32_t get32(std::string_view bytes, size_t at) {
   uint32_t v = 0;
@@ -152,7 +153,7 @@ class IndexedTable : public IndexedLookup::Source {
   // across neighbouring children).
   Status collect(uint32_t page, const std::string& key, std::vector<uint32_t>& out, int depth) {
     if (depth > kMaxTreeDepth) return Status::Error(mdx_.path() + ": the index tree is damaged (it loops)");
-    auto block = mdx_.read(static_cast<uint64_t>(page) * fmt::kPageSize, blockBytes_);
+    auto block = readBlock(page);
     if (!block.ok()) return block.status();
     const std::string_view node = *block;
     if (node.size() < blockBytes_) return Status::Error(mdx_.path() + ": the index is cut short");
@@ -177,6 +178,15 @@ class IndexedTable : public IndexedLookup::Source {
     return Status::Ok();
   }
 
+  // The upper levels of the tree are read for every name: they are kept after the first read.
+  Result<std::string_view> readBlock(uint32_t page) {
+    if (const auto kept = blocks_.find(page); kept != blocks_.end()) return std::string_view(kept->second);
+    auto block = mdx_.read(static_cast<uint64_t>(page) * fmt::kPageSize, blockBytes_);
+    if (!block.ok()) return block.status();
+    if (blocks_.size() >= kKeptBlocks) blocks_.clear();
+    return std::string_view(blocks_.emplace(page, std::move(block.value())).first->second);
+  }
+
   RegisterRow rowOf(std::string_view record, uint32_t recNo) const {
     const auto text = [&](int index) {
       if (index < 0) return std::string();
@@ -199,6 +209,7 @@ class IndexedTable : public IndexedLookup::Source {
   int key_ = -1, sire_ = -1, dam_ = -1, birthDate_ = -1, birth_ = -1;
   uint32_t root_ = 0;
   size_t keyLength_ = 0, itemLength_ = 0, blockBytes_ = 0;
+  std::unordered_map<uint32_t, std::string> blocks_;
 };
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <random>
 
+#include <sys/resource.h>
+
 #include "data/pedigree/coi.h"
 #include "data/pedigree/diagnostics.h"
 #include "data/pedigree/parent_lookup.h"
@@ -95,14 +97,24 @@ int main(int argc, char** argv) {
   const std::string subject = kennel.registers.pups[17].regName;
   const std::string db = std::string(TOBRIN_DB_PROGRAM) + " --database " + folder;
   bench::shell("cat " + folder + "/dams.DBF " + folder + "/sires.DBF > /dev/null");  // warm the cache for both
-  const double catTime = bench::seconds([&] { bench::shell("cat " + folder + "/dams.DBF " + folder + "/sires.DBF > /dev/null"); });
-  const double pedigreeTime = bench::seconds([&] { bench::shell(db + " pedigree '" + subject + "' > /dev/null"); });
-  const double coiTime = bench::seconds([&] { bench::shell(db + " coi '" + kennel.registers.sires[5].regName + "' '" +
-                                                           kennel.registers.dams[5].regName + "' > /dev/null"); });
-  std::printf("tobrin-db pedigree (tree and 10-generation COI): %.0f ms; coi: %.0f ms; cat of dams.DBF and sires.DBF "
-              "(%.0f MB, cached): %.0f ms\n",
-              pedigreeTime * 1e3, coiTime * 1e3,
+  // Wall time and the processor time the command itself used (a loaded machine stretches the first).
+  const auto timed = [](const std::string& command) {
+    rusage before{}, after{};
+    getrusage(RUSAGE_CHILDREN, &before);
+    const double wall = bench::seconds([&] { bench::shell(command); });
+    getrusage(RUSAGE_CHILDREN, &after);
+    const auto cpu = [](const rusage& r) {
+      return r.ru_utime.tv_sec + r.ru_stime.tv_sec + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+    };
+    return std::pair{wall, (cpu(after) - cpu(before)) / 3};
+  };
+  const auto cat = timed("cat " + folder + "/dams.DBF " + folder + "/sires.DBF > /dev/null");
+  const auto pedigree = timed(db + " pedigree '" + subject + "' > /dev/null");
+  const auto coi = timed(db + " coi '" + kennel.registers.sires[5].regName + "' '" + kennel.registers.dams[5].regName + "' > /dev/null");
+  std::printf("tobrin-db pedigree (tree and 10-generation COI): %.0f ms (%.0f ms of processor); coi: %.0f ms (%.0f ms); "
+              "cat of dams.DBF and sires.DBF (%.0f MB, cached): %.0f ms (%.0f ms)\n",
+              pedigree.first * 1e3, pedigree.second * 1e3, coi.first * 1e3, coi.second * 1e3,
               (std::filesystem::file_size(folder + "/dams.DBF") + std::filesystem::file_size(folder + "/sires.DBF")) / 1e6,
-              catTime * 1e3);
+              cat.first * 1e3, cat.second * 1e3);
   return 0;
 }
