@@ -61,15 +61,21 @@ class PedigreeFormsTest : public QObject {
 
   void everyNameInItsColumn_data() {
     QTest::addColumn<bool>("fourGenerations");
-    QTest::newRow("ped4rpt_form") << false;
-    QTest::newRow("ped5rpt_form") << true;
+    QTest::addColumn<QString>("paper");  // as pdfinfo gives it: landscape Letter, landscape Legal
+    QTest::newRow("ped4rpt_form") << false << "792 x 612 pts";
+    QTest::newRow("ped5rpt_form") << true << "1008 x 612 pts";
   }
   void everyNameInItsColumn() {
     QFETCH(bool, fourGenerations);
+    QFETCH(QString, paper);
     const PedigreeFormHeader header{QStringLiteral("Lowmoor Kennels"), QStringLiteral("Ann and Rob Hay")};
     const QString pdf = print(fourGenerations ? ped5rpt_form(header) : ped4rpt_form(header));
     QVERIFY(!pdf.isEmpty());
     QCOMPARE(test::pdfPageCount(pdf), 1);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY(info.waitForFinished());
+    QVERIFY2(QString::fromUtf8(info.readAllStandardOutput()).contains(paper), qPrintable(paper));
     QMultiMap<QString, QRectF> words;
     for (const test::PdfWord& word : test::pdfWords(pdf, 1)) words.insert(word.text, word.box);
     for (int slot = 0; slot < 31; ++slot) {
