@@ -11,7 +11,7 @@
 
 #include "data/data_module.h"
 #include "data/pedigree/diagnostics.h"
-#include "screens/message_box.h"
+#include "ui/message_box.h"
 #include "screens/shell.h"
 
 namespace tobrin {

@@ -2,9 +2,9 @@
 
 #include "data/data_module.h"
 #include "reports/layouts/pedigree_forms.h"
-#include "reports/print_report.h"
+#include "reports/print_feedback.h"
 #include "reports/working_record_source.h"
-#include "screens/message_box.h"
+#include "ui/message_box.h"
 
 namespace tobrin {
 
@@ -18,13 +18,7 @@ void printPedigree(QWidget* parent, DataModule1& data, int generations) {
 
   ReportLayout form = generations == 3 ? ped4rpt_form(header) : ped5rpt_form(header);
   WorkingRecordSource peds(data.Peds);
-  const PrintOutcome outcome = printReport(form, peds, PageRange::all(), parent);
-  if (!outcome.ok()) {
-    showBox(parent, BoxKind::Error, outcome.error);
-    return;
-  }
-  if (outcome.where == PrintOutcome::Where::PdfFile)
-    showBox(parent, BoxKind::Information, QObject::tr("The report was saved as %1").arg(outcome.destination));
+  printAndTell(form, peds, PageRange::all(), parent);
 }
 
 }  // namespace tobrin

@@ -15,7 +15,7 @@
 #include "data/pedigree/pedigree_tree.h"
 #include "screens/field_widgets.h"
 #include "screens/lookup_list.h"
-#include "screens/message_box.h"
+#include "ui/message_box.h"
 #include "screens/pedigree/pedigree_print.h"
 #include "screens/pedigree/previewpedigree_form.h"
 #include "screens/shell.h"

@@ -17,7 +17,7 @@
 #include "data/data_module.h"
 #include "data/pedigree/pedigree_tree.h"
 #include "screens/field_binder.h"
-#include "screens/message_box.h"
+#include "ui/message_box.h"
 
 namespace tobrin {
 namespace {
