@@ -4,6 +4,8 @@
 #include "screens/grid/grid_screen.h"
 #include "screens/header/header_form.h"
 #include "screens/lists/lookup_lists.h"
+#include "screens/pedigree/checkitout_form.h"
+#include "screens/pedigree/pedigreewizard_form.h"
 #include "screens/register/register_screen.h"
 #include "screens/register/registers.h"
 #include "screens/shell.h"
@@ -30,6 +32,8 @@ const std::map<QString, ScreenFactory>& screenFactories() {
     std::map<QString, ScreenFactory> factories{
         {"doglist_form", build<Tdoglist_form>},
         {"header_form", [](Shell& shell) { return std::make_unique<Theader_form>(shell.data()); }},
+        {"pedigreewizard_Form", build<Tpedigreewizard_Form>},
+        {"checkitout_form", build<Tcheckitout_form>},
     };
     for (const GridDefinition& list : lookupLists()) factories.emplace(list.formName, over<GridScreen>(list));
     for (const RegisterDefinition* screen : registers())

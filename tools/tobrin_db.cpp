@@ -1,6 +1,6 @@
 // tobrin-db: the kennel database from the command line, for setting one up, checking it,
-// and moving records in and out as CSV. Every failure ends with one line on stderr and
-// exit status 1; the work itself lives in data/.
+// moving records in and out as CSV, and its pedigrees. Every failure ends with one line on
+// stderr and exit status 1; the work itself lives in data/.
 
 #include <fcntl.h>
 
@@ -21,6 +21,7 @@
 #include "data/new_database.h"
 #include "data/schema.h"
 #include "data/table.h"
+#include "tools/pedigree_commands.h"
 
 namespace tobrin {
 namespace {
@@ -35,7 +36,8 @@ constexpr const char* kUsage =
     "  export TABLE       write TABLE as CSV to the standard output\n"
     "  import TABLE FILE  append the records of a CSV file to TABLE (FILE - reads stdin);\n"
     "                     all or nothing: a bad row adds none of them\n"
-    "  pack TABLE         remove TABLE's deleted records for good\n"
+    "  pack TABLE         remove TABLE's deleted records for good\n";
+constexpr const char* kUsageEnd =
     "\n"
     "TABLE is a file name (\"dogs\") or a table name (\"Dogs\").\n"
     "DIR defaults to $TOBRIN_DATABASE, else ~/.local/share/tobrin/newtobrin.\n";
@@ -125,6 +127,7 @@ Status run(const std::string& folder, const std::string& command, const std::vec
     if (operands.size() == wanted) return Status::Ok();
     return Status::Error(command + " takes " + what + " (see tobrin-db --help)");
   };
+  if (isPedigreeCommand(command)) return runPedigreeCommand(folder, command, operands, std::cout);
   if (command == "init" || command == "check") {
     if (Status s = operandCount(0, "no arguments"); !s.ok()) return s;
     return command == "init" ? init(folder) : check(folder);
@@ -156,7 +159,7 @@ int main(const std::vector<std::string>& args) {
   size_t i = 0;
   for (; i < args.size() && args[i].starts_with("-"); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
-      std::cout << kUsage;
+      std::cout << kUsage << kPedigreeUsage << kUsageEnd;
       return 0;
     }
     if (args[i] == "--database" && i + 1 < args.size()) folder = args[++i];
@@ -166,7 +169,7 @@ int main(const std::vector<std::string>& args) {
     if (folder.empty()) return fail("the database folder name is empty");
   }
   if (i == args.size()) {
-    std::cerr << kUsage;
+    std::cerr << kUsage << kPedigreeUsage << kUsageEnd;
     return 1;
   }
   const std::vector<std::string> operands(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());

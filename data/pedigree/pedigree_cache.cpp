@@ -1,0 +1,66 @@
+#include "data/pedigree/pedigree_cache.h"
+
+#include <filesystem>
+
+#include "data/data_module.h"
+#include "data/file_io.h"
+
+namespace tobrin {
+namespace {
+
+// Closes on leaving what it opened.
+class OpenFor {
+ public:
+  explicit OpenFor(Table& table) : table_(table) {}
+  ~OpenFor() {
+    if (opened_) table_.close();
+  }
+  Status open() {
+    if (table_.isOpen()) return Status::Ok();
+    Status s = table_.open();
+    opened_ = s.ok();
+    return s;
+  }
+
+ private:
+  Table& table_;
+  bool opened_ = false;
+};
+
+}  // namespace
+
+Status PedigreeCache::refresh(DataModule1& data) {
+  OpenFor dogdef(data.Dogdef);
+  if (Status s = dogdef.open(); !s.ok()) return s;
+  const NameMode mode = nameModeOf(data.Dogdef.text("REG_NAME"));
+  bool changed = mode_ != mode;
+  const std::array<std::pair<Table*, std::vector<RegisterRow>*>, 3> tables{
+      std::pair{&data.Dams, &registers_.dams}, {&data.Sires, &registers_.sires}, {&data.Pups, &registers_.pups}};
+  for (size_t i = 0; i < tables.size(); ++i) {
+    auto& [table, rows] = tables[i];
+    OpenFor using_(*table);
+    if (Status s = using_.open(); !s.ok()) return s;
+    std::error_code error;
+    const Stamp stamp{fileio::modifiedNanoseconds(table->path()).value_or(0), std::filesystem::file_size(table->path(), error)};
+    if (stamps_[i] == stamp) continue;
+    stamps_[i].reset();
+    auto read = readRegisterRows(*table);
+    if (!read.ok()) return read.status();
+    *rows = std::move(read.value());
+    stamps_[i] = stamp;
+    changed = true;
+  }
+  if (changed || !maps_) {
+    maps_ = std::make_unique<NameMaps>(registers_, mode);
+    mode_ = mode;
+  }
+  return Status::Ok();
+}
+
+Result<Inbreeding> PedigreeCache::trialMating(DataModule1& data, std::string_view sire, std::string_view dam,
+                                              int generations) {
+  if (Status s = refresh(data); !s.ok()) return s;
+  return trialMatingCoi(*maps_, sire, dam, generations);
+}
+
+}  // namespace tobrin

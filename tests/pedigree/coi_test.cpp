@@ -1,0 +1,138 @@
+// The coefficient of inbreeding: textbook matings, the two ways of computing it agreeing on
+// random pedigrees, the generation limit, and loops reported instead of followed.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "data/pedigree/coi.h"
+#include "data/pedigree/parent_lookup.h"
+#include "tests/pedigree/random_registers.h"
+
+namespace tobrin {
+namespace {
+
+// Registers from "name: sire x dam" lines; names starting with "S " are sires, others dams.
+PedigreeRegisters kennel(const std::vector<std::array<std::string, 3>>& animals) {
+  PedigreeRegisters r;
+  for (const auto& [name, sire, dam] : animals) {
+    auto& rows = name.starts_with("S ") ? r.sires : r.dams;
+    RegisterRow row;
+    row.regName = name;
+    row.sire = sire;
+    row.dam = dam;
+    row.recNo = static_cast<int64_t>(rows.size() + 1);
+    rows.push_back(row);
+  }
+  return r;
+}
+
+struct CoiCase {
+  const char* mating;
+  std::vector<std::array<std::string, 3>> animals;
+  std::string sire, dam;
+  double coefficient;
+  std::vector<std::pair<std::string, double>> common;
+};
+
+void PrintTo(const CoiCase& c, std::ostream* os) { *os << c.mating; }
+
+class TextbookMatings : public ::testing::TestWithParam<CoiCase> {};
+
+TEST_P(TextbookMatings, GiveTheKnownCoefficient) {
+  const CoiCase& c = GetParam();
+  const PedigreeRegisters registers = kennel(c.animals);
+  const NameMaps maps(registers, NameMode::Registered);
+  auto litter = trialMatingCoi(maps, c.sire, c.dam);
+  ASSERT_TRUE(litter.ok()) << litter.message();
+  EXPECT_DOUBLE_EQ(litter->coefficient, c.coefficient);
+  std::vector<std::pair<std::string, double>> common;
+  for (const CommonAncestor& a : litter->common) common.emplace_back(a.name, a.share);
+  EXPECT_EQ(common, c.common);
+  auto kinship = kinshipCoi(maps, c.sire, c.dam);
+  ASSERT_TRUE(kinship.ok());
+  EXPECT_DOUBLE_EQ(*kinship, c.coefficient);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Coi, TextbookMatings,
+    ::testing::Values(
+        CoiCase{"unrelated", {{"S Tam", "S A", "B"}, {"Bess", "S C", "D"}}, "S Tam", "Bess", 0, {}},
+        CoiCase{"sire to his daughter", {{"Bess", "S Tam", "Meg"}}, "S Tam", "Bess", 0.25, {{"S Tam", 0.25}}},
+        CoiCase{"dam to her son", {{"S Tam", "S Rab", "Bess"}}, "S Tam", "Bess", 0.25, {{"Bess", 0.25}}},
+        CoiCase{"full brother and sister", {{"S Tam", "S Rab", "Jean"}, {"Bess", "S Rab", "Jean"}}, "S Tam", "Bess", 0.25,
+                {{"Jean", 0.125}, {"S Rab", 0.125}}},
+        CoiCase{"half brother and sister", {{"S Tam", "S Rab", "Jean"}, {"Bess", "S Rab", "Meg"}}, "S Tam", "Bess", 0.125,
+                {{"S Rab", 0.125}}},
+        CoiCase{"first cousins",
+                {{"S Tam", "S Rab", "Jean"}, {"Bess", "S Jock", "Meg"}, {"S Rab", "S Old", "Nan"}, {"S Jock", "S Old", "Nan"}},
+                "S Tam", "Bess", 0.0625, {{"Nan", 0.03125}, {"S Old", 0.03125}}},
+        CoiCase{"half siblings whose sire is inbred (1 + F_A)",
+                {{"S Tam", "S Rab", "Jean"}, {"Bess", "S Rab", "Meg"}, {"S Rab", "S Old", "Old Dam"}, {"Old Dam", "S Old", "Nan"}},
+                "S Tam", "Bess", 0.125 * 1.25, {{"S Rab", 0.15625}}},
+        CoiCase{"unknown parents", {}, "S Nobody", "Nobody", 0, {}},
+        CoiCase{"an empty name has no parents", {{"", "S Rab", "Jean"}, {"S ", "S Rab", "Jean"}}, "", "", 0, {}}));
+
+TEST(Coi, OfASubjectUsesItsRecordedParents) {
+  const PedigreeRegisters registers = kennel({{"Pup", "S Tam", "Bess"}, {"S Tam", "S Rab", "Jean"}, {"Bess", "S Rab", "Jean"}});
+  auto pup = subjectCoi(NameMaps(registers, NameMode::Registered), "Pup");
+  ASSERT_TRUE(pup.ok());
+  EXPECT_DOUBLE_EQ(pup->coefficient, 0.25);
+  EXPECT_EQ(coiLine(*pup), "COI over 10 generations: 25.00 %");
+}
+
+TEST(Coi, AncestorsBeyondTheLimitCountAsUnknown) {
+  // The common ancestor is three generations back from the litter.
+  const PedigreeRegisters registers = kennel({{"S Tam", "S Rab", "Jean"}, {"Bess", "S Jock", "Meg"},
+                                              {"S Rab", "S Old", "Nan"}, {"S Jock", "S Old", "Nan2"}});
+  const NameMaps maps(registers, NameMode::Registered);
+  EXPECT_DOUBLE_EQ(trialMatingCoi(maps, "S Tam", "Bess", 3)->coefficient, 0.03125);
+  EXPECT_DOUBLE_EQ(trialMatingCoi(maps, "S Tam", "Bess", 2)->coefficient, 0);
+  EXPECT_EQ(coiLine(*trialMatingCoi(maps, "S Tam", "Bess", 2)), "COI over 2 generations: 0.00 %");
+}
+
+TEST(Coi, LoopsAreReportedNotFollowed) {
+  const PedigreeRegisters registers = kennel({{"S Tam", "S Rab", "Jean"}, {"S Rab", "S Tam", "Nan"}, {"Bess", "S Rab", "Meg"}});
+  const NameMaps maps(registers, NameMode::Registered);
+  auto litter = trialMatingCoi(maps, "S Tam", "Bess");
+  ASSERT_FALSE(litter.ok());
+  EXPECT_NE(litter.message().find("is recorded as its own ancestor"), std::string::npos) << litter.message();
+  EXPECT_NE(litter.message().find("S Tam"), std::string::npos);
+  EXPECT_FALSE(kinshipCoi(maps, "S Tam", "Bess").ok());
+  // The subject itself among its ancestors.
+  const PedigreeRegisters self = kennel({{"S Tam", "S Tam", "Jean"}});
+  EXPECT_EQ(subjectCoi(NameMaps(self, NameMode::Registered), "S Tam").message(), "\"S Tam\" is recorded as its own ancestor");
+}
+
+TEST(Coi, PathCountAndKinshipAgreeOnRandomPedigrees) {
+  for (uint32_t seed = 1; seed <= 5; ++seed) {
+    const testing::RandomKennel k = testing::randomKennel({.sires = 400, .dams = 400, .pups = 0, .generations = 14, .seed = seed});
+    const NameMaps maps(k.registers, NameMode::Registered);
+    std::mt19937 random(seed);
+    int inbred = 0;
+    for (int i = 0; i < 60; ++i) {
+      const auto& sire = k.registers.sires[random() % k.registers.sires.size()].regName;
+      const auto& dam = k.registers.dams[random() % k.registers.dams.size()].regName;
+      for (int generations : {4, 10}) {
+        auto paths = trialMatingCoi(maps, sire, dam, generations);
+        auto kinship = kinshipCoi(maps, sire, dam, generations);
+        ASSERT_TRUE(paths.ok() && kinship.ok()) << paths.message();
+        EXPECT_NEAR(paths->coefficient, *kinship, 1e-12) << sire << " x " << dam << " over " << generations;
+        double shares = 0;
+        for (const CommonAncestor& a : paths->common) shares += a.share;
+        EXPECT_NEAR(shares, paths->coefficient, 1e-12);
+        inbred += paths->coefficient > 0;
+      }
+    }
+    EXPECT_GT(inbred, 10) << "the random registers should breed close now and then";
+  }
+}
+
+TEST(Coi, PercentTextHasTwoDecimals) {
+  EXPECT_EQ(percentText(0.0625), "6.25 %");
+  EXPECT_EQ(percentText(0), "0.00 %");
+  EXPECT_EQ(percentText(1.0 / 3), "33.33 %");
+}
+
+}  // namespace
+}  // namespace tobrin

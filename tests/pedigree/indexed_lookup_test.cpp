@@ -1,0 +1,104 @@
+// Parents found through the registers' index give what the maps over the whole registers
+// give, and the lookup falls back to reading a register whole where its index is stale.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/file_io.h"
+#include "data/pedigree/indexed_lookup.h"
+#include "data/pedigree/pedigree_tree.h"
+#include "data/schema.h"
+#include "data/table.h"
+#include "tests/data/temp_folder.h"
+#include "tests/pedigree/random_registers.h"
+
+namespace tobrin {
+namespace {
+
+// One kennel written for the suite; each test works on its own copy.
+class IndexedLookupTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    kennel = testing::randomKennel({.sires = 250, .dams = 250, .pups = 40, .seed = 7});
+    written = new testing::TempFolder;
+    ASSERT_TRUE(testing::writeKennel(written->path(), kennel).ok());
+  }
+  static void TearDownTestSuite() { delete written; }
+
+  // Dated as the originals, so that the indexes stay newer than their tables.
+  void SetUp() override {
+    for (const auto& file : std::filesystem::directory_iterator(written->path())) {
+      const auto copy = std::filesystem::path(dir.path()) / file.path().filename();
+      std::filesystem::copy_file(file.path(), copy, std::filesystem::copy_options::overwrite_existing);
+      std::filesystem::last_write_time(copy, file.last_write_time());
+    }
+  }
+
+  void expectSameTrees(NameMode mode, const PedigreeRegisters& registers) {
+    auto indexed = IndexedLookup::open(dir.path(), mode);
+    ASSERT_TRUE(indexed.ok()) << indexed.message();
+    const NameMaps maps(registers, mode);
+    for (const std::string& subject : kennel.subjects)
+      ASSERT_EQ(buildPedigree(**indexed, subject).names, buildPedigree(maps, subject).names) << subject;
+    EXPECT_TRUE((*indexed)->status().ok());
+  }
+
+  static inline testing::RandomKennel kennel;
+  static inline testing::TempFolder* written = nullptr;
+  testing::TempFolder dir;
+};
+
+TEST_F(IndexedLookupTest, SearchesTheIndexOfACurrentRegister) {
+  auto lookup = IndexedLookup::open(dir.path(), NameMode::Registered);
+  ASSERT_TRUE(lookup.ok());
+  EXPECT_TRUE((*lookup)->usesIndex(Register::Dams));
+  EXPECT_TRUE((*lookup)->usesIndex(Register::Sires));
+  expectSameTrees(NameMode::Registered, kennel.registers);
+}
+
+TEST_F(IndexedLookupTest, CallNamesUseTheSireIndexAndReadTheDamsWhole) {
+  auto lookup = IndexedLookup::open(dir.path(), NameMode::Call);
+  ASSERT_TRUE(lookup.ok());
+  EXPECT_TRUE((*lookup)->usesIndex(Register::Sires));
+  EXPECT_FALSE((*lookup)->usesIndex(Register::Dams));
+  expectSameTrees(NameMode::Call, kennel.registers);
+}
+
+TEST_F(IndexedLookupTest, SkipsDeletedRecordsForTheLastLiveOne) {
+  // The second of two records of one sire deleted: the first one's parents count again.
+  PedigreeRegisters registers = kennel.registers;
+  const std::string name = registers.sires[3].regName;
+  Table sires(*findTable("sires"), dir.path());
+  ASSERT_TRUE(sires.open().ok());
+  ASSERT_TRUE(sires.append().ok());
+  ASSERT_TRUE(sires.setText("REG_NAME", name).ok());
+  ASSERT_TRUE(sires.setText("PAR_SIRE", "Late Sire").ok());
+  ASSERT_TRUE(sires.post().ok());
+  ASSERT_TRUE(sires.moveToRecNo(static_cast<int64_t>(registers.sires.size() + 1)));
+  ASSERT_TRUE(sires.deleteRecord().ok());
+  sires.close();
+  ASSERT_TRUE(fileio::touch(dir.file("sires.MDX")).ok());
+  auto lookup = IndexedLookup::open(dir.path(), NameMode::Registered);
+  ASSERT_TRUE(lookup.ok());
+  ASSERT_TRUE((*lookup)->usesIndex(Register::Sires));
+  EXPECT_EQ((*lookup)->parents(Register::Sires, name)->sire, registers.sires[3].sire);
+}
+
+TEST_F(IndexedLookupTest, ReadsARegisterWholeWhenItsIndexIsOlder) {
+  ASSERT_TRUE(fileio::touch(dir.file("dams.DBF")).ok());
+  auto lookup = IndexedLookup::open(dir.path(), NameMode::Registered);
+  ASSERT_TRUE(lookup.ok());
+  EXPECT_FALSE((*lookup)->usesIndex(Register::Dams));
+  EXPECT_TRUE((*lookup)->usesIndex(Register::Sires));
+  expectSameTrees(NameMode::Registered, kennel.registers);
+}
+
+TEST_F(IndexedLookupTest, AMissingRegisterIsAnError) {
+  ASSERT_TRUE(fileio::remove(dir.file("sires.DBF")).ok());
+  ASSERT_TRUE(fileio::remove(dir.file("sires.MDX")).ok());
+  EXPECT_FALSE(IndexedLookup::open(dir.path(), NameMode::Registered).ok());
+}
+
+}  // namespace
+}  // namespace tobrin

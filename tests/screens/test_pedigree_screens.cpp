@@ -1,0 +1,178 @@
+// The pedigree wizard, its preview and the diagnostics screen on a small kennel: a tree
+// built from a dog or a pup, corrected in the preview and printed as corrected, the
+// coefficient of inbreeding shown, the working record never saved, and the four lists.
+
+#include <QtTest>
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "pdf_probe.h"
+#include "screen_fixture.h"
+#include "screens/field_widgets.h"
+#include "screens/lookup_list.h"
+#include "screens/pedigree/checkitout_form.h"
+#include "screens/pedigree/pedigreewizard_form.h"
+#include "screens/pedigree/previewpedigree_form.h"
+
+using namespace tobrin;
+using testing::FakeShell;
+using testing::TestDatabase;
+
+namespace {
+
+QStringList items(QListWidget* list) {
+  QStringList out;
+  for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+  return out;
+}
+
+}  // namespace
+
+class PedigreeScreensTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TestDatabase> db;
+  std::unique_ptr<FakeShell> shell;
+  std::unique_ptr<Tpedigreewizard_Form> wizard;
+  QString pdf;
+
+  // Tam and Bess are full brother and sister by Rab out of Jean; Pup is theirs.
+  void kennel() {
+    DataModule1& data = db->data();
+    db->append(data.Sires, {{{"REG_NAME", "Tam"}, {"PAR_SIRE", "Rab"}, {"PAR_DAM", "Jean"}},
+                            {{"REG_NAME", "Rab"}, {"PAR_SIRE", "Old"}, {"PAR_DAM", "Nan"}}});
+    db->append(data.Dams, {{{"REG_NAME", "Bess"}, {"PAR_SIRE", "Rab"}, {"PAR_DAM", "Jean"}}});
+    db->append(data.Pups, {{{"NAME", "Pup"}, {"REG_NAME", "Pup"}, {"PAR_SIRE", "Tam"}, {"PAR_DAM", "Bess"}}});
+    db->append(data.Hdrs, {{{"CNAME", "Lowmoor Kennels"}, {"OWNER", "Ann Hay"}}});
+    db->addDogs({"Bess", "Tam"});
+  }
+
+  // The wizard with a name chosen under "Dog" (0) or "Pup" (1) and an output.
+  void choose(int kind, const QString& name, int printOut) {
+    wizard->filegroup()->button(kind)->click();
+    QVERIFY(wizard->selectcombobox()->isEnabled());
+    const int row = wizard->selectcombobox()->list()->row(name);
+    QVERIFY2(row >= 0, qPrintable(name));
+    wizard->selectcomboboxCloseUp(row);
+    QVERIFY(wizard->continuebtn()->isEnabled());
+    wizard->printgroup()->button(printOut)->setChecked(true);
+  }
+
+ private slots:
+  void init() {
+    db = std::make_unique<TestDatabase>();
+    shell = std::make_unique<FakeShell>(db->data(), db->log());
+    kennel();
+    wizard = std::make_unique<Tpedigreewizard_Form>(*shell);
+    wizard->show();
+    pdf = db->path("pedigree.pdf");
+    QFile::remove(pdf);
+    qputenv("TOBRIN_PRINT_PDF", pdf.toUtf8());
+  }
+  void cleanup() {
+    wizard.reset();
+    shell.reset();
+    db.reset();
+  }
+
+  void startsWithNothingChosen() {
+    QCOMPARE(wizard->filegroup()->checkedId(), -1);
+    QCOMPARE(wizard->printgroup()->checkedId(), int(Tpedigreewizard_Form::Preview));
+    QVERIFY(!wizard->selectcombobox()->isEnabled());
+    QVERIFY(!wizard->continuebtn()->isEnabled());
+  }
+
+  void printsFourGenerationsOfADog() {
+    choose(0, "Bess", Tpedigreewizard_Form::Print4Generation);
+    wizard->continuebtnClick();
+    Table& peds = db->data().Peds;
+    QCOMPARE(QString::fromStdString(peds.text("S1_1")), QString("Rab"));
+    QCOMPARE(QString::fromStdString(peds.text("S2_1")), QString("Old"));
+    QCOMPARE(QString::fromStdString(peds.text("D1_1")), QString("Jean"));
+    const QString text = test::pdfPageText(pdf, 1);
+    for (const char* name : {"Bess", "Rab", "Jean", "Old", "Nan", "Lowmoor Kennels", "Ann Hay"}) QVERIFY2(text.contains(name), name);
+    QCOMPARE(db->log().boxes(), QStringList{"Information The report was saved as " + pdf});
+  }
+
+  // The preview shows the pup's tree and inbreeding; a name corrected there is printed,
+  // and the record is never saved.
+  void previewPrintsTheCorrectedTree() {
+    choose(1, "Pup", Tpedigreewizard_Form::Preview);
+    // Read while the preview is up, checked once it has closed (a failed check inside would
+    // leave the modal preview open).
+    QStringList shown;
+    QString inbreeding;
+    int scrolled = -1;
+    bool subjectReadOnly = false;
+    QTimer::singleShot(0, this, [&] {
+      Tpreviewpedigree_form& preview = wizard->preview();
+      for (int slot : {0, 1, 6}) shown << preview.box(slot)->text();
+      inbreeding = preview.inbreedingText()->text();
+      scrolled = preview.chart()->horizontalScrollBar()->value();
+      subjectReadOnly = preview.box(0)->isReadOnly();
+      preview.box(2)->setFocus();
+      preview.box(2)->selectAll();
+      QTest::keyClicks(preview.box(2), "Bonnie Bess");
+      preview.findChild<QPushButton*>("print4btn")->click();
+      preview.findChild<QPushButton*>("SpeedButton3")->click();
+    });
+    wizard->continuebtnClick();
+    QCOMPARE(shown, (QStringList{"Pup", "Tam", "Jean"}));
+    QCOMPARE(inbreeding, QString("COI over 10 generations: 25.00 %\nCommon ancestors: Jean 12.50 %, Rab 12.50 %"));
+    QCOMPARE(scrolled, 200);
+    QVERIFY(subjectReadOnly);
+    QCOMPARE(QString::fromStdString(db->data().Peds.text("D1_1")), QString("Bonnie Bess"));
+    QVERIFY(test::pdfPageText(pdf, 1).contains("Bonnie Bess"));
+    wizard->close();
+    Table peds(db->path("peds.DBF").toStdString());
+    QVERIFY(peds.open().ok());
+    QCOMPARE(peds.recordCount(), int64_t(0));
+  }
+
+  void previewFocusIsYellowAndEnterMovesOn() {
+    Tpreviewpedigree_form& preview = wizard->preview();
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowActive(&preview));
+    const auto base = [&](int slot) { return preview.box(slot)->palette().color(QPalette::Base); };
+    preview.box(1)->setFocus();
+    QCOMPARE(base(1), QColor(Qt::yellow));
+    QTest::keyClick(preview.box(1), Qt::Key_Return);
+    QVERIFY(preview.box(2)->hasFocus());
+    QCOMPARE(base(1), QColor(Qt::white));
+    QCOMPARE(base(2), QColor(Qt::yellow));
+    preview.box(30)->setFocus();
+    QTest::keyClick(preview.box(30), Qt::Key_Enter);
+    QVERIFY(!preview.box(30)->hasFocus());
+    QCOMPARE(base(30), QColor(Qt::white));
+    preview.close();
+  }
+
+  void diagnosticsListsAndRefillsTheScratchTables() {
+    db->append(db->data().Sires, {{{"REG_NAME", "REX OF THE HILL"}, {"PAR_DAM", "Nan"}}});
+    db->addDogs({"Rex", "Stray"});
+    Tcheckitout_form diagnostics(*shell);
+    for (int opening = 0; opening < 2; ++opening) {
+      diagnostics.show();
+      QCOMPARE(items(diagnostics.list(1)), QStringList{"Stray"});
+      QCOMPARE(items(diagnostics.list(2)), QStringList{"REX OF THE HILL"});
+      QCOMPARE(items(diagnostics.list(3)), QStringList{});
+      QCOMPARE(items(diagnostics.list(4)),
+               QStringList{"\"Rex\" counts as registered because of \"REX OF THE HILL\" in the sire register, "
+                           "but a pedigree finds only the exact name"});
+      diagnostics.close();
+    }
+    QCOMPARE(db->log().events.filter("sound").size(), 2);  // SOUND is "y": once per opening
+    Table temp1(db->path("temp1.DBF").toStdString());
+    QVERIFY(temp1.open().ok());
+    QCOMPARE(temp1.recordCount(), int64_t(1));
+  }
+};
+
+QTEST_MAIN(PedigreeScreensTest)
+#include "test_pedigree_screens.moc"
