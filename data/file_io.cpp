@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace tobrin::fileio {
 
@@ -167,6 +168,12 @@ void File::startWriteback(uint64_t offset, uint64_t length) {
 File::Mapping::Mapping(Mapping&& other) noexcept : address_(other.address_), length_(other.length_) {
   other.address_ = nullptr;
   other.length_ = 0;
+}
+
+File::Mapping& File::Mapping::operator=(Mapping&& other) noexcept {
+  std::swap(address_, other.address_);
+  std::swap(length_, other.length_);
+  return *this;
 }
 
 File::Mapping::~Mapping() {

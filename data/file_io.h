@@ -55,7 +55,7 @@ class File {
   class Mapping {
    public:
     Mapping(Mapping&& other) noexcept;
-    Mapping& operator=(Mapping&&) = delete;
+    Mapping& operator=(Mapping&& other) noexcept;
     ~Mapping();
     const char* data() const { return static_cast<const char*>(address_); }
 
