@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "data/codepage.h"
 #include "data/dbf_header.h"
@@ -49,6 +51,21 @@ const char* typeName(FieldType t) {
     case FieldType::Memo: return "memo";
   }
   return "";
+}
+
+// Lets go of a table file that a rewrite has replaced (its name already names the new one).
+// Its pages return to the system when the last holder lets go, which for a large table
+// costs the system tens of milliseconds: a thread of its own takes that while the table
+// carries on.
+void releaseReplaced(fileio::File file, std::optional<fileio::File::Mapping> mapping) {
+  try {
+    std::thread([file = std::move(file), mapping = std::move(mapping)]() mutable {
+      mapping.reset();
+      file.close();
+    }).detach();
+  } catch (const std::system_error&) {
+    // No thread to be had: the file was let go of here, as the thread would have.
+  }
 }
 
 }  // namespace
@@ -1253,8 +1270,8 @@ Status Table::rewriteFiles(bool keepRecords) {
     header.recordCount = keepRecords ? static_cast<uint32_t>(m.order.size()) : 0;
     if (Status s = out->write(0, dbf::serializeHeader(header)); !s.ok()) return s;
 
-    // Live records are written straight from the read buffer, runs of neighbours in one
-    // piece. Their memo pointers stay as they are, but each must name a memo.
+    // Live records are copied in runs of neighbours. Their memo pointers stay as they are,
+    // but each must name a memo.
     IndexBuilder index(spec_, *this);
     uint64_t at = header.headerLength;
     uint32_t newRecNo = 0;
@@ -1279,11 +1296,16 @@ Status Table::rewriteFiles(bool keepRecords) {
         else
           runs.emplace_back(rec, length);
       }
-      size_t written = 0;
-      for (std::string_view r : runs) written += r.size();
-      if (Status s = out->write(at, runs); !s.ok()) return s;
-      out->startWriteback(at, written);
-      at += written;
+      // File to file inside the system, as cp copies; written from here where it cannot be.
+      const uint64_t start = at;
+      for (std::string_view run : runs) {
+        auto copied = out->copyFrom(m.dbf, m.recordOffset(first) + static_cast<uint64_t>(run.data() - bytes), at, run.size());
+        if (!copied.ok()) return copied.status();
+        if (*copied < run.size())
+          if (Status s = out->write(at + *copied, run.substr(static_cast<size_t>(*copied))); !s.ok()) return s;
+        at += run.size();
+      }
+      out->startWriteback(start, at - start);
       return Status::Ok();
     };
     if (keepRecords)
@@ -1302,6 +1324,8 @@ Status Table::rewriteFiles(bool keepRecords) {
   }
 
   // The new files replace the old under the same names: open them on the same terms.
+  releaseReplaced(std::move(m.dbf), std::move(m.mapping));
+  m.dropMapping();
   const int64_t keepPos = m.pos;
   const std::string tag = tagName_;
   const bool exclusive = m.exclusive;
@@ -1408,10 +1432,9 @@ Status Table::compactMemos(std::vector<MemoRef>& refs) {
     m.windowCount = 0;
     return m.dbf.sync();
   };
-  const auto cutAt = [&](uint32_t blocks) -> Status {
-    if (Status s = memo.setEnd(blocks); !s.ok()) return s;
-    return memo.sync();
-  };
+  // The cut is not flushed: should it be lost, the file keeps unused blocks at its end,
+  // which the next pack reclaims.
+  const auto cutAt = [&](uint32_t blocks) { return memo.setEnd(blocks); };
   std::string spare;
 
   if (const std::optional<uint32_t> length = planIntoUnusedBlocks(refs, &moved)) {

@@ -25,6 +25,7 @@ namespace {
 
 using namespace tobrin;
 using bench::seconds;
+using bench::secondsSideBySide;
 using bench::Memory;
 using bench::memoryNow;
 using bench::memoryOfRun;
@@ -50,11 +51,11 @@ void deleteOneAndPack(Table& table, bool withMemo) {
 // before it replaces the old one; cp does not).
 std::pair<double, double> packAndCopy(Table& table, const std::string& dbfPath, bool withMemo) {
   const std::string copy = dbfPath + ".copy";
-  const double cpSync = seconds([&] { shell("cp " + dbfPath + " " + copy + " && sync -d " + copy + " && rm " + copy); });
   (void)table.open();
-  const double pack = seconds([&] { deleteOneAndPack(table, withMemo); });
+  const auto times = secondsSideBySide([&] { deleteOneAndPack(table, withMemo); },
+                                       [&] { shell("cp " + dbfPath + " " + copy + " && sync -d " + copy + " && rm " + copy); }, 5);
   table.closeAll();
-  return {pack, cpSync};
+  return times;
 }
 
 }  // namespace
@@ -99,9 +100,8 @@ int main(int argc, char** argv) {
   const double locate = seconds([&] { found = table.locate("NAME", "zzz no such dog", {true, true}); });
   const double grep = seconds([&] { shell("LC_ALL=C grep -ci 'zzz no such dog' " + dbfPath + " > /dev/null"); });
   const auto exportAndCat = [&](const std::string& from) {
-    const double exported = seconds([&] { shell(tobrinDb + " --database " + from + " export dogs > /dev/null"); }, 5);
-    const double cat = seconds([&] { shell("cat " + from + "/dogs.DBF " + from + "/dogs.DBT > /dev/null"); }, 5);
-    return std::pair{exported, cat};
+    return secondsSideBySide([&] { shell(tobrinDb + " --database " + from + " export dogs > /dev/null"); },
+                             [&] { shell("cat " + from + "/dogs.DBF " + from + "/dogs.DBT > /dev/null"); }, 7);
   };
   const auto [exportCsv, catFiles] = exportAndCat(folder);
   const auto [exportMemos, catMemoFiles] = exportAndCat(memoFolder);
