@@ -65,7 +65,11 @@ void FieldBinder::add(const std::vector<FieldBinding>& bindings, QWidget* parent
     }
     if (binding.kind == ControlKind::Lookup) {
       LookupList*& list = lists_[{binding.listTable, binding.listField}];
-      if (!list) list = new LookupList(this);
+      if (!list) {
+        list = new LookupList(this);
+        // A box added after the opening (on a tab page first shown) with a list of its own.
+        if (listFiller_) list->setFiller(listFiller_);
+      }
       static_cast<LookupBox*>(widget)->setList(list);
     }
     bound_.push_back(std::make_unique<Bound>(Bound{binding, widget, label}));
@@ -122,11 +126,11 @@ void FieldBinder::ensureListsFilled() {
 }
 
 void FieldBinder::fillListsLater(std::function<void()> openTables) {
-  for (const auto& entry : lists_)
-    entry.second->setFiller([this, openTables] {
-      if (openTables) openTables();
-      fillLists();
-    });
+  listFiller_ = [this, openTables] {
+    if (openTables) openTables();
+    fillLists();
+  };
+  for (const auto& entry : lists_) entry.second->setFiller(listFiller_);
 }
 
 void FieldBinder::connectControl(Bound& bound) {

@@ -114,6 +114,7 @@ class FieldBinder : public QObject {
   std::vector<std::unique_ptr<Bound>> bound_;
   std::map<std::pair<std::string, std::string>, LookupList*> lists_;
   Hooks hooks_;
+  std::function<void()> listFiller_;  // what fillListsLater() left each list to do
   bool editable_ = false;
   bool loading_ = false;
   bool committing_ = false;

@@ -150,6 +150,7 @@ class RecordScreen : public QDialog {
 
  private:
   void buildPanels();
+  void buildTabPage(QWidget* page, const TabPage& spec);
   void openListTables();
   QMenu* buildMenu(const MenuSpec& menu);
   void runMenuEntry(const MenuEntry& entry);
@@ -173,6 +174,7 @@ class RecordScreen : public QDialog {
   std::string keptTag_;
   std::vector<Table*> opened_;
   bool listsPending_ = false;  // opened, lookup lists not read until the first paint
+  QSet<QString> boxesLater_;   // the boxes of tab pages not shown yet
 
   RecordToolBar* toolbar_ = nullptr;
   QMenu* popup_ = nullptr;

@@ -10,7 +10,8 @@
 //             menu.
 // Opening a screen is timed inside the child, from the (simulated) click on the menu's
 // button to the screen's first paint: the difference of two whole-process times would add
-// the noise of both.
+// the noise of both. Start-up is also given in processor time, which a machine busy with
+// other work stretches far less than the time on the clock.
 // The child processes end the moment their window has painted, reporting their memory
 // then: peak resident and private (bench_memory.h); the dog list's is the memory of the
 // open dog list of 200,000 dogs.
@@ -18,6 +19,7 @@
 // With BENCH_KEEP set, the database folder is kept and named at the end, so one child run
 // can be profiled on its own: bench_startup --child dam FOLDER.
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,6 +110,7 @@ int child(const std::string& mode, const std::string& folder, int argc, char** a
 
 struct Run {
   double whole = 0;    // process start to the first paint, seconds
+  double cpu = 0;      // the processor time the process took for it (user and system), seconds
   double opening = 0;  // click to the screen's first paint, seconds (screens opened from the menu)
   tobrin::bench::Memory memory;  // at the first paint (Tobrin's runs)
 };
@@ -131,9 +134,12 @@ std::optional<Run> runOnce(const std::string& self, const std::string& mode, con
   posix_spawn_file_actions_destroy(&actions);
   ::close(out[1]);
   int status = 0;
-  if (spawned) waitpid(pid, &status, 0);
+  rusage usage{};
+  if (spawned) wait4(pid, &status, 0, &usage);
   Run run;
   run.whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const auto secondsOf = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  run.cpu = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
   char said[128] = {};
   const ssize_t got = ::read(out[0], said, sizeof said - 1);
   ::close(out[0]);
@@ -147,7 +153,7 @@ std::optional<Run> runOnce(const std::string& self, const std::string& mode, con
 constexpr int kRuns = 15;
 
 Run best(const std::string& self, const std::string& mode, const std::string& folder) {
-  Run fastest{1e9, 1e9};
+  Run fastest{1e9, 1e9, 1e9};
   for (int i = 0; i < kRuns; ++i) {
     const std::optional<Run> run = runOnce(self, mode, folder);
     if (!run) {
@@ -155,6 +161,7 @@ Run best(const std::string& self, const std::string& mode, const std::string& fo
       std::exit(1);
     }
     fastest.whole = std::min(fastest.whole, run->whole);
+    fastest.cpu = std::min(fastest.cpu, run->cpu);
     fastest.opening = std::min(fastest.opening, run->opening);
     fastest.memory = run->memory;  // the same every run
   }
@@ -188,7 +195,8 @@ int main(int argc, char** argv) {
   tobrin::buildDogsWithMemos(folder, *tobrin::findTable("dogs"), records);
   tobrin::buildRegister(folder, *tobrin::findTable("dams"), dams, records);
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const double bare = best(self, "bare", folder).whole;
+  const Run bareRun = best(self, "bare", folder);
+  const double bare = bareRun.whole;
   const double linked = best(self, "linked", folder).whole;
   const Run menu = best(self, "menu", folder);
   const Run doglist = best(self, "doglist", folder);
@@ -205,6 +213,8 @@ int main(int argc, char** argv) {
     std::printf("%-40s %8.1f ms  %5.2fx  (the whole road, for reference)\n", what, seconds * 1e3, seconds / bare);
   };
   target("start-up to the main menu", menu.whole, 1.5);
+  std::printf("%-40s %8.1f ms  %5.2fx  (processor time against the bare window's %.1f ms, for reference)\n", "",
+              menu.cpu * 1e3, menu.cpu / bareRun.cpu, bareRun.cpu * 1e3);
   target("opening the dog list (from the menu)", doglist.opening, 2);
   reference("start-up and open the dog list", doglist.whole);
   target("opening the dam screen (from the menu)", dam.opening, 2);
