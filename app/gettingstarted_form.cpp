@@ -17,8 +17,8 @@
 #include <QVBoxLayout>
 
 #include "app/error_box.h"
-#include "app/named.h"
 #include "app/program_pictures.h"
+#include "ui/named.h"
 #include "data/data_module.h"
 
 namespace tobrin {

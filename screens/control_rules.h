@@ -24,6 +24,7 @@ class ControlRules {
                std::function<bool(const QString&)> builtLater = {});
 
   void apply(ControlRule::Moment moment, const RuleInput& input) const;
+  void apply(const QString& named, const RuleInput& input) const;
   void applyAfterChangeOf(const std::string& field, const RuleInput& input) const;
   // The rules of the opening and of showstatus that name any of these controls, just built.
   void applyTo(const std::vector<FieldBinding>& built, const RuleInput& input) const;
