@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "app/error_box.h"
+#include "app/program_pictures.h"
 #include "ui/named.h"
 #include "data/data_module.h"
 
@@ -95,7 +96,7 @@ Tgettingstarted_form::Tgettingstarted_form(DataModule1& data, const ScreenOpener
   for (const ListButton& spec : kButtons) {
     const QString label = QString::fromLatin1(spec.label);
     auto* button = named(new QToolButton(page), spec.name, label);
-    button->setIcon(QIcon(QStringLiteral(":/icons/book.png")));
+    button->setIcon(programIcon("book"));
     const auto found = openers.find(QString::fromLatin1(spec.opens));
     button->setEnabled(found != openers.end());
     if (found != openers.end()) connect(button, &QToolButton::clicked, this, found->second);

@@ -12,6 +12,7 @@
 #include "data/data_module.h"
 #include "data/file_io.h"
 #include "maintenance/access_lock.h"
+#include "screens/program_png.h"
 
 int main(int argc, char* argv[]) {
   // Before any table is opened: see guardStandardDescriptors.
@@ -19,7 +20,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("tobrin"));
   QApplication::setApplicationDisplayName(QStringLiteral("Tobrin"));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/tobrin.png")));
+  QApplication::setWindowIcon(QPixmap::fromImage(tobrin::readProgramPng(QStringLiteral(":/pictures/tobrin.png"))));
 
   tobrin::SingleInstance instance;
   if (!instance.claim()) {

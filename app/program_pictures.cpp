@@ -31,7 +31,7 @@ QImage rawPicture(const QString& resource) {
 
 QPixmap programPicture(const QString& resource) {
   if (resource.endsWith(QLatin1String(".rgb32"))) return QPixmap::fromImage(rawPicture(resource));
-  return QPixmap::fromImage(QImage(resource));
+  return QPixmap::fromImage(readProgramPng(resource));
 }
 
 }  // namespace tobrin

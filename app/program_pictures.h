@@ -6,10 +6,12 @@
 #include <QPixmap>
 #include <QString>
 
+#include "screens/program_png.h"
+
 namespace tobrin {
 
 // A picture in the raw format (raw_picture_format.h, ".rgb32") is shown from the resource's
-// bytes without decoding; any other is decoded by Qt's readers. The decoded image is handed
+// bytes without decoding; any other is a PNG (program_png.h). The decoded image is handed
 // over to the pixmap: QPixmap(path) would copy it once more just to mark an opaque picture
 // as opaque, a second full-size image before the first paint.
 QPixmap programPicture(const QString& resource);
@@ -17,7 +19,7 @@ QPixmap programPicture(const QString& resource);
 // The icons are drawn at 24 pixels, the one size each file holds.
 inline QIcon programIcon(const char* name) {
   QIcon icon;
-  icon.addFile(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name)), QSize(24, 24));
+  addProgramPng(icon, QStringLiteral(":/icons/%1.png").arg(QLatin1String(name)));
   return icon;
 }
 

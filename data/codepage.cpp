@@ -16,7 +16,7 @@ constexpr std::array<char32_t, 32> kHigh = {
 
 char32_t decodeByte(unsigned char b) { return (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : b; }
 
-void appendUtf8(std::string& out, char32_t c) {
+void appendCodePoint(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x800) {
@@ -71,16 +71,22 @@ constexpr auto kLower = makeLowerTable();
 }  // namespace
 
 std::string toUtf8(std::string_view bytes) {
-  // Most text is plain ASCII, which is the same in both.
-  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-    return std::string(bytes);
   std::string out;
   out.reserve(bytes.size());
+  appendUtf8(out, bytes);
+  return out;
+}
+
+void appendUtf8(std::string& out, std::string_view bytes) {
+  // Most text is plain ASCII, which is the same in both.
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    out += bytes;
+    return;
+  }
   for (unsigned char b : bytes) {
     if (b < 0x80) out += static_cast<char>(b);
-    else appendUtf8(out, decodeByte(b));
+    else appendCodePoint(out, decodeByte(b));
   }
-  return out;
 }
 
 std::optional<std::string> fromUtf8(std::string_view utf8, std::string* bad) {

@@ -10,6 +10,8 @@
 namespace tobrin::cp1252 {
 
 std::string toUtf8(std::string_view bytes);
+// Appends toUtf8(bytes) to `out`, with no string of its own on the way.
+void appendUtf8(std::string& out, std::string_view bytes);
 // nullopt when the text holds a character Windows-1252 cannot store (or is not UTF-8);
 // *bad then receives that character (as UTF-8) for the message.
 std::optional<std::string> fromUtf8(std::string_view utf8, std::string* bad = nullptr);

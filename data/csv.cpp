@@ -85,14 +85,18 @@ void quoteInPlace(std::string& out, size_t start) {
   size_t i = start;
   while (i < out.size() && out[i] != ',' && out[i] != '"' && out[i] != '\r' && out[i] != '\n') ++i;
   if (i == out.size()) return;
-  std::string quoted = "\"";
-  for (size_t k = start; k < out.size(); ++k) {
-    if (out[k] == '"') quoted += '"';
-    quoted += out[k];
+  // Widened in place, from the back: the value moves right by one for the opening quote and
+  // by one more for each quote doubled before it.
+  size_t from = out.size();
+  out.resize(out.size() + 2 + static_cast<size_t>(std::count(out.begin() + static_cast<std::ptrdiff_t>(i), out.end(), '"')));
+  size_t to = out.size();
+  out[--to] = '"';
+  while (from > start) {
+    const char c = out[--from];
+    out[--to] = c;
+    if (c == '"') out[--to] = '"';
   }
-  quoted += '"';
-  out.resize(start);
-  out += quoted;
+  out[--to] = '"';
 }
 
 void appendCell(std::string& out, std::string_view value) {

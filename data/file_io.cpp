@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace tobrin::fileio {
 
@@ -149,6 +150,23 @@ Status File::write(uint64_t offset, const std::vector<std::string_view>& pieces)
   return Status::Ok();
 }
 
+Result<uint64_t> File::copyFrom(const File& from, uint64_t fromOffset, uint64_t offset, uint64_t length) {
+  uint64_t done = 0;
+  while (done < length) {
+    auto in = static_cast<off64_t>(fromOffset + done);
+    auto out = static_cast<off64_t>(offset + done);
+    const ssize_t n = ::copy_file_range(from.fd_, &in, fd_, &out, static_cast<size_t>(length - done), 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL) return done;
+      return Status::Error(path_ + ": write error: " + errnoText(errno));
+    }
+    if (n == 0) return Status::Error(from.path_ + ": the file ends before the bytes to copy");
+    done += static_cast<uint64_t>(n);
+  }
+  return done;
+}
+
 Status File::truncate(uint64_t length) {
   if (::ftruncate(fd_, static_cast<off_t>(length)) != 0)
     return Status::Error(path_ + ": cannot truncate: " + errnoText(errno));
@@ -167,6 +185,12 @@ void File::startWriteback(uint64_t offset, uint64_t length) {
 File::Mapping::Mapping(Mapping&& other) noexcept : address_(other.address_), length_(other.length_) {
   other.address_ = nullptr;
   other.length_ = 0;
+}
+
+File::Mapping& File::Mapping::operator=(Mapping&& other) noexcept {
+  std::swap(address_, other.address_);
+  std::swap(length_, other.length_);
+  return *this;
 }
 
 File::Mapping::~Mapping() {

@@ -45,6 +45,11 @@ class File {
   Status write(uint64_t offset, std::string_view bytes);
   // Writes the pieces one after another from `offset`, in as few system calls as it can.
   Status write(uint64_t offset, const std::vector<std::string_view>& pieces);
+  // Copies `length` bytes at `fromOffset` of `from` to `offset` of this file inside the
+  // system (copy_file_range: the bytes do not pass through the program, and a file system
+  // that shares extents shares them). Returns how many it copied: all, or fewer when the
+  // system cannot copy between these two files, and the caller writes the rest itself.
+  Result<uint64_t> copyFrom(const File& from, uint64_t fromOffset, uint64_t offset, uint64_t length);
   Status truncate(uint64_t length);
   Status sync();
   // Starts writing a range to disk without waiting, so a later sync() has less left to do.
@@ -55,7 +60,7 @@ class File {
   class Mapping {
    public:
     Mapping(Mapping&& other) noexcept;
-    Mapping& operator=(Mapping&&) = delete;
+    Mapping& operator=(Mapping&& other) noexcept;
     ~Mapping();
     const char* data() const { return static_cast<const char*>(address_); }
 

@@ -60,38 +60,94 @@ Result<MemoFile> MemoFile::create(const std::string& path, std::string_view stem
   return m;
 }
 
-Result<std::string> MemoFile::read(uint32_t block) const {
+// The file's size: known without a system call while `end` lies within the mapping, else
+// asked of the system, and the file mapped anew when it has grown.
+Result<uint64_t> MemoFile::sizeCovering(uint64_t end) const {
+  if (end <= mapped_) return mapped_;
   auto size = file_.size();
-  if (!size.ok()) return size.status();
+  if (!size.ok() || unmappable_ || *size <= mapped_) return size;
+  dropMapping();
+  auto mapped = file_.map(*size);
+  if (!mapped.ok()) {
+    unmappable_ = true;  // read with pread from now on
+    return size;
+  }
+  mapping_.emplace(std::move(mapped.value()));
+  mapped_ = *size;
+  return size;
+}
+
+// `length` bytes at `at`, a range the caller has found inside the file.
+Result<std::string_view> MemoFile::bytesAt(uint64_t at, size_t length, std::string& spare) const {
+  if (at + length <= mapped_) return std::string_view(mapping_->data() + at, length);
+  spare.resize(length);
+  size_t got = 0;
+  if (Status s = file_.readInto(at, spare.data(), length, &got); !s.ok()) return s;
+  spare.resize(got);
+  return std::string_view(spare);
+}
+
+void MemoFile::dropMapping() const {
+  mapping_.reset();
+  mapped_ = 0;
+}
+
+Result<std::string_view> MemoFile::view(uint32_t block, std::string& spare) const {
   const uint64_t at = static_cast<uint64_t>(block) * blockSize_;
-  const std::string where = path() + ": memo block " + std::to_string(block);
-  if (block == 0 || at >= *size) return Status::Error(where + " lies past the end of the memo file");
-  auto head = file_.read(at, kDbase4MemoHeader);
+  const auto where = [&] { return path() + ": memo block " + std::to_string(block); };
+  auto size = sizeCovering(at + kDbase4MemoHeader);
+  if (!size.ok()) return size.status();
+  if (block == 0 || at >= *size) return Status::Error(where() + " lies past the end of the memo file");
+  auto head = bytesAt(at, static_cast<size_t>(std::min<uint64_t>(kDbase4MemoHeader, *size - at)), spare);
   if (!head.ok()) return head.status();
-  if (dbase4_ && head->size() < kDbase4MemoHeader) return Status::Error(where + " is cut short");
-  if (head->size() == kDbase4MemoHeader && std::string_view(*head).starts_with(kDbase4Signature)) {
+  if (dbase4_ && head->size() < kDbase4MemoHeader) return Status::Error(where() + " is cut short");
+  if (head->size() == kDbase4MemoHeader && head->starts_with(kDbase4Signature)) {
     const uint32_t length = le32(*head, 4);
     if (length > kMaxMemoBytes + kDbase4MemoHeader)
-      return Status::Error(where + " says it is " + std::to_string(length) + " bytes long, more than the " +
+      return Status::Error(where() + " says it is " + std::to_string(length) + " bytes long, more than the " +
                            std::to_string(kMaxMemoBytes >> 20) + " MB a memo may hold");
+    size = sizeCovering(at + length);
+    if (!size.ok()) return size.status();
     if (length < kDbase4MemoHeader || at + length > *size)
-      return Status::Error(where + " says it is " + std::to_string(length) +
+      return Status::Error(where() + " says it is " + std::to_string(length) +
                            " bytes long, which runs past the end of the memo file");
-    return file_.read(at + kDbase4MemoHeader, length - kDbase4MemoHeader);
+    return bytesAt(at + kDbase4MemoHeader, length - kDbase4MemoHeader, spare);
   }
-  // dBASE III layout: text up to 1A 1A (or a lone 1A, or the end of the file).
+  // dBASE III layout: text up to 1A 1A (or a lone 1A, or the end of the file), read a block
+  // at a time.
   std::string text;
-  for (uint64_t pos = at; pos < *size; pos += blockSize_) {
-    auto chunk = file_.read(pos, blockSize_);
+  for (uint64_t pos = at;; pos += blockSize_) {
+    size = sizeCovering(pos + blockSize_);
+    if (!size.ok()) return size.status();
+    if (pos >= *size) break;
+    auto chunk = bytesAt(pos, static_cast<size_t>(std::min<uint64_t>(blockSize_, *size - pos)), spare);
     if (!chunk.ok()) return chunk.status();
     text += *chunk;
     const size_t end = text.find('\x1A');
-    if (end != std::string::npos) return text.substr(0, end);
+    if (end != std::string::npos) {
+      text.resize(end);
+      break;
+    }
     if (text.size() > kMaxMemoBytes)
-      return Status::Error(where + " runs on for more than the " + std::to_string(kMaxMemoBytes >> 20) +
+      return Status::Error(where() + " runs on for more than the " + std::to_string(kMaxMemoBytes >> 20) +
                            " MB a memo may hold");
   }
-  return text;
+  spare = std::move(text);
+  return std::string_view(spare);
+}
+
+Result<std::string> MemoFile::read(uint32_t block) const {
+  std::string spare;
+  auto bytes = view(block, spare);
+  if (!bytes.ok()) return bytes.status();
+  return std::string(*bytes);
+}
+
+uint32_t MemoFile::blocksFor(size_t length) const {
+  const size_t bytes = length + (dbase4_ ? kDbase4MemoHeader : kDbase3Terminator.size());
+  // See the note on Perl's XBase module in memo_file.h.
+  const bool fillsOneBlock = dbase4_ && bytes == blockSize_;
+  return static_cast<uint32_t>((bytes + blockSize_ - 1) / blockSize_) + (fillsOneBlock ? 1 : 0);
 }
 
 std::string MemoFile::encode(std::string_view bytes) const {
@@ -104,8 +160,7 @@ std::string MemoFile::encode(std::string_view bytes) const {
   } else {
     block = std::string(bytes) + std::string(kDbase3Terminator);
   }
-  const bool fillsOneBlock = dbase4_ && block.size() == blockSize_;
-  block.resize((block.size() + blockSize_ - 1) / blockSize_ * blockSize_ + (fillsOneBlock ? blockSize_ : 0), '\0');
+  block.resize(static_cast<size_t>(blocksFor(bytes.size())) * blockSize_, '\0');
   return block;
 }
 
@@ -137,6 +192,7 @@ Result<std::string> MemoFile::readBlocks(uint32_t block, uint32_t count) const {
 }
 
 Status MemoFile::setEnd(uint32_t blocks) {
+  dropMapping();
   if (Status s = file_.truncate(static_cast<uint64_t>(blocks) * blockSize_); !s.ok()) return s;
   nextFree_ = blocks;
   return writeNextFree();
@@ -151,6 +207,7 @@ Result<MemoFile::Mark> MemoFile::mark() const {
 }
 
 Status MemoFile::rollback(const Mark& mark) {
+  dropMapping();
   if (Status s = file_.truncate(mark.size); !s.ok()) return s;
   nextFree_ = mark.nextFree;
   return file_.write(kOffsetNextFree, mark.header);

@@ -19,6 +19,7 @@
 // undefined when that block ends the file; such a memo gets one more (empty) block.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,8 +37,12 @@ class MemoFile {
   static Result<MemoFile> create(const std::string& path, std::string_view tableStem, bool dbase4);
 
   // The memo's bytes (Windows-1252) starting at `block`; an error if the pointer or the
-  // length runs past the end of the file.
-  Result<std::string> read(uint32_t block) const;
+  // length runs past the end of the file, or the length is more than a memo may hold.
+  // They are read through a mapping of the file, with no system call per memo; where the
+  // system cannot map the file they are read into `spare`. The view holds until the next
+  // change to the memo file.
+  Result<std::string_view> view(uint32_t block, std::string& spare) const;
+  Result<std::string> read(uint32_t block) const;  // view(), copied
   // Appends a memo and returns its first block number. A memo longer than kMaxMemoBytes
   // is refused.
   Result<uint32_t> append(std::string_view bytes);
@@ -48,6 +53,8 @@ class MemoFile {
   // A memo's bytes as they lie in the file: its header or terminator, then padding to
   // whole blocks.
   std::string encode(std::string_view bytes) const;
+  // How many blocks encode() makes of `length` bytes.
+  uint32_t blocksFor(size_t length) const;
   // The first block after every block in use: where the next memo goes.
   uint32_t end() const { return nextFree_; }
   // Writes whole blocks at `block` (extending the file as needed) and reads them back.
@@ -71,7 +78,19 @@ class MemoFile {
   uint32_t blockSize_ = memo::kDefaultBlockSize;
   uint32_t nextFree_ = 1;
 
+  // The file through a read-only mapping, made at the first read and kept while the file is
+  // open: made anew when a read lies past it (the file has grown since: appends of ours or
+  // of another program), and dropped whenever this object cuts the file short. Another
+  // program cutting the file short while it is mapped would fault the reads, as it would
+  // the table's own mapping.
+  mutable std::optional<fileio::File::Mapping> mapping_;
+  mutable uint64_t mapped_ = 0;  // bytes mapped: the file's size when it was mapped
+  mutable bool unmappable_ = false;
+
   Status writeNextFree();
+  Result<uint64_t> sizeCovering(uint64_t end) const;
+  Result<std::string_view> bytesAt(uint64_t at, size_t length, std::string& spare) const;
+  void dropMapping() const;
 };
 
 }  // namespace tobrin

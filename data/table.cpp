@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "data/codepage.h"
 #include "data/dbf_header.h"
@@ -51,7 +53,30 @@ const char* typeName(FieldType t) {
   return "";
 }
 
+// Lets go of a table file that a rewrite has replaced (its name already names the new one).
+// Its pages return to the system when the last holder lets go, which for a large table
+// costs the system tens of milliseconds: a thread of its own takes that while the table
+// carries on.
+void releaseReplaced(fileio::File file, std::optional<fileio::File::Mapping> mapping) {
+  try {
+    std::thread([file = std::move(file), mapping = std::move(mapping)]() mutable {
+      mapping.reset();
+      file.close();
+    }).detach();
+  } catch (const std::system_error&) {
+    // No thread to be had: the file was let go of here, as the thread would have.
+  }
+}
+
 }  // namespace
+
+// A record's memo pointer, as pack collects them to compact the memo file.
+struct MemoRef {
+  uint32_t block;   // the memo's first block
+  uint32_t blocks;  // the blocks it takes (MemoFile::blocksFor)
+  uint32_t recNo;
+  const FileField* field;
+};
 
 struct Table::Impl {
   fileio::File dbf;
@@ -74,6 +99,7 @@ struct Table::Impl {
   std::string readOnlyWhy;                      // empty when the table was opened for writing
   std::vector<std::string> recovered;           // what the last open recovered
   bool indexCompared = false;                   // the last open compared the index with the records
+  std::string memoSpare;                        // memos read where the memo file cannot be mapped
 
   // Where appends started (markAppends), to undo them until the header counts them.
   struct AppendStart {
@@ -691,21 +717,31 @@ std::string Table::textAt(int64_t position, int index) const {
   return t.ok() ? std::move(t.value()) : std::string();
 }
 
-// The memo a record's field points at, as UTF-8. A pointer that is no block number (or
-// one beyond 32 bits) is damage, reported and never followed.
-Result<std::string> Table::memoText(std::string_view record, const FileField& f, int64_t recNo) const {
+// The memo a record's field points at, in the file's bytes (a view as MemoFile::view gives).
+// A pointer that is no block number (or one beyond 32 bits) is damage, reported and never
+// followed.
+Result<std::string_view> Table::memoBytes(std::string_view record, const FileField& f, int64_t recNo,
+                                          std::string& spare) const {
   const Impl& m = *impl_;
   const std::string_view field = record.substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width));
   const std::optional<uint32_t> block = memo::parsePointer(field);
-  if (block && (*block == 0 || !m.memo)) return std::string();
-  const std::string where = " (field " + f.name + " of record " + std::to_string(recNo) + ")";
+  if (block && (*block == 0 || !m.memo)) return std::string_view();
+  const auto where = [&] { return " (field " + f.name + " of record " + std::to_string(recNo) + ")"; };
   if (!block) {
     std::string shown(field);
     while (!shown.empty() && shown.front() == ' ') shown.erase(0, 1);
-    return Status::Error(path_ + ": the memo pointer \"" + cp1252::toUtf8(shown) + "\" is not a memo block number" + where);
+    return Status::Error(path_ + ": the memo pointer \"" + cp1252::toUtf8(shown) + "\" is not a memo block number" + where());
   }
-  auto bytes = m.memo->read(*block);
-  if (!bytes.ok()) return Status::Error(bytes.message() + where);
+  auto bytes = m.memo->view(*block, spare);
+  if (!bytes.ok()) return Status::Error(bytes.message() + where());
+  return bytes;
+}
+
+// The memo a record's field points at, as UTF-8.
+Result<std::string> Table::memoText(std::string_view record, const FileField& f, int64_t recNo) const {
+  std::string spare;
+  auto bytes = memoBytes(record, f, recNo, spare);
+  if (!bytes.ok()) return bytes.status();
   return cp1252::toUtf8(*bytes);
 }
 
@@ -726,9 +762,9 @@ Status Table::forEachRecord(const std::function<Status(int64_t recNo, std::strin
 Status Table::appendText(int index, int64_t recNo, std::string_view record, std::string& out) const {
   const FileField& f = fields_[static_cast<size_t>(index)];
   if (f.type == 'M') {
-    auto text = memoText(record, f, recNo);
-    if (!text.ok()) return text.status();
-    out += *text;
+    auto bytes = memoBytes(record, f, recNo, impl_->memoSpare);
+    if (!bytes.ok()) return bytes.status();
+    cp1252::appendUtf8(out, *bytes);
     return Status::Ok();
   }
   dbf::appendText(f, record.substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width)), out);
@@ -1224,7 +1260,8 @@ Status Table::rewriteFiles(bool keepRecords) {
   if (hasIndex) finals.push_back(withExtension(path_, ".MDX"));
   std::vector<const FileField*> memoFields;
   for (const FileField& f : fields_)
-    if (f.type == 'M') memoFields.push_back(&f);
+    if (f.type == 'M' && m.memo) memoFields.push_back(&f);
+  std::vector<MemoRef> memoRefs;  // every memo pointer of the new records
 
   auto writeAll = [&]() -> Status {
     auto out = fileio::File::create(rewrite::temporaryPath(path_));
@@ -1233,8 +1270,8 @@ Status Table::rewriteFiles(bool keepRecords) {
     header.recordCount = keepRecords ? static_cast<uint32_t>(m.order.size()) : 0;
     if (Status s = out->write(0, dbf::serializeHeader(header)); !s.ok()) return s;
 
-    // Live records are written straight from the read buffer, runs of neighbours in one
-    // piece. Their memo pointers stay as they are, but each must name a memo.
+    // Live records are copied in runs of neighbours. Their memo pointers stay as they are,
+    // but each must name a memo.
     IndexBuilder index(spec_, *this);
     uint64_t at = header.headerLength;
     uint32_t newRecNo = 0;
@@ -1245,22 +1282,30 @@ Status Table::rewriteFiles(bool keepRecords) {
       for (uint32_t k = 0; k < count; ++k) {
         const char* rec = bytes + static_cast<size_t>(k) * length;
         if (rec[0] == dbf::kDeletedFlag) continue;
+        ++newRecNo;
         for (const FileField* f : memoFields) {
-          if (!m.memo) break;
-          auto memoBytes = memoText(std::string_view(rec, length), *f, first + k);
+          const std::string_view record(rec, length);
+          auto memoBytes = this->memoBytes(record, *f, first + k, m.memoSpare);
           if (!memoBytes.ok()) return Status::Error(memoBytes.message() + "; pack stops before changing anything");
+          const uint32_t block = *memo::parsePointer(record.substr(static_cast<size_t>(f->offset), static_cast<size_t>(f->width)));
+          if (block > 0) memoRefs.push_back({block, m.memo->blocksFor(memoBytes->size()), newRecNo, f});
         }
-        index.add(std::string_view(rec, length), ++newRecNo);
+        index.add(std::string_view(rec, length), newRecNo);
         if (!runs.empty() && runs.back().data() + runs.back().size() == rec)
           runs.back() = std::string_view(runs.back().data(), runs.back().size() + length);
         else
           runs.emplace_back(rec, length);
       }
-      size_t written = 0;
-      for (std::string_view r : runs) written += r.size();
-      if (Status s = out->write(at, runs); !s.ok()) return s;
-      out->startWriteback(at, written);
-      at += written;
+      // File to file inside the system, as cp copies; written from here where it cannot be.
+      const uint64_t start = at;
+      for (std::string_view run : runs) {
+        auto copied = out->copyFrom(m.dbf, m.recordOffset(first) + static_cast<uint64_t>(run.data() - bytes), at, run.size());
+        if (!copied.ok()) return copied.status();
+        if (*copied < run.size())
+          if (Status s = out->write(at + *copied, run.substr(static_cast<size_t>(*copied))); !s.ok()) return s;
+        at += run.size();
+      }
+      out->startWriteback(start, at - start);
       return Status::Ok();
     };
     if (keepRecords)
@@ -1279,6 +1324,8 @@ Status Table::rewriteFiles(bool keepRecords) {
   }
 
   // The new files replace the old under the same names: open them on the same terms.
+  releaseReplaced(std::move(m.dbf), std::move(m.mapping));
+  m.dropMapping();
   const int64_t keepPos = m.pos;
   const std::string tag = tagName_;
   const bool exclusive = m.exclusive;
@@ -1290,7 +1337,7 @@ Status Table::rewriteFiles(bool keepRecords) {
   Status s = m.dbf.lock(fileio::File::Lock::Exclusive);
   if (s.ok()) s = loadAll(true);
   if (s.ok() && m.memo) {
-    if (keepRecords) s = compactMemos();
+    if (keepRecords) s = compactMemos(memoRefs);
     else if ((s = m.memo->setEnd(1)).ok()) s = m.memo->sync();
   }
   if (s.ok() && !exclusive) s = m.dbf.lock(fileio::File::Lock::Shared);
@@ -1309,39 +1356,102 @@ Status Table::rewriteFiles(bool keepRecords) {
   return Status::Ok();
 }
 
-// Reclaims the memo blocks no record points at (memos of removed records, replaced memos)
-// without an instant in which a record points at anything but a whole copy of its own memo:
-//  1. the memos from the first unused block on are copied, in block order, to the end of
-//     the file and flushed; their records are pointed at the copies and flushed;
-//  2. nothing points below the copies now but the memos before that first unused block: the
-//     copies move down in one piece to it, are flushed, and the records pointed there;
-//  3. the file is cut after the last memo.
-// A crash leaves at worst unused blocks at the end, which the next pack reclaims.
-Status Table::compactMemos() {
-  Impl& m = *impl_;
-  struct Ref {
-    uint32_t block;
-    uint32_t recNo;
-    const FileField* field;
-  };
-  std::vector<Ref> refs;
-  for (const FileField& f : fields_) {
-    if (f.type != 'M') continue;
-    if (Status s = m.scanAll([&](uint32_t r, std::string_view rec) {
-          const auto block = memo::parsePointer(rec.substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width)));
-          if (block && *block > 0) refs.push_back({*block, r, &f});
-        });
-        !s.ok())
-      return s;
-  }
-  std::sort(refs.begin(), refs.end(), [](const Ref& a, const Ref& b) { return a.block < b.block; });
+namespace {
 
+// Where the memos that lie (partly) past the compacted length of the memo file go in the
+// unused blocks below that length: each, largest first, into the first run of unused blocks
+// that holds it. `refs` are sorted by block. Returns the compacted length in blocks, with
+// the moves in *moved (old block -> new block); nullopt when a memo does not fit or memos
+// overlap (damage).
+std::optional<uint32_t> planIntoUnusedBlocks(const std::vector<MemoRef>& refs, std::map<uint32_t, uint32_t>* moved) {
+  struct Run {
+    uint32_t block, blocks;
+  };
+  std::vector<Run> memos;  // each memo once: records that share one (damage) keep sharing it
+  uint64_t used = 0;
+  for (const MemoRef& ref : refs) {
+    if (!memos.empty() && memos.back().block == ref.block) continue;
+    memos.push_back({ref.block, ref.blocks});
+    used += ref.blocks;
+  }
+  if (1 + used > UINT32_MAX) return std::nullopt;
+  const auto length = static_cast<uint32_t>(1 + used);
+  std::vector<Run> unused, beyond;
+  uint64_t next = 1;  // the first block after the memos so far
+  for (const Run& memo : memos) {
+    if (memo.block < next) return std::nullopt;
+    if (memo.block > next && next < length) unused.push_back({static_cast<uint32_t>(next), std::min(memo.block, length) - static_cast<uint32_t>(next)});
+    if (static_cast<uint64_t>(memo.block) + memo.blocks > length) beyond.push_back(memo);
+    next = static_cast<uint64_t>(memo.block) + memo.blocks;
+  }
+  std::stable_sort(beyond.begin(), beyond.end(), [](const Run& a, const Run& b) { return a.blocks > b.blocks; });
+  std::map<uint32_t, uint32_t> plan;
+  for (const Run& memo : beyond) {
+    const auto room = std::find_if(unused.begin(), unused.end(), [&](const Run& r) { return r.blocks >= memo.blocks; });
+    if (room == unused.end()) return std::nullopt;
+    plan[memo.block] = room->block;
+    room->block += memo.blocks;
+    room->blocks -= memo.blocks;
+  }
+  *moved = std::move(plan);
+  return length;
+}
+
+}  // namespace
+
+// Reclaims the memo blocks no record points at any more (memos of removed records, replaced
+// memos), given every memo pointer of the records, without an instant in which a record
+// points at anything but a whole copy of its own memo. The file shrinks to the blocks its
+// memos take, so the memos lying (partly) beyond that length move:
+//  - where each fits in the unused blocks below that length (the usual case: a few records
+//    removed), it is copied there; the copies are flushed, their records pointed at them
+//    and flushed, and the file cut. Only the moved memos' records are written.
+//  - otherwise every memo from the first unused block on is copied, in block order, to the
+//    end of the file and flushed, and their records pointed at the copies and flushed;
+//    nothing points below the copies now but the memos before that first unused block, so
+//    the copies move down in one piece to it, are flushed, and the records pointed there;
+//    the file is cut after the last memo.
+// A crash leaves at worst unused blocks, which the next pack reclaims.
+Status Table::compactMemos(std::vector<MemoRef>& refs) {
+  Impl& m = *impl_;
   MemoFile& memo = *m.memo;
+  std::sort(refs.begin(), refs.end(), [](const MemoRef& a, const MemoRef& b) { return a.block < b.block; });
   const uint32_t end = memo.end();
-  uint32_t kept = 1;                      // blocks 1 .. kept-1 hold memos that stay
-  std::map<uint32_t, uint32_t> moved;     // old block -> its copy's block, from `end` on
+  std::map<uint32_t, uint32_t> moved;  // old block -> its copy's block
+  const auto pointMoved = [&](int64_t shift) -> Status {
+    for (const MemoRef& ref : refs) {
+      const auto it = moved.find(ref.block);
+      if (it == moved.end()) continue;
+      const auto block = static_cast<uint32_t>(static_cast<int64_t>(it->second) + shift);
+      const size_t width = static_cast<size_t>(ref.field->width);
+      if (Status s = m.dbf.write(m.recordOffset(ref.recNo) + static_cast<uint64_t>(ref.field->offset),
+                                 memo::pointerField(width, block));
+          !s.ok())
+        return s;
+    }
+    m.windowCount = 0;
+    return m.dbf.sync();
+  };
+  // The cut is not flushed: should it be lost, the file keeps unused blocks at its end,
+  // which the next pack reclaims.
+  const auto cutAt = [&](uint32_t blocks) { return memo.setEnd(blocks); };
+  std::string spare;
+
+  if (const std::optional<uint32_t> length = planIntoUnusedBlocks(refs, &moved)) {
+    if (moved.empty()) return end == *length ? Status::Ok() : cutAt(*length);
+    for (const auto& [from, to] : moved) {
+      auto text = memo.view(from, spare);
+      if (!text.ok()) return text.status();
+      if (Status s = memo.writeBlocks(to, memo.encode(*text)); !s.ok()) return s;
+    }
+    if (Status s = memo.sync(); !s.ok()) return s;
+    if (Status s = pointMoved(0); !s.ok()) return s;
+    return cutAt(*length);
+  }
+
+  uint32_t kept = 1;  // blocks 1 .. kept-1 hold memos that stay
   std::string copies;
-  uint32_t copied = 0;                    // blocks copied so far
+  uint32_t copied = 0;  // blocks copied so far, from `end` on
   const auto flush = [&]() -> Status {
     if (copies.empty()) return Status::Ok();
     Status s = memo.writeBlocks(end + copied - static_cast<uint32_t>(copies.size() / memo.blockSize()), copies);
@@ -1351,7 +1461,7 @@ Status Table::compactMemos() {
   for (size_t i = 0; i < refs.size(); ++i) {
     const uint32_t block = refs[i].block;
     if (i > 0 && refs[i - 1].block == block) continue;
-    auto text = memo.read(block);
+    auto text = memo.view(block, spare);
     if (!text.ok()) return text.status();
     std::string bytes = memo.encode(*text);
     const auto blocks = static_cast<uint32_t>(bytes.size() / memo.blockSize());
@@ -1365,29 +1475,10 @@ Status Table::compactMemos() {
     if (copies.size() >= kScanBytes)
       if (Status s = flush(); !s.ok()) return s;
   }
-  const auto pointAll = [&](int64_t shift) -> Status {
-    for (const Ref& ref : refs) {
-      const auto it = moved.find(ref.block);
-      if (it == moved.end()) continue;
-      const auto block = static_cast<uint32_t>(static_cast<int64_t>(it->second) + shift);
-      const size_t width = static_cast<size_t>(ref.field->width);
-      if (Status s = m.dbf.write(m.recordOffset(ref.recNo) + static_cast<uint64_t>(ref.field->offset),
-                                 memo::pointerField(width, block));
-          !s.ok())
-        return s;
-    }
-    m.windowCount = 0;
-    return m.dbf.sync();
-  };
-
-  if (moved.empty()) {
-    if (end == kept) return Status::Ok();
-    if (Status s = memo.setEnd(kept); !s.ok()) return s;
-    return memo.sync();
-  }
+  if (moved.empty()) return end == kept ? Status::Ok() : cutAt(kept);
   if (Status s = flush(); !s.ok()) return s;
   if (Status s = memo.sync(); !s.ok()) return s;
-  if (Status s = pointAll(0); !s.ok()) return s;
+  if (Status s = pointMoved(0); !s.ok()) return s;
   // Memos that overlapped each other (damage) take more room as copies than they held:
   // the copies then stay at the end.
   if (kept + copied > end) return Status::Ok();
@@ -1399,9 +1490,8 @@ Status Table::compactMemos() {
     if (Status s = memo.writeBlocks(kept + done, *chunk); !s.ok()) return s;
   }
   if (Status s = memo.sync(); !s.ok()) return s;
-  if (Status s = pointAll(static_cast<int64_t>(kept) - static_cast<int64_t>(end)); !s.ok()) return s;
-  if (Status s = memo.setEnd(kept + copied); !s.ok()) return s;
-  return memo.sync();
+  if (Status s = pointMoved(static_cast<int64_t>(kept) - static_cast<int64_t>(end)); !s.ok()) return s;
+  return cutAt(kept + copied);
 }
 
 Status Table::pack() { return rewriteFiles(true); }

@@ -38,7 +38,8 @@
 
 namespace tobrin {
 
-struct MdxTag;  // data/mdx.h
+struct MdxTag;   // data/mdx.h
+struct MemoRef;  // table.cpp
 
 using Date = std::chrono::year_month_day;
 
@@ -190,8 +191,10 @@ class Table {
   Status commitAppends();
   void rollbackAppends();
   void reorder(int64_t recNo);
-  Status compactMemos();
+  Status compactMemos(std::vector<MemoRef>& refs);
   Result<std::string> memoText(std::string_view record, const FileField& field, int64_t recNo) const;
+  Result<std::string_view> memoBytes(std::string_view record, const FileField& field, int64_t recNo,
+                                     std::string& spare) const;
   Status fieldForWrite(std::string_view field, int* index);
   Status storeRaw(int index, Result<std::string> bytes);
   Result<std::string> decodeField(std::string_view record, int index) const;

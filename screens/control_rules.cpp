@@ -9,8 +9,9 @@
 
 namespace tobrin {
 
-ControlRules::ControlRules(const std::vector<ControlRule>& rules, QWidget* owner, const FieldBinder& binder)
-    : rules_(rules), owner_(owner), binder_(binder) {}
+ControlRules::ControlRules(const std::vector<ControlRule>& rules, QWidget* owner, const FieldBinder& binder,
+                           std::function<bool(const QString&)> builtLater)
+    : rules_(rules), owner_(owner), binder_(binder), builtLater_(std::move(builtLater)) {}
 
 void ControlRules::apply(ControlRule::Moment moment, const RuleInput& input) const {
   for (const ControlRule& rule : rules_)
@@ -31,12 +32,21 @@ void ControlRules::applyAfterChangeOf(const std::string& field, const RuleInput&
   }
 }
 
+void ControlRules::applyTo(const std::vector<FieldBinding>& built, const RuleInput& input) const {
+  for (const ControlRule& rule : rules_) {
+    const bool names = std::any_of(built.begin(), built.end(),
+                                   [&](const FieldBinding& b) { return rule.controls.contains(b.objectName); });
+    if (names && (rule.moments & (ControlRule::Opening | ControlRule::Showstatus))) applyRule(rule, input);
+  }
+}
+
 void ControlRules::applyRule(const ControlRule& rule, const RuleInput& input) const {
   const std::optional<bool> on = rule.test(input);
   if (!on) return;
   for (const QString& name : rule.controls) {
     QWidget* control = binder_.widget(name);
     if (!control) control = owner_->findChild<QWidget*>(name);
+    if (!control && builtLater_ && builtLater_(name)) continue;
     Q_ASSERT_X(control, "ControlRules", "a rule names no control of the screen");
     if (!control) continue;
     if (rule.sets == ControlRule::Sets::Text) {

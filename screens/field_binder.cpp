@@ -71,7 +71,11 @@ std::vector<const FieldBinding*> FieldBinder::bindingsOf(const std::string& fiel
 
 LookupList* FieldBinder::list(const std::string& table, const std::string& field) {
   LookupList*& list = lists_[{table, field}];
-  if (!list) list = new LookupList(this);
+  if (!list) {
+    list = new LookupList(this);
+    // A box added after the opening (on a tab page first shown) with a list of its own.
+    if (listFiller_) list->setFiller(listFiller_);
+  }
   return list;
 }
 
@@ -89,11 +93,11 @@ void FieldBinder::ensureListsFilled() {
 }
 
 void FieldBinder::fillListsLater(std::function<void()> openTables) {
-  for (const auto& entry : lists_)
-    entry.second->setFiller([this, openTables] {
-      if (openTables) openTables();
-      fillLists();
-    });
+  listFiller_ = [this, openTables] {
+    if (openTables) openTables();
+    fillLists();
+  };
+  for (const auto& entry : lists_) entry.second->setFiller(listFiller_);
 }
 
 bool FieldBinder::editing() const {

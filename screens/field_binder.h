@@ -139,6 +139,7 @@ class FieldBinder : public QObject, private BindingHost {
   std::map<std::pair<std::string, std::string>, LookupList*> lists_;
   std::map<std::pair<std::string, std::string>, LinkMap> links_;
   Hooks hooks_;
+  std::function<void()> listFiller_;  // what fillListsLater() left each list to do
   bool editable_ = false;
   QString state_;
   bool loading_ = false;

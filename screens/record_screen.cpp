@@ -127,7 +127,8 @@ RecordScreen::RecordScreen(Shell& shell, ScreenDefinition definition, QWidget* p
   });
   buildPanels();
   bind(definition_.controls);
-  rules_ = std::make_unique<ControlRules>(definition_.rules, this, *binder_);
+  rules_ = std::make_unique<ControlRules>(definition_.rules, this, *binder_,
+                                          [this](const QString& name) { return boxesLater_.contains(name); });
 
   qApp->installEventFilter(this);
 }
@@ -156,13 +157,30 @@ void RecordScreen::buildPanels() {
       auto* widget = new QWidget(tabs);
       widget->setObjectName(QString("%1page%2").arg(spec.name).arg(++number));
       tabs->addTab(widget, page.caption);
-      binder_->add(page.boxes, widget);
-      auto* form = new QFormLayout(widget);
-      for (const FieldBinding& box : page.boxes)
-        form->addRow(binder_->label(box.objectName), binder_->widget(box.objectName));
+      for (const FieldBinding& box : page.boxes) boxesLater_.insert(box.objectName);
     }
     fitTabCaptions(tabs);
+    // A page's boxes are built when the page is first shown: the pages the opening does not
+    // show cost it nothing.
+    const auto show = [this, tabs, pages = &spec.pages](int index) {
+      if (index >= 0) buildTabPage(tabs->widget(index), (*pages)[static_cast<size_t>(index)]);
+    };
+    connect(tabs, &QTabWidget::currentChanged, this, show);
+    show(tabs->currentIndex());
   }
+}
+
+void RecordScreen::buildTabPage(QWidget* page, const TabPage& spec) {
+  if (page->layout()) return;  // built already
+  binder_->add(spec.boxes, page);
+  auto* form = new QFormLayout(page);
+  for (const FieldBinding& box : spec.boxes) {
+    form->addRow(binder_->label(box.objectName), binder_->widget(box.objectName));
+    boxesLater_.remove(box.objectName);
+  }
+  if (!rules_) return;  // the screen is being built: its opening loads the boxes and applies the rules
+  for (const FieldBinding& box : spec.boxes) (void)check(binder_->load(box));
+  rules_->applyTo(spec.boxes, ruleInput());
 }
 
 QMenu* RecordScreen::buildMenu(const MenuSpec& spec) {

@@ -154,6 +154,7 @@ class RecordScreen : public QDialog {
 
  private:
   void buildPanels();
+  void buildTabPage(QWidget* page, const TabPage& spec);
   void openListTables();
   QMenu* buildMenu(const MenuSpec& menu);
   void addSavePdfMenu(QMenu* menu, const MenuSpec& spec);
@@ -187,6 +188,7 @@ class RecordScreen : public QDialog {
   bool savingPdf_ = false;     // the print under way goes to a PDF the user chooses
   int64_t onlyRecNo_ = 0;      // the print under way is of this record alone (a list report)
   QString editKind_;           // the edit kind of the Edit button being clicked
+  QSet<QString> boxesLater_;   // the boxes of tab pages not shown yet
 
   RecordToolBar* toolbar_ = nullptr;
   QMenu* popup_ = nullptr;

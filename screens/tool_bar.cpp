@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include "screens/program_png.h"
+
 namespace tobrin {
 namespace {
 
@@ -12,8 +14,7 @@ namespace {
 // one that suits the screen and greys it itself for a disabled button.
 QIcon toolBarIcon(const QString& name) {
   QIcon icon;
-  for (int size : {16, 24, 48})
-    icon.addFile(QStringLiteral(":/icons/toolbar/%1_%2.png").arg(name).arg(size), QSize(size, size));
+  for (int size : {16, 24, 48}) addProgramPng(icon, QStringLiteral(":/icons/toolbar/%1_%2.png").arg(name).arg(size));
   return icon;
 }
 

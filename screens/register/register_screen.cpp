@@ -244,13 +244,17 @@ RegisterScreen::RegisterScreen(Shell& shell, const RegisterDefinition& definitio
     if (auto* date = qobject_cast<DateBox*>(binder().widget(box)))
       date->nameCalendar(calendar, binder().binding(box)->caption + " calendar");
   }
-  // Eight boxes, and a drop-down on the parent pages, fit the page only closely set.
+  // Eight boxes, and a drop-down on the parent pages, fit the page only closely set; a page's
+  // boxes are built when it is first shown, so each is set then.
   if (auto* pages = findChild<QTabWidget*>("PageControl1")) {
-    for (int i = 0; i < pages->count(); ++i)
-      if (auto* form = qobject_cast<QFormLayout*>(pages->widget(i)->layout())) {
+    const auto closelySet = [pages](int index) {
+      if (auto* form = qobject_cast<QFormLayout*>(pages->widget(index)->layout())) {
         form->setVerticalSpacing(1);
         form->setContentsMargins(6, 3, 6, 3);
       }
+    };
+    closelySet(pages->currentIndex());
+    connect(pages, &QTabWidget::currentChanged, this, closelySet);
   }
   binder().widget(kind_.memoName)->hide();
 }

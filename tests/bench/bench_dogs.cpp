@@ -5,6 +5,7 @@
 
 #include "data/dbf_header.h"
 #include "data/file_io.h"
+#include "data/memo_format.h"
 #include "data/new_database.h"
 
 namespace tobrin {
@@ -39,6 +40,12 @@ void buildRecords(const std::string& folder, const TableSpec& spec, uint32_t rec
   (void)file->sync();
 }
 
+std::string benchDogName(uint32_t n) {
+  char text[80];
+  std::snprintf(text, sizeof text, "Ch. Kennel Dog %06u of the Hills", n);
+  return text;
+}
+
 namespace {
 
 std::string breed(uint32_t r) { return r % 2 ? "Beagle" : "Border Collie"; }
@@ -50,19 +57,63 @@ const FileField& fieldNamed(const std::vector<FileField>& fields, const std::str
   std::exit(1);
 }
 
-}  // namespace
-
-std::string benchDogName(uint32_t n) {
-  char text[80];
-  std::snprintf(text, sizeof text, "Ch. Kennel Dog %06u of the Hills", n);
-  return text;
+void fillDog(uint32_t r, uint32_t records, std::string& record, const std::vector<FileField>& fields) {
+  putText(record, fieldNamed(fields, "NAME"), benchDogName((r * 7919u) % records));
+  putText(record, fieldNamed(fields, "BREED"), breed(r));
 }
+
+// 200 to 400 bytes of notes, as a breeder types them.
+std::string dogNotes(uint32_t r) {
+  std::string notes = "Dog " + std::to_string(r) + ": whelped in the spring, third of a litter of six. ";
+  const std::string line = "Hips and eyes cleared, \"steady\" on the table, shown twice, a good mover.\r\n";
+  const size_t length = 200 + (r * 37u) % 200;
+  while (notes.size() < length) notes += line;
+  notes.resize(length);
+  return notes;
+}
+
+}  // namespace
 
 void buildDogs(const std::string& folder, const TableSpec& spec, uint32_t records) {
   buildRecords(folder, spec, records, [records](uint32_t r, std::string& record, const std::vector<FileField>& fields) {
-    putText(record, fieldNamed(fields, "NAME"), benchDogName((r * 7919u) % records));
-    putText(record, fieldNamed(fields, "BREED"), breed(r));
+    fillDog(r, records, record, fields);
   });
+}
+
+void buildDogsWithMemos(const std::string& folder, const TableSpec& spec, uint32_t records) {
+  constexpr uint32_t kBlock = memo::kDefaultBlockSize;
+  std::string memos;  // every block after the header
+  uint32_t nextBlock = 1;
+  buildRecords(folder, spec, records, [&](uint32_t r, std::string& record, const std::vector<FileField>& fields) {
+    fillDog(r, records, record, fields);
+    const FileField& comment = fieldNamed(fields, "COMMENT");
+    if (r % 4 != 0) {
+      putText(record, comment, "");
+      return;
+    }
+    const std::string notes = dogNotes(r);
+    const uint32_t length = static_cast<uint32_t>(notes.size() + memo::kDbase4MemoHeader);
+    std::string block(memo::kDbase4Signature);
+    for (int i = 0; i < 4; ++i) block += static_cast<char>((length >> (8 * i)) & 0xFF);
+    block += notes;
+    block.resize((block.size() + kBlock - 1) / kBlock * kBlock, '\0');
+    record.replace(static_cast<size_t>(comment.offset), static_cast<size_t>(comment.width),
+                   memo::pointerField(static_cast<size_t>(comment.width), nextBlock));
+    nextBlock += static_cast<uint32_t>(block.size() / kBlock);
+    memos += block;
+  });
+  // The header block as a new table has it, with the next free block after the memos.
+  const std::string dbtPath = folder + "/" + spec.file + ".DBT";
+  auto dbt = fileio::File::open(dbtPath, true);
+  auto header = dbt.ok() ? dbt->read(0, kBlock) : Result<std::string>(dbt.status());
+  if (!header.ok()) {
+    std::fprintf(stderr, "%s\n", header.message().c_str());
+    std::exit(1);
+  }
+  header->resize(kBlock, '\0');
+  for (size_t i = 0; i < 4; ++i) (*header)[memo::kOffsetNextFree + i] = static_cast<char>((nextBlock >> (8 * i)) & 0xFF);
+  (void)dbt->write(0, *header + memos);
+  (void)dbt->sync();
 }
 
 void buildRegister(const std::string& folder, const TableSpec& spec, uint32_t records, uint32_t dogs) {

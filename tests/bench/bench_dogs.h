@@ -18,6 +18,11 @@ std::string benchDogName(uint32_t n);
 
 void buildDogs(const std::string& folder, const TableSpec& spec, uint32_t records);
 
+// The same dog list as another dBASE tool leaves it after years of use: a memo of a few
+// hundred bytes (commas, quotes and a line break among them) on every fourth dog, written
+// in record order into the .DBT.
+void buildDogsWithMemos(const std::string& folder, const TableSpec& spec, uint32_t records);
+
 // `records` register records (dams, sires, ...) whose registered names are dogs of a dog
 // list built by buildDogs with `dogs` records, call names "Dog n", breeds alternating.
 void buildRegister(const std::string& folder, const TableSpec& spec, uint32_t records, uint32_t dogs);

@@ -10,12 +10,16 @@
 //             menu.
 // Opening a screen is timed inside the child, from the (simulated) click on the menu's
 // button to the screen's first paint: the difference of two whole-process times would add
-// the noise of both.
-// The child processes end the moment their window has painted.
+// the noise of both. Start-up is also given in processor time, which a machine busy with
+// other work stretches far less than the time on the clock.
+// The child processes end the moment their window has painted, reporting their memory
+// then: peak resident and private (bench_memory.h); the dog list's is the memory of the
+// open dog list of 200,000 dogs.
 //   bench_startup [DOGS [DAMS]]
 // With BENCH_KEEP set, the database folder is kept and named at the end, so one child run
 // can be profiled on its own: bench_startup --child dam FOLDER.
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +42,7 @@
 #include "screens/doglist/doglist_form.h"
 #include "screens/register/register_screen.h"
 #include "tests/bench/bench_dogs.h"
+#include "tests/bench/bench_memory.h"
 
 extern char** environ;
 
@@ -47,17 +52,18 @@ namespace {
 std::optional<std::chrono::steady_clock::time_point> clickedAt;
 
 // Ends the process when the named widget first paints, after writing to its standard output
-// the seconds since the click, if there was one.
+// the seconds since the click (0 without one), then its memory.
 class EndOnPaint : public QObject {
  public:
   explicit EndOnPaint(QString name) : name_(std::move(name)) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint && watched->objectName() == name_) {
-      if (clickedAt) {
-        const std::string opening =
-            std::to_string(std::chrono::duration<double>(std::chrono::steady_clock::now() - *clickedAt).count());
-        (void)!::write(STDOUT_FILENO, opening.data(), opening.size());
-      }
+      const double opening =
+          clickedAt ? std::chrono::duration<double>(std::chrono::steady_clock::now() - *clickedAt).count() : 0;
+      const tobrin::bench::Memory memory = tobrin::bench::memoryNow();
+      const std::string said =
+          std::to_string(opening) + " " + std::to_string(memory.privateMb) + " " + std::to_string(memory.peakMb);
+      (void)!::write(STDOUT_FILENO, said.data(), said.size());
       std::_Exit(0);
     }
     return false;
@@ -104,7 +110,9 @@ int child(const std::string& mode, const std::string& folder, int argc, char** a
 
 struct Run {
   double whole = 0;    // process start to the first paint, seconds
+  double cpu = 0;      // the processor time the process took for it (user and system), seconds
   double opening = 0;  // click to the screen's first paint, seconds (screens opened from the menu)
+  tobrin::bench::Memory memory;  // at the first paint (Tobrin's runs)
 };
 
 std::optional<Run> runOnce(const std::string& self, const std::string& mode, const std::string& folder) {
@@ -126,13 +134,16 @@ std::optional<Run> runOnce(const std::string& self, const std::string& mode, con
   posix_spawn_file_actions_destroy(&actions);
   ::close(out[1]);
   int status = 0;
-  if (spawned) waitpid(pid, &status, 0);
+  rusage usage{};
+  if (spawned) wait4(pid, &status, 0, &usage);
   Run run;
   run.whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  char said[64] = {};
+  const auto secondsOf = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  run.cpu = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
+  char said[128] = {};
   const ssize_t got = ::read(out[0], said, sizeof said - 1);
   ::close(out[0]);
-  if (got > 0) run.opening = std::atof(said);
+  if (got > 0) std::sscanf(said, "%lf %lf %lf", &run.opening, &run.memory.privateMb, &run.memory.peakMb);
   if (!spawned || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return run;
 }
@@ -142,7 +153,7 @@ std::optional<Run> runOnce(const std::string& self, const std::string& mode, con
 constexpr int kRuns = 15;
 
 Run best(const std::string& self, const std::string& mode, const std::string& folder) {
-  Run fastest{1e9, 1e9};
+  Run fastest{1e9, 1e9, 1e9};
   for (int i = 0; i < kRuns; ++i) {
     const std::optional<Run> run = runOnce(self, mode, folder);
     if (!run) {
@@ -150,7 +161,9 @@ Run best(const std::string& self, const std::string& mode, const std::string& fo
       std::exit(1);
     }
     fastest.whole = std::min(fastest.whole, run->whole);
+    fastest.cpu = std::min(fastest.cpu, run->cpu);
     fastest.opening = std::min(fastest.opening, run->opening);
+    fastest.memory = run->memory;  // the same every run
   }
   return fastest;
 }
@@ -179,30 +192,40 @@ int main(int argc, char** argv) {
     if (!dogdef.open().ok() || !dogdef.edit().ok() || !dogdef.setText("START", "n").ok() || !dogdef.post().ok())
       return 1;
   }
-  tobrin::buildDogs(folder, *tobrin::findTable("dogs"), records);
+  tobrin::buildDogsWithMemos(folder, *tobrin::findTable("dogs"), records);
   tobrin::buildRegister(folder, *tobrin::findTable("dams"), dams, records);
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const double bare = best(self, "bare", folder).whole;
+  const Run bareRun = best(self, "bare", folder);
+  const double bare = bareRun.whole;
   const double linked = best(self, "linked", folder).whole;
-  const double menu = best(self, "menu", folder).whole;
+  const Run menu = best(self, "menu", folder);
   const Run doglist = best(self, "doglist", folder);
   const Run dam = best(self, "dam", folder);
   std::printf("dog list of %u records, dam register of %u; best of %d runs each\n", records, dams, kRuns);
   std::printf("%-40s %8.1f ms\n", "bare Qt window", bare * 1e3);
   std::printf("%-40s %8.1f ms  %5.2fx  (reference, no target)\n", "bare window with Tobrin's Qt libraries",
               linked * 1e3, linked / bare);
-  const auto target = [&](const char* what, double seconds) {
-    std::printf("%-40s %8.1f ms  %5.2fx  (target <= 2x) %s\n", what, seconds * 1e3, seconds / bare,
-                seconds / bare <= 2 ? "met" : "MISSED");
+  const auto target = [&](const char* what, double seconds, double most) {
+    std::printf("%-40s %8.1f ms  %5.2fx  (target <= %.1fx) %s\n", what, seconds * 1e3, seconds / bare, most,
+                seconds / bare <= most ? "met" : "MISSED");
   };
   const auto reference = [&](const char* what, double seconds) {
     std::printf("%-40s %8.1f ms  %5.2fx  (the whole road, for reference)\n", what, seconds * 1e3, seconds / bare);
   };
-  target("start-up to the main menu", menu);
-  target("opening the dog list (from the menu)", doglist.opening);
+  target("start-up to the main menu", menu.whole, 1.5);
+  std::printf("%-40s %8.1f ms  %5.2fx  (processor time against the bare window's %.1f ms, for reference)\n", "",
+              menu.cpu * 1e3, menu.cpu / bareRun.cpu, bareRun.cpu * 1e3);
+  target("opening the dog list (from the menu)", doglist.opening, 2);
   reference("start-up and open the dog list", doglist.whole);
-  target("opening the dam screen (from the menu)", dam.opening);
+  target("opening the dam screen (from the menu)", dam.opening, 2);
   reference("start-up and open the dam screen", dam.whole);
+  const auto memory = [](const char* what, const tobrin::bench::Memory& m, const char* target) {
+    std::printf("%-40s %8.1f MB private, %.1f MB peak resident%s\n", what, m.privateMb, m.peakMb, target);
+  };
+  memory("memory: the main menu up", menu.memory, "");
+  memory("memory: the dog list open", doglist.memory,
+         doglist.memory.privateMb <= 30 ? "  (target <= 30 MB private) met" : "  (target <= 30 MB private) MISSED");
+  memory("memory: the dam screen open", dam.memory, "");
   if (std::getenv("BENCH_KEEP")) std::printf("database kept in %s\n", folder.c_str());
   else std::filesystem::remove_all(folder);
   return 0;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace tobrin::bench {
 
@@ -17,6 +18,18 @@ inline double seconds(const std::function<void()>& work, int runs = 3) {
     const auto start = std::chrono::steady_clock::now();
     work();
     best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+// Ours and the reference tool's, best of `runs` each, timed in turn: on a shared machine a
+// stretch of load then falls on both rather than on one.
+inline std::pair<double, double> secondsSideBySide(const std::function<void()>& ours,
+                                                   const std::function<void()>& theirs, int runs) {
+  std::pair<double, double> best{1e9, 1e9};
+  for (int i = 0; i < runs; ++i) {
+    best.first = std::min(best.first, seconds(ours, 1));
+    best.second = std::min(best.second, seconds(theirs, 1));
   }
   return best;
 }

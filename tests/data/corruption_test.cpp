@@ -4,7 +4,9 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 
+#include "data/csv.h"
 #include "data/mdx.h"
 #include "data/rewrite.h"
 #include "tests/data/temp_folder.h"
@@ -221,6 +223,53 @@ TEST_F(Corruption, MemoDamageLeavesTheRestReadable) {
   EXPECT_EQ(table->text("NOTES"), "");
   table->next();
   EXPECT_EQ(table->text("NOTES"), "memo C");
+}
+
+// A memo pointer or memo length that no memo can have is refused, reading the record and
+// exporting the table alike, with the memo file's own words; the other records' memos read.
+TEST_F(Corruption, HostileMemoPointersAndLengthsAreRefused) {
+  const size_t memoField = headerLength() + recordLength() + 1 + 20 + 6 + 20 + 14 + 8;  // NOTES of record 2
+  const auto length = [](std::string& b, uint32_t value) {
+    for (size_t i = 0; i < 4; ++i) b[2 * 512 + 4 + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  const std::string block2 = dir.file("pets.DBT") + ": memo block 2";
+  const std::string where = " (field NOTES of record 2)";
+  const struct {
+    const char* name;
+    std::function<void(std::string& dbf, std::string& dbt)> apply;
+    std::string message;
+  } cases[] = {
+      {"pointer past the end", [&](std::string& b, std::string&) { b.replace(memoField, 10, "    999999"); },
+       dir.file("pets.DBT") + ": memo block 999999 lies past the end of the memo file"},
+      {"pointer into the file's last bytes", [&](std::string& b, std::string& m) {
+         b.replace(memoField, 10, "         3");
+         m.resize(3 * 512 + 5);
+       },
+       dir.file("pets.DBT") + ": memo block 3 is cut short"},
+      {"length beyond the memo limit", [&](std::string&, std::string& m) { length(m, 0x7F7F7F7F); },
+       block2 + " says it is 2139062143 bytes long, more than the 64 MB a memo may hold"},
+      {"length past the end of the file", [&](std::string&, std::string& m) { length(m, 2000); },
+       block2 + " says it is 2000 bytes long, which runs past the end of the memo file"},
+      {"length shorter than the memo header", [&](std::string&, std::string& m) { length(m, 3); },
+       block2 + " says it is 3 bytes long, which runs past the end of the memo file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string goodDbf = dbf, goodDbt = dbt;
+    c.apply(dbf, dbt);
+    ASSERT_TRUE(reopen().ok());
+    EXPECT_EQ(table->text("NOTES"), "memo A");
+    table->next();
+    auto notes = table->checkedText(table->fieldIndex("NOTES"));
+    EXPECT_EQ(notes.message(), c.message + where);
+    EXPECT_EQ(table->text("NOTES"), "");
+    std::ostringstream csv;
+    EXPECT_EQ(exportCsv(*table, csv).message(), c.message + where);
+    table->next();
+    if (dbt.size() == goodDbt.size()) EXPECT_EQ(table->text("NOTES"), "memo C");
+    dbf = goodDbf;
+    dbt = goodDbt;
+  }
 }
 
 TEST_F(Corruption, MissingMemoFileIsAnError) {

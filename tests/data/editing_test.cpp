@@ -68,6 +68,29 @@ TEST_F(Editing, PostIsVisibleToAnotherOpenOfTheFile) {
   EXPECT_EQ(other.number("PRICE"), 19.99);
 }
 
+// Memos are read through a mapping of the memo file made at the first read: memos written
+// after it, by this open or another, lie past it and must still be read.
+TEST_F(Editing, MemosWrittenAfterTheFirstReadAreRead) {
+  ASSERT_TRUE(table.append().ok());
+  ASSERT_TRUE(table.setText("NOTES", "first").ok());
+  ASSERT_TRUE(table.post().ok());
+  EXPECT_EQ(table.text("NOTES"), "first");
+  ASSERT_TRUE(table.edit().ok());
+  ASSERT_TRUE(table.setText("NOTES", std::string(1500, 'b')).ok());
+  ASSERT_TRUE(table.post().ok());
+  EXPECT_EQ(table.text("NOTES"), std::string(1500, 'b'));
+
+  Table other(testing::petsSpec(), dir.path());
+  ASSERT_TRUE(other.open().ok());
+  EXPECT_EQ(other.text("NOTES"), std::string(1500, 'b'));
+  ASSERT_TRUE(other.append().ok());
+  ASSERT_TRUE(other.setText("NOTES", std::string(3000, 'c')).ok());
+  ASSERT_TRUE(other.post().ok());
+  ASSERT_TRUE(table.refresh().ok());
+  table.last();
+  EXPECT_EQ(table.text("NOTES"), std::string(3000, 'c'));
+}
+
 TEST(RequiredFields, PostRefusesAnEmptyRequiredFieldNamingIt) {
   TempFolder dir;
   const TableSpec& costs = *findTable("costs");

@@ -4,6 +4,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <map>
+
+#include "data/check.h"
 #include "data/mdx.h"
 #include "tests/data/temp_folder.h"
 
@@ -68,6 +71,67 @@ TEST_F(Maintenance, PackReclaimsUnusedMemoBlocksAndKeepsEachRecordsMemo) {
   // Header, B, C (two blocks: its header and text fill the first exactly), E.
   EXPECT_EQ(testing::readFile(dir.file("pets.DBT")).size(), 5u * 512);
 }
+
+// Pack reclaims every unused memo block whatever the layout: the memos past the packed
+// length move into freed blocks where they fit, and otherwise all memos after the first
+// freed block move down. Each record keeps its own memo and the table checks clean.
+struct MemoLayout {
+  const char* name;
+  std::vector<size_t> memoLengths;  // records A, B, C, ... in order, each with a memo this long
+  std::vector<int64_t> rewritten;   // records whose memo is then written again, longer by one
+  std::vector<int64_t> deleted;     // then deleted, in this order
+  size_t blocksAfter;               // the .DBT's length after pack, in blocks
+};
+
+class PackedMemos : public Maintenance, public ::testing::WithParamInterface<MemoLayout> {};
+
+TEST_P(PackedMemos, EveryRecordKeepsItsMemoAndNoBlockIsLeftUnused) {
+  const MemoLayout& layout = GetParam();
+  std::map<std::string, std::string> memos;
+  for (size_t i = 0; i < layout.memoLengths.size(); ++i) {
+    const std::string name(1, static_cast<char>('A' + i));
+    memos[name] = std::string(layout.memoLengths[i], static_cast<char>('a' + i));
+    addRecord(name, memos[name]);
+  }
+  for (int64_t r : layout.rewritten) {
+    ASSERT_TRUE(table.moveToRecNo(r));
+    const std::string name = table.text("NAME");
+    memos[name] += "+";
+    ASSERT_TRUE(table.edit().ok());
+    ASSERT_TRUE(table.setText("NOTES", memos[name]).ok());
+    ASSERT_TRUE(table.post().ok());
+  }
+  std::vector<std::string> expected;
+  for (int64_t r : layout.deleted) {
+    ASSERT_TRUE(table.moveToRecNo(r));
+    memos.erase(table.text("NAME"));
+    ASSERT_TRUE(table.deleteRecord().ok());
+  }
+  for (const auto& [name, notes] : memos) expected.push_back(name + ":" + notes);
+  Status s = table.pack();
+  ASSERT_TRUE(s.ok()) << s.message();
+  EXPECT_EQ(namesAndNotes(), expected);
+  EXPECT_EQ(testing::readFile(dir.file("pets.DBT")).size(), layout.blocksAfter * 512);
+  table.close();
+  EXPECT_EQ(checkTable(dir.path(), testing::petsSpec()), std::vector<std::string>{});
+  ASSERT_TRUE(table.open().ok());
+  EXPECT_EQ(namesAndNotes(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, PackedMemos,
+    ::testing::Values(
+        MemoLayout{"nothing_to_reclaim", {10, 10, 10}, {}, {}, 4},
+        MemoLayout{"last_memo_into_a_freed_block", {10, 10, 10, 10, 10}, {}, {2}, 5},
+        MemoLayout{"last_memos_into_one_freed_run", {1500, 10, 10}, {}, {1}, 3},
+        MemoLayout{"a_rewritten_memo_into_its_old_blocks", {10, 10, 10}, {2}, {}, 4},
+        MemoLayout{"the_last_memo_only_freed", {10, 10, 10}, {}, {3}, 3},
+        // C takes two blocks (its header and text fill the first exactly), A's one freed block
+        // cannot hold it: B and C move down together.
+        MemoLayout{"a_memo_larger_than_any_freed_run", {10, 10, 504}, {}, {1}, 4},
+        MemoLayout{"every_memo_deleted", {10, 10}, {}, {1, 2}, 1},
+        MemoLayout{"memos_of_many_sizes", {3000, 10, 1500, 504, 10, 700}, {5, 2}, {1, 2}, 9}),
+    [](const ::testing::TestParamInfo<MemoLayout>& info) { return std::string(info.param.name); });
 
 TEST_F(Maintenance, PackAndEmptyRewriteTheIndex) {
   testing::addNames(table, {"c", "a", "b"});

@@ -448,6 +448,9 @@ class RecordMachineTest : public QObject {
     QCOMPARE(tabs->tabText(1), QString("Dog"));
     QCOMPARE(child<QWidget>(*screen, "cell")->parentWidget()->objectName(), QString("PageControl1page1"));
     QCOMPARE(child<QLabel>(*screen, "celllabel")->text(), QString("Customer Cell"));
+    // A page's boxes are built when the page is first shown.
+    QVERIFY(!screen->findChild<QWidget*>("sex"));
+    tabs->setCurrentIndex(1);
     QCOMPARE(child<QWidget>(*screen, "sex")->parentWidget()->objectName(), QString("PageControl1page2"));
   }
 

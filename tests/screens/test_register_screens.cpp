@@ -89,6 +89,12 @@ class RegisterScreensTest : public QObject {
     db->log().events.clear();
   }
 
+  // Shows each tab page once, as the user does, so that its boxes are built.
+  void showEveryPage() const {
+    auto* pages = control<QTabWidget>("PageControl1");
+    for (int i = pages->count() - 1; i >= 0; --i) pages->setCurrentIndex(i);
+  }
+
   Table& table() const { return screen->mainTable(); }
   QString panel(int index) const { return screen->statusbar()->panel(index); }
   template <typename W = QWidget>
@@ -216,6 +222,7 @@ class RegisterScreensTest : public QObject {
     QStringList captions;
     for (int i = 0; i < pages->count(); ++i) captions << pages->tabText(i);
     QCOMPARE(captions, tabs);
+    showEveryPage();
     QCOMPARE(qobject_cast<QLabel*>(screen->binder().label("DBEdit52"))->text(), idLabel);
     QCOMPARE(qobject_cast<QLabel*>(screen->binder().label("so_nameedit"))->text(), siredByName);
     QCOMPARE(qobject_cast<QLabel*>(screen->binder().label("wo_nameedit"))->text(), QString("Owner Name"));
@@ -238,6 +245,7 @@ class RegisterScreensTest : public QObject {
   void everyControlIsNamed() {
     QFETCH(QString, form);
     open(form);
+    showEveryPage();
     for (QWidget* w : screen->findChildren<QWidget*>()) {
       const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
                            qobject_cast<QComboBox*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
@@ -253,8 +261,11 @@ class RegisterScreensTest : public QObject {
     }
   }
 
+  // A page's boxes are built when the page is first shown, showing the record then.
   void everyPageHoldsItsOwnFields() {
     open("sire_form", {{{"PO_NAME", "Earlier Owner"}, {"SO_ADD", "1 Sire Lane"}, {"WO_ADD", "2 Dam Road"}}});
+    QVERIFY(!screen->findChild<QLineEdit*>("po_nameedit"));
+    showEveryPage();
     QCOMPARE(control<QLineEdit>("po_nameedit")->text(), QString("Earlier Owner"));
     QCOMPARE(control<QLineEdit>("so_addedit")->text(), QString("1 Sire Lane"));
     QCOMPARE(control<QLineEdit>("wo_addedit")->text(), QString("2 Dam Road"));
@@ -526,6 +537,7 @@ class RegisterScreensTest : public QObject {
     db->addDogs({"Ch. Sire Of All", "Dam Of All"});
     open("dam_form", {{{"REG_NAME", "Lady"}}});
     click("editbtn");
+    showEveryPage();
     pick("DBLookupComboBox2", "Ch. Sire Of All");
     pick("DBLookupComboBox3", "Dam Of All");
     click("savebtn");
@@ -553,6 +565,7 @@ class RegisterScreensTest : public QObject {
     db->append(db->data().Obtained, {{{"ACQ_LIST", "Bred"}}});
     db->append(db->data().Disp, {{{"STATUS", "Active"}}});
     open(form, {{{"REG_NAME", "Dam Of All"}, {"BIRTH_DATE", "2020-03-14"}}});
+    showEveryPage();
     const std::string before = table().text(screen->binder().binding(control)->field);
     if (auto* date = screen->findChild<DateBox*>(control)) {
       date->pick(QDate(2021, 5, 6));
@@ -728,6 +741,7 @@ class RegisterScreensTest : public QObject {
   void storedValueMissingFromTheListStillShows() {
     db->append(db->data().Breed, {{{"BREED_LIST", "Beagle"}}});
     open("dam_form", {{{"REG_NAME", "Lady"}, {"BREED", "Whippet"}, {"PAR_SIRE", "Gone Dog"}}});
+    showEveryPage();
     auto* breed = control<LookupBox>("DBLookupComboBox4");
     QCOMPARE(breed->currentText(), QString("Whippet"));
     // Marked once the list has been read, after the screen has painted.

@@ -1,6 +1,6 @@
 /* Preloaded into tobrin-db by the crash tests (LD_PRELOAD) to stop it at a chosen step of
  * its writing. A step is a call that changes files: pwrite, pwritev, write (other than to
- * the standard descriptors), ftruncate, fsync, fdatasync, rename, unlink.
+ * the standard descriptors), copy_file_range, ftruncate, fsync, fdatasync, rename, unlink.
  *   TOBRIN_FAULT=kill:N   the process is killed (SIGKILL) as it makes step N
  *   TOBRIN_FAULT=full:N   from step N on, every write that would grow a file fails with
  *                         ENOSPC, as on a full disk (writes inside a file still succeed)
@@ -57,6 +57,7 @@ __attribute__((destructor)) static void report(void) {
 typedef ssize_t (*pwrite_fn)(int, const void*, size_t, off_t);
 typedef ssize_t (*pwritev_fn)(int, const struct iovec*, int, off_t);
 typedef ssize_t (*write_fn)(int, const void*, size_t);
+typedef ssize_t (*copy_file_range_fn)(int, off_t*, int, off_t*, size_t, unsigned int);
 typedef int (*ftruncate_fn)(int, off_t);
 typedef int (*fsync_fn)(int);
 typedef int (*fdatasync_fn)(int);
@@ -101,6 +102,15 @@ ssize_t write(int fd, const void* buffer, size_t length) {
     return -1;
   }
   return real_write(fd, buffer, length);
+}
+
+ssize_t copy_file_range(int in, off_t* inOffset, int out, off_t* outOffset, size_t length, unsigned int flags) {
+  REAL(copy_file_range);
+  if (step() && grows(out, outOffset ? *outOffset : lseek(out, 0, SEEK_CUR), length)) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return real_copy_file_range(in, inOffset, out, outOffset, length, flags);
 }
 
 int ftruncate(int fd, off_t length) {

@@ -219,6 +219,39 @@ TEST_F(StoppedAtEveryStep, PackOnAFullDisk) {
   }
 }
 
+// Pack where the memos past the packed length fit the blocks freed below it, so that only
+// they move (Able and Foxtrot deleted: Charlie's and Echo's memos go to Bravo's and
+// Charlie's old blocks). Killed at every step, a peer reads the same values, check passes,
+// and the engine and Perl read the table whole and walk the tag alike.
+TEST_F(StoppedAtEveryStep, PackKilledWhileMovingMemosIntoFreedBlocks) {
+  TempFolder start;
+  copyFolder(after->path(), start.path());
+  {
+    Table dams(*findTable("dams"), start.path());
+    ASSERT_TRUE(dams.open().ok());
+    for (const char* name : {"Able", "Foxtrot"}) {
+      ASSERT_TRUE(dams.locate("REG_NAME", name));
+      ASSERT_TRUE(dams.deleteRecord().ok());
+    }
+  }
+  const Seen settled{perlValues(start.path()), exported(start.path())};
+  const long steps = stepsOf(start.path(), {"pack", "dams"});
+  ASSERT_GT(steps, 5);
+  for (long n = 1; n <= steps; ++n) {
+    const std::string step = "pack killed at step " + std::to_string(n) + " of " + std::to_string(steps);
+    TempFolder dir;
+    copyFolder(start.path(), dir.path());
+    const Outcome o = runDb({"--database", dir.path(), "pack", "dams"}, {}, {}, testing::Stdout::Captured, fault("kill", n));
+    ASSERT_EQ(o.signal, SIGKILL) << step << ": " << o.err;
+    EXPECT_EQ(perlValues(dir.path()), settled.perl) << step;
+    const Outcome check = runDb({"--database", dir.path(), "check"});
+    EXPECT_EQ(check.status, 0) << step << "\n" << check.out << check.err;
+    EXPECT_EQ(exported(dir.path()), settled.csv) << step;
+    EXPECT_EQ(perlValues(dir.path()), settled.perl) << step;
+    EXPECT_EQ(perlTagOrder(dir.path()), engineTagOrder(dir.path())) << step;
+  }
+}
+
 // A new database on a disk that fills up: no table is left half-made, so the next init
 // completes the database and it checks clean.
 TEST(InitStopped, OnAFullDiskLeavesNoHalfMadeTable) {
