@@ -20,9 +20,9 @@ const char* const kNeedsFirstMating =
     "then press Successful again.";
 const QStringList kMatingDateGroup = {"matingdateslabel", "date1", "date2", "date3", "artins"};
 
-constexpr QRect kSireImagePanel(300, 6, 140, 120);
-constexpr QRect kDamImagePanel(450, 6, 140, 120);
-constexpr QRect kMatingPanel(300, 132, 292, 232);
+constexpr QRect kSireImagePanel(304, 6, 160, 120);
+constexpr QRect kDamImagePanel(472, 6, 160, 120);
+constexpr QRect kMatingPanel(304, 132, 328, 232);
 
 QDate toQDate(const std::optional<Date>& date) {
   if (!date) return {};
@@ -64,16 +64,16 @@ std::vector<FieldBinding> controls() {
       successful,
       parentPicture("sireimage", "M_IMAGE", "male", "simagepanel", kSireImagePanel),
       parentPicture("damimage", "F_IMAGE", "Female", "dimagepanel", kDamImagePanel),
-      labelled(box("DBEdit2", "EST_WELP", ControlKind::Date, "Projected Whelp Date", {6, 22, 280, 22}, "matingpanel"),
+      labelled(box("DBEdit2", "EST_WELP", ControlKind::Date, "Projected Whelp Date", {6, 22, 316, 22}, "matingpanel"),
                "Projected Whelp Date"),
       labelled(box("DBEdit7", "MALE", ControlKind::Number, "Males welped", {96, 112, 70, 22}, "matingpanel"), "Welped"),
       box("DBEdit8", "FEMALE", ControlKind::Number, "Females welped", {176, 112, 70, 22}, "matingpanel"),
       labelled(box("DBEdit9", "MSTILL", ControlKind::Number, "Males still born", {96, 138, 70, 22}, "matingpanel"),
                "Still Born"),
       box("DBEdit10", "FSTILL", ControlKind::Number, "Females still born", {176, 138, 70, 22}, "matingpanel"),
-      labelled(box("DBEdit11", "LIT_NUMBER", ControlKind::Edit, "Litter Number", {110, 174, 176, 22}, "matingpanel"),
+      labelled(box("DBEdit11", "LIT_NUMBER", ControlKind::Edit, "Litter Number", {126, 174, 196, 22}, "matingpanel"),
                "Litter Number"),
-      labelled(box("actwhelppicker", "WDATE", ControlKind::Date, "Actual Whelp Date", {110, 200, 176, 22}, "matingpanel"),
+      labelled(box("actwhelppicker", "WDATE", ControlKind::Date, "Actual Whelp Date", {126, 200, 196, 22}, "matingpanel"),
                "Actual Whelp Date"),
       memo,
   };
@@ -158,7 +158,7 @@ ScreenDefinition matingDefinition() {
   s.mainTable = "Mates";
   s.otherTables = {"Dogdef", "Dams", "Sires"};
   s.listTables = {"Dogs"};
-  s.width = 600;
+  s.width = 640;
   s.height = 416;
   s.heightWithoutStatusBar = 397;
   applyMatingPattern(s);
@@ -209,9 +209,9 @@ void Tmating_form::layOut() {
   // The labels of the bound controls, above or left of their boxes.
   const std::pair<const char*, QRect> labels[] = {
       {"MaleComboBox", {8, 6, 280, 16}},   {"femaleComboBox", {8, 52, 280, 16}}, {"date1", {8, 149, 38, 16}},
-      {"date2", {8, 175, 38, 16}},         {"date3", {8, 201, 38, 16}},          {"DBEdit2", {6, 4, 280, 16}},
-      {"DBEdit7", {6, 115, 86, 16}},       {"DBEdit9", {6, 141, 86, 16}},        {"DBEdit11", {6, 177, 100, 16}},
-      {"actwhelppicker", {6, 203, 100, 16}},
+      {"date2", {8, 175, 38, 16}},         {"date3", {8, 201, 38, 16}},          {"DBEdit2", {6, 4, 316, 16}},
+      {"DBEdit7", {6, 115, 86, 16}},       {"DBEdit9", {6, 141, 86, 16}},        {"DBEdit11", {6, 177, 116, 16}},
+      {"actwhelppicker", {6, 203, 116, 16}},
   };
   for (const auto& [control, place] : labels) binder().label(control)->setGeometry(place);
 
@@ -229,8 +229,8 @@ void Tmating_form::layOut() {
   inbreedinglabel_->hide();
 
   QWidget* panel = findChild<QWidget*>("matingpanel");
-  whelpwindowlabel_ = addLabel(panel, "whelpwindowlabel", QString(), {6, 48, 280, 16});
-  eightweekslabel_ = addLabel(panel, "eightweekslabel", QString(), {6, 66, 280, 16});
+  whelpwindowlabel_ = addLabel(panel, "whelpwindowlabel", QString(), {6, 48, 316, 16});
+  eightweekslabel_ = addLabel(panel, "eightweekslabel", QString(), {6, 66, 316, 16});
   addLabel(panel, "litterdatalabel", " Litter Data ", {6, 92, 86, 16});
   addLabel(panel, "malelabel", "Male", {96, 92, 70, 16});
   addLabel(panel, "femalelabel", "Female", {176, 92, 70, 16});

@@ -15,11 +15,11 @@ namespace tobrin {
 namespace {
 
 constexpr QRect kReceived(8, 192, 280, 56);
-constexpr QRect kSireImage(300, 6, 150, 120);
-constexpr QRect kDamImage(460, 6, 150, 120);
-constexpr QRect kPapers(300, 154, 312, 100);
-constexpr QRect kRegistered(300, 258, 312, 100);
-constexpr QRect kCustomer(4, 150, 612, 236);
+constexpr QRect kSireImage(300, 6, 170, 120);
+constexpr QRect kDamImage(482, 6, 170, 120);
+constexpr QRect kPapers(300, 154, 352, 100);
+constexpr QRect kRegistered(300, 258, 352, 100);
+constexpr QRect kCustomer(4, 150, 652, 236);
 constexpr int kCaption = 18;
 
 FieldBinding box(const char* name, const char* field, ControlKind kind, const char* label, QRect place,
@@ -66,7 +66,7 @@ std::vector<FieldBinding> controls() {
   FieldBinding nonBreeder = box("DBCheckBox1", "NONBREEDER", ControlKind::Check, "Registered as Non-Breeder",
                                 {8, 72, 250, 22}, "registeredpanel");
   nonBreeder.label.clear();
-  FieldBinding memo = box("memo", "COMMENTS", ControlKind::Memo, "Comments", {4, 4, 612, 380});
+  FieldBinding memo = box("memo", "COMMENTS", ControlKind::Memo, "Comments", {4, 4, 652, 380});
   memo.label.clear();
   std::vector<FieldBinding> all = {
       lookup("litterComboBox", "LIT_NUMBER", "Litter #", {80, 6, 200, 22}, "Mates", "LIT_NUMBER"),
@@ -76,17 +76,17 @@ std::vector<FieldBinding> controls() {
       lookup("statuscombobox", "STAT", "Status", {80, 110, 200, 22}, "Disp", "STATUS"),
       box("DatePicker4", "S_DATE", ControlKind::Date, "Status Date", {80, 136, 200, 22}),
       box("DBEdit19", "NAME", ControlKind::Edit, "ID", {80, 162, 200, 22}),
-      box("DBEdit7", "CHECK", ControlKind::Edit, "Check #", {60, 24, 80, 22}, "receivedpanel"),
-      box("DBEdit8", "AMOUNT", ControlKind::Money, "Amount", {190, 24, 80, 22}, "receivedpanel"),
+      box("DBEdit7", "CHECK", ControlKind::Edit, "Check #", {60, 24, 70, 22}, "receivedpanel"),
+      box("DBEdit8", "AMOUNT", ControlKind::Money, "Amount", {196, 24, 76, 22}, "receivedpanel"),
       parentPicture("sireimage", "M_IMAGE", "male", "simagepanel", kSireImage),
       parentPicture("damimage", "F_IMAGE", "Female", "dimagepanel", kDamImage),
       parentName("DBEdit3", "PAR_SIRE", "Sire", {kSireImage.x(), kSireImage.bottom() + 3, kSireImage.width(), 20}),
       parentName("DBEdit4", "PAR_DAM", "Dam", {kDamImage.x(), kDamImage.bottom() + 3, kDamImage.width(), 20}),
-      box("DatePicker1", "APPL", ControlKind::Date, "Reg Appl", {90, 20, 210, 22}, "paperspanel"),
-      box("DatePicker3", "BOS", ControlKind::Date, "Bill of Sale", {90, 46, 210, 22}, "paperspanel"),
-      box("DatePicker2", "CTF", ControlKind::Date, "Reg CTF", {90, 72, 210, 22}, "paperspanel"),
-      box("DBEdit5", "REG_NAME", ControlKind::Edit, "Registered Name", {120, 20, 184, 22}, "registeredpanel"),
-      box("DBEdit6", "NUMBER", ControlKind::Edit, "Registered Number", {120, 46, 184, 22}, "registeredpanel"),
+      box("DatePicker1", "APPL", ControlKind::Date, "Reg Appl", {100, 20, 240, 22}, "paperspanel"),
+      box("DatePicker3", "BOS", ControlKind::Date, "Bill of Sale", {100, 46, 240, 22}, "paperspanel"),
+      box("DatePicker2", "CTF", ControlKind::Date, "Reg CTF", {100, 72, 240, 22}, "paperspanel"),
+      box("DBEdit5", "REG_NAME", ControlKind::Edit, "Registered Name", {140, 20, 200, 22}, "registeredpanel"),
+      box("DBEdit6", "NUMBER", ControlKind::Edit, "Registered Number", {140, 46, 200, 22}, "registeredpanel"),
       nonBreeder,
   };
   for (FieldBinding& b : customerBoxes()) all.push_back(std::move(b));
@@ -110,7 +110,7 @@ ScreenDefinition pupsDefinition() {
   s.mainTable = "Pups";
   s.otherTables = {"Dogdef", "Mates"};
   s.listTables = {"Breed", "Disp", "Obtained"};
-  s.width = 620;
+  s.width = 660;
   s.height = 438;
   s.heightWithoutStatusBar = 419;
   s.button("findbtn").action = ToolAction::None;
@@ -162,7 +162,7 @@ ScreenDefinition pupsDefinition() {
       {.name = "registeredpanel", .geometry = kRegistered, .framed = false},
       {.name = "customerpanel", .geometry = kCustomer},
       {.name = "customerleft", .parent = "customerpanel", .geometry = {4, 4, 300, 228}, .framed = false},
-      {.name = "depositpanel", .parent = "customerpanel", .geometry = {312, 4, 292, 110}},
+      {.name = "depositpanel", .parent = "customerpanel", .geometry = {312, 4, 332, 110}},
   };
   s.controls = controls();
   s.rules = {
@@ -189,8 +189,8 @@ void Tpups_form::layOut() {
   for (const FieldBinding& b : definition().controls) {
     QWidget* label = binder().label(b.objectName);
     if (!label || b.geometry.isEmpty()) continue;
-    const int width = b.parent == "registeredpanel" ? 110 : b.parent.isEmpty() || b.parent == "paperspanel" ? 80 : 48;
-    label->setGeometry(b.geometry.x() - width - 4, b.geometry.y() + 3, width, 16);
+    const int left = b.parent == "receivedpanel" && b.geometry.x() > 100 ? 136 : 6;
+    label->setGeometry(left, b.geometry.y() + 3, b.geometry.x() - left - 4, 16);
   }
   binder().label("DBEdit19")->setObjectName("Label28");
 
@@ -213,6 +213,7 @@ void Tpups_form::layOut() {
   close->setObjectName("customerpanelclosebtn");
   close->setGeometry(customerpanel->width() - 96, customerpanel->height() - 34, 84, 26);
   connect(close, &QPushButton::clicked, customerpanel, &QWidget::hide);
+  customerpanel->setAutoFillBackground(true);
   customerpanel->hide();
 
   auto* customer = new QPushButton("Customer-Deposit", body());
