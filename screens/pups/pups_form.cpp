@@ -1,5 +1,8 @@
 #include "screens/pups/pups_form.h"
 
+#include <map>
+#include <memory>
+
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -180,6 +183,27 @@ QLabel* caption(QWidget* panel, const char* name, const QString& text) {
   return label;
 }
 
+// The parents' pictures of every litter number, from its first mating in table order, read
+// in one pass over the matings so a print of every pup looks each litter up in the map.
+std::map<QString, ParentPictures> litterPictures(Table& mates) {
+  std::map<QString, ParentPictures> pictures;
+  const int litter = mates.fieldIndex("LIT_NUMBER"), sire = mates.fieldIndex("M_IMAGE"), dam = mates.fieldIndex("F_IMAGE");
+  if (!mates.isOpen() || litter < 0 || sire < 0 || dam < 0) return pictures;
+  std::string number, sirePath, damPath;
+  (void)mates.forEachRecord([&](int64_t recNo, std::string_view record) {
+    number.clear();
+    sirePath.clear();
+    damPath.clear();
+    if (Status s = mates.appendText(litter, recNo, record, number); !s.ok() || number.empty()) return s;
+    if (Status s = mates.appendText(sire, recNo, record, sirePath); !s.ok()) return s;
+    if (Status s = mates.appendText(dam, recNo, record, damPath); !s.ok()) return s;
+    pictures.try_emplace(QString::fromStdString(number),
+                         ParentPictures{QString::fromStdString(sirePath), QString::fromStdString(damPath)});
+    return Status::Ok();
+  });
+  return pictures;
+}
+
 }  // namespace
 
 Tpups_form::Tpups_form(Shell& shell, QWidget* parent) : RecordScreen(shell, pupsDefinition(), parent) { layOut(); }
@@ -235,14 +259,12 @@ void Tpups_form::savebtnClick() {
 }
 
 void Tpups_form::printPages(int64_t first, int64_t last) {
-  Table& mates = shell().data().Mates;
-  ReportLayout report = puprpt1_form(QString::fromStdString(dogdef().text("EXAMPLE")), [&mates](const QString& litter) {
-    ParentPictures pictures;
-    if (litter.isEmpty() || !mates.locate("LIT_NUMBER", litter.toStdString())) return pictures;
-    pictures.sire = QString::fromStdString(mates.text("M_IMAGE"));
-    pictures.dam = QString::fromStdString(mates.text("F_IMAGE"));
-    return pictures;
-  });
+  auto pictures = std::make_shared<std::map<QString, ParentPictures>>(litterPictures(shell().data().Mates));
+  ReportLayout report =
+      puprpt1_form(QString::fromStdString(dogdef().text("EXAMPLE")), [pictures](const QString& litter) {
+        const auto found = pictures->find(litter);
+        return found == pictures->end() ? ParentPictures{} : found->second;
+      });
   printReportPages(report, first, last);
 }
 
