@@ -18,6 +18,7 @@ class ControlRules {
   ControlRules(const std::vector<ControlRule>& rules, QWidget* owner, const FieldBinder& binder);
 
   void apply(ControlRule::Moment moment, const RuleInput& input) const;
+  void apply(const QString& named, const RuleInput& input) const;
   void applyAfterChangeOf(const std::string& field, const RuleInput& input) const;
 
  private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -20,14 +21,14 @@
 #include "data/data_module.h"
 #include "data/lock_state.h"
 #include "data/table.h"
-#include "reports/print_report.h"
+#include "reports/print_feedback.h"
 #include "reports/table_report_source.h"
 #include "screens/computed_fields.h"
 #include "screens/control_rules.h"
 #include "screens/delete_steps.h"
 #include "screens/field_binder.h"
 #include "screens/find_dialog.h"
-#include "screens/message_box.h"
+#include "ui/message_box.h"
 #include "screens/shell.h"
 #include "screens/status_panels.h"
 #include "screens/tool_bar.h"
@@ -53,6 +54,20 @@ bool isTypedCharacter(const QKeyEvent* key) {
 
 bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
+// Every tab shows its whole caption, with no scroll arrows: where the captions do not fit the
+// page control at the screen's font, the tab bar's font gets smaller until they do.
+void fitTabCaptions(QTabWidget* tabs) {
+  QTabBar* bar = tabs->tabBar();
+  bar->setUsesScrollButtons(false);
+  bar->setElideMode(Qt::ElideNone);
+  QFont font = bar->font();
+  constexpr double kSmallest = 6.0;
+  while (bar->sizeHint().width() > tabs->width() && font.pointSizeF() > kSmallest) {
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+    bar->setFont(font);
+  }
+}
+
 // A flag of "dogdef": "y" true, "n" false, anything else neither.
 std::optional<bool> flag(const Table& table, const char* field) {
   const std::string value = table.text(field);
@@ -66,7 +81,16 @@ std::optional<bool> flag(const Table& table, const char* field) {
 RecordScreen::RecordScreen(Shell& shell, ScreenDefinition definition, QWidget* parent)
     : QDialog(parent), shell_(shell), definition_(std::move(definition)), data_(shell.data()),
       table_(data_.table(definition_.mainTable)) {
-  Q_ASSERT_X(table_, "RecordScreen", "the main table is not a table of the data module");
+  // A table the data module lacks is a fault of the screen's definition: the screen is
+  // built over a table that never opens, and refuses to open with a message saying which.
+  for (const auto* names : {&definition_.otherTables, &definition_.listTables})
+    for (const std::string& name : *names)
+      if (!data_.table(name) && missingTable_.empty()) missingTable_ = name;
+  if (!table_) {
+    missingTable_ = definition_.mainTable;
+    noTable_ = std::make_unique<Table>(std::string());
+    table_ = noTable_.get();
+  }
   setObjectName(definition_.formName);
   setAccessibleName(definition_.statusName);
   setWindowTitle(QString());
@@ -137,6 +161,7 @@ void RecordScreen::buildPanels() {
       for (const FieldBinding& box : page.boxes)
         form->addRow(binder_->label(box.objectName), binder_->widget(box.objectName));
     }
+    fitTabCaptions(tabs);
   }
 }
 
@@ -153,7 +178,27 @@ QMenu* RecordScreen::buildMenu(const MenuSpec& spec) {
     if (entry.action == MenuEntry::Action::Open) action->setEnabled(offers(entry.target));
     connect(action, &QAction::triggered, this, [this, entry] { runMenuEntry(entry); });
   }
+  addSavePdfMenu(menu, spec);
   return menu;
+}
+
+// A menu that prints also saves the same pages as a PDF, so a breeder can mail them.
+void RecordScreen::addSavePdfMenu(QMenu* menu, const MenuSpec& spec) {
+  QMenu* pdf = nullptr;
+  for (const MenuEntry& entry : spec.entries) {
+    if (entry.action != MenuEntry::Action::PrintCurrent && entry.action != MenuEntry::Action::PrintAll) continue;
+    if (!pdf) {
+      pdf = menu->addMenu(tr("Save as PDF..."));
+      pdf->setObjectName(spec.name + "pdf");
+    }
+    QAction* action = pdf->addAction(entry.text);
+    action->setObjectName(entry.name.isEmpty() ? QString() : entry.name + "Pdf");
+    connect(action, &QAction::triggered, this, [this, entry] {
+      savingPdf_ = true;
+      runMenuEntry(entry);
+      savingPdf_ = false;
+    });
+  }
 }
 
 void RecordScreen::runMenuEntry(const MenuEntry& entry) {
@@ -197,7 +242,11 @@ void RecordScreen::runToolButton(const ToolButton& button) {
     case ToolAction::Find: findbtnClick(); break;
     case ToolAction::Add: addbtnClick(); break;
     case ToolAction::Abort: abortbtnClick(); break;
-    case ToolAction::Edit: editbtnClick(); break;
+    case ToolAction::Edit:
+      editKind_ = button.editKind;
+      editbtnClick();
+      break;
+    case ToolAction::Open: openScreen(button.target); break;
     case ToolAction::Erase: erasebtnClick(); break;
     case ToolAction::Memo:
       if (!button.checkable) memobtnClick();  // a check-style button answers its toggled state
@@ -314,9 +363,14 @@ void RecordScreen::applyHints(bool on) {
 void RecordScreen::setButtonStates(const QSet<QString>& enabled) {
   QSet<QString> usable = enabled;
   // A help or mail button whose form the shell does not offer would do nothing.
+  const QString state = editmode_.isEmpty() ? mode_ : mode_ + " " + editmode_;
   for (const ToolButton& spec : toolbar_->specs()) {
     if (spec.action == ToolAction::Help && !offers(definition_.helpForm)) usable.remove(spec.name);
     if (spec.action == ToolAction::Mail && !offers(definition_.mailForm)) usable.remove(spec.name);
+    if (spec.action == ToolAction::Open && !offers(spec.target)) usable.remove(spec.name);
+    if (spec.offWhen && (spec.offWhen->states.contains(state) || spec.offWhen->states.contains(mode_)) &&
+        dogdef().text(spec.offWhen->preference) == spec.offWhen->value)
+      usable.remove(spec.name);
   }
   toolbar_->enableOnly(usable);
 }
@@ -324,7 +378,7 @@ void RecordScreen::setButtonStates(const QSet<QString>& enabled) {
 void RecordScreen::setButtonsForState() {
   setButtonStates(toolbar_->usable(mode_, editmode_, table_->recordCount() == 0, locked(),
                                    definition_.disabledWhenEmpty, definition_.disabledWhenLocked));
-  binder_->setEditable(mode_ != "Browse");
+  binder_->setEditable(mode_ != "Browse", editmode_.isEmpty() ? mode_ : mode_ + " " + editmode_);
 }
 
 bool RecordScreen::locked() const { return editingLocked(data_.Dogsec); }
@@ -347,6 +401,8 @@ RuleInput RecordScreen::ruleInput() const { return {*table_, dogdef(), mode_, ed
 
 void RecordScreen::applyRules(ControlRule::Moment moment) { rules_->apply(moment, ruleInput()); }
 
+void RecordScreen::applyRules(const QString& moment) { rules_->apply(moment, ruleInput()); }
+
 void RecordScreen::userChangedField(const std::string& field) {
   std::vector<std::string> written;
   const RuleInput input = ruleInput();
@@ -368,6 +424,13 @@ void RecordScreen::showEvent(QShowEvent* event) {
 }
 
 void RecordScreen::FormActivate() {
+  if (!missingTable_.empty()) {
+    showBox(this, BoxKind::Error,
+            tr("The screen %1 cannot be opened: the program has no table named \"%2\".")
+                .arg(definition_.formName, QString::fromStdString(missingTable_)));
+    QMetaObject::invokeMethod(this, [this] { reject(); }, Qt::QueuedConnection);
+    return;
+  }
   std::vector<std::string> names{definition_.mainTable};
   names.insert(names.end(), definition_.otherTables.begin(), definition_.otherTables.end());
   for (const std::string& name : names) {
@@ -380,6 +443,7 @@ void RecordScreen::FormActivate() {
   // The lists are read once the screen has painted (or when a drop-down first needs one),
   // so a list of many thousands of dogs does not hold up the opening.
   binder_->fillListsLater([this] { openListTables(); });
+  binder_->forgetLinks();
   listsPending_ = true;
   setpreferences();
   browsebuttons();
@@ -433,9 +497,10 @@ bool RecordScreen::eventFilter(QObject* watched, QEvent* event) {
 
 bool RecordScreen::FormKeyPress(QKeyEvent* key) {
   if (mode_ == "Browse") {
-    playsound();
-    message(definition_.texts.typingWarning.isEmpty() ? definition_.texts.modeWarning
-                                                      : definition_.texts.typingWarning);
+    const ScreenTexts& texts = definition_.texts;
+    if (texts.typingSoundFirst) playsound();
+    message(texts.typingWarning.isEmpty() ? texts.modeWarning : texts.typingWarning);
+    if (!texts.typingSoundFirst) playsound();
     return true;
   }
   if (isEnter(key) && enterMovesFocus()) {
@@ -476,6 +541,7 @@ void RecordScreen::contextMenuEvent(QContextMenuEvent* event) {
 
 void RecordScreen::addbtnClick() {
   if (findDialog_) findDialog_->hide();
+  shownBeforeAdd_ = table_->recNo();
   mode_ = "Add";
   showstatus();
   if (!check(table_->append())) {
@@ -483,21 +549,39 @@ void RecordScreen::addbtnClick() {
     showstatus();
     return;
   }
+  for (const ValueOnAdd& value : definition_.valuesOnAdd) {
+    Status written;
+    switch (value.from) {
+      case ValueOnAdd::From::Text: written = table_->setText(value.field, value.value); break;
+      case ValueOnAdd::From::Preference: written = table_->setText(value.field, dogdef().text(value.value)); break;
+      case ValueOnAdd::From::Today: {
+        const QDate today = QDate::currentDate();
+        written = table_->setDate(value.field, Date{std::chrono::year{today.year()},
+                                                    std::chrono::month{unsigned(today.month())},
+                                                    std::chrono::day{unsigned(today.day())}});
+        break;
+      }
+    }
+    if (!check(written)) break;
+  }
   check(binder_->load());
   addbuttons();
 }
 
 void RecordScreen::editbtnClick() {
+  const QString kind = std::exchange(editKind_, QString());
   if (findDialog_) findDialog_->hide();
   if (!check(table_->edit())) return;
   mode_ = "Edit";
+  editmode_ = kind;
   showstatus();
   editbuttons();
 }
 
 void RecordScreen::savebtnClick() {
-  // An amount still being typed is part of the record being saved.
-  if (!check(binder_->commitTyped())) return;
+  // What is still typed into a box is part of the record being saved; a text that cannot
+  // be stored stops the save (the binder has said why).
+  if (!binder_->commitTyped().ok()) return;
   const Table::State state = table_->state();
   if (state != Table::State::Edit && state != Table::State::Insert) {
     check(Status::Error("The record was not saved: it was no longer being added or edited, so its changes are lost."));
@@ -528,6 +612,8 @@ void RecordScreen::abortbtnClick() {
   mode_ = "Browse";
   editmode_.clear();
   if (!deletecurrent()) return;
+  // Back on the record shown before Add, as if the add had not happened.
+  if (shownBeforeAdd_ > 0) table_->moveToRecNo(shownBeforeAdd_);
   showstatus();
   browsebuttons();
 }
@@ -553,16 +639,21 @@ void RecordScreen::goToEnd(bool alreadyThere, void (Table::*move)(), const QStri
 void RecordScreen::firstbtnClick() { goToEnd(table_->bof(), &Table::first, definition_.texts.firstRecord); }
 void RecordScreen::lastbtnClick() { goToEnd(table_->eof(), &Table::last, definition_.texts.lastRecord); }
 
-void RecordScreen::nextbtnClick() {
-  table_->next();
+void RecordScreen::step(void (Table::*move)(), bool (Table::*atEnd)() const, const QString& text) {
+  (table_->*move)();
   showstatus();
-  if (table_->eof() && definition_.navigation.endMessages) warn(definition_.texts.lastRecord);
+  if ((table_->*atEnd)() && definition_.navigation.endMessages) warn(text);
+}
+
+void RecordScreen::nextbtnClick() {
+  const ScreenTexts& texts = definition_.texts;
+  step(&Table::next, &Table::eof, texts.nextReachedLast.isEmpty() ? texts.lastRecord : texts.nextReachedLast);
 }
 
 void RecordScreen::previousbtnClick() {
-  table_->prior();
-  showstatus();
-  if (table_->bof() && definition_.navigation.endMessages) warn(definition_.texts.firstRecord);
+  const ScreenTexts& texts = definition_.texts;
+  step(&Table::prior, &Table::bof,
+       texts.previousReachedFirst.isEmpty() ? texts.firstRecord : texts.previousReachedFirst);
 }
 
 void RecordScreen::findbtnClick() {
@@ -596,6 +687,7 @@ void RecordScreen::findDialogFind(const QString& text) {
     playsound();
     information(definition_.texts.noMatch);
   }
+  if (definition_.findClearsTag && !table_->selectedTag().empty()) check(table_->selectTag({}));
 }
 
 void RecordScreen::memobtnClick() {
@@ -613,21 +705,38 @@ void RecordScreen::helpbtnClick() { openScreen(definition_.helpForm); }
 void RecordScreen::mailbtnClick() { openScreen(definition_.mailForm); }
 
 void RecordScreen::printbtnClick() {
-  const int64_t page = std::max<int64_t>(1, table_->recNo());
+  // A list report prints the record shown alone; a one-record-per-page report prints the
+  // page at its place in the report's order (its record number only in file order).
+  if (definition_.report.list && table_->recNo() > 0) {
+    onlyRecNo_ = table_->recNo();
+    printPages(1, 1);
+    onlyRecNo_ = 0;
+    return;
+  }
+  TableReportSource source(*table_, reportOrder());
+  const int64_t page = std::max(1, source.indexOf(table_->recNo()) + 1);
   printPages(page, page);
+}
+
+ReportOrder RecordScreen::reportOrder() const {
+  return {.tag = definition_.report.tag, .sortField = definition_.report.sortField, .onlyRecNo = onlyRecNo_};
+}
+
+void RecordScreen::printPages(int64_t first, int64_t last) {
+  if (!definition_.report.layout) return;
+  ReportLayout report = definition_.report.layout(dogdef());
+  printReportPages(report, first, last);
 }
 
 void RecordScreen::exitbtnClick() { close(); }
 
 void RecordScreen::printReportPages(ReportLayout& report, int64_t first, int64_t last) {
-  TableReportSource source(*table_);
-  const PrintOutcome outcome = printReport(report, source, PageRange{int(first), int(last)}, this);
-  if (!outcome.ok()) {
-    showBox(this, BoxKind::Error, outcome.error);
-    return;
-  }
-  if (outcome.where == PrintOutcome::Where::PdfFile)
-    showBox(this, BoxKind::Information, tr("The report was saved as %1").arg(outcome.destination));
+  TableReportSource source(*table_, reportOrder());
+  const PageRange range{int(first), int(last)};
+  if (savingPdf_)
+    savePdfAndTell(report, source, range, this);
+  else
+    printAndTell(report, source, range, this);
 }
 
 // --- hooks ---

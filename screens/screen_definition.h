@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include "data/status.h"
+#include "reports/report_layout.h"
 #include "screens/field_binding.h"
 
 namespace tobrin {
@@ -55,6 +56,15 @@ struct MenuSpec {
 enum class ToolAction {
   None, Delete, First, Next, Previous, Last, Find, Add, Abort, Edit, Erase, Memo, Save, Help, Mail, Print,
   Exit, Screen,
+  Open,  // the screen of form name ToolButton::target; disabled when the shell offers none
+};
+
+// A preference of "dogdef" that disables a tool button in some states ("PHOTO" "n" disables
+// the mail button while editing).
+struct PreferenceOff {
+  std::string preference;  // "PHOTO"
+  std::string value;       // "n"
+  QStringList states;      // "Edit", "Add", "Browse" or a mode with its edit kind
 };
 
 struct ToolButton {
@@ -68,6 +78,11 @@ struct ToolButton {
   bool newGroup = false;   // a separator before it
   bool checkable = false;  // stays pressed or released (the memo button)
   std::optional<MenuSpec> menu = {};  // a drop-down (possibly empty on purpose)
+  QString target = {};      // Open: the form name of the screen it opens
+  // Edit: the edit kind the button edits in ("Desc", "Data"), the edit sub-mode that
+  // ToolButton::usableIn, FieldBinding::editableIn and the status bar's {editmode} read.
+  QString editKind = {};
+  std::optional<PreferenceOff> offWhen = {};
 };
 
 // The usual buttons in the usual order and groups, with the screen's own buttons as a group
@@ -113,10 +128,15 @@ struct AppliedPreferences {
 struct ScreenTexts {
   QString firstRecord = "This is the first Record.";
   QString lastRecord = "This is the last Record.";
+  // Previous reaching the first record and next reaching the last, where the screen words
+  // them otherwise than the first and last buttons; empty: firstRecord and lastRecord.
+  QString previousReachedFirst = {};
+  QString nextReachedLast = {};
   QString noRecordsToFind = "There are No Records to Find.";
   QString noMatch = "No Match Found.";
   QString modeWarning = "You Must be in ADD or Edit Mode to modify Data.";
-  QString typingWarning;  // the warning for a key typed in Browse mode; empty: modeWarning
+  QString typingWarning = {};  // the warning for a key typed in Browse mode; empty: modeWarning
+  bool typingSoundFirst = true;  // that warning follows the sound; false: the sound follows it
   QString deleteConfirm = "Deleted Records Cannot be Recovered. Click Yes to Continue Deleting Record?";
 };
 
@@ -143,6 +163,7 @@ struct ControlRule {
     Opening = 1,     // setpreferences
     Showstatus = 2,  // every showstatus (each move, add, save, delete)
     Erase = 4,       // after erase has cancelled the changes
+    Named = 8,       // when the screen names one of `named` (RecordScreen::applyRules)
   };
   QStringList controls;
   Sets sets = Sets::Visible;
@@ -150,6 +171,7 @@ struct ControlRule {
   unsigned moments = Opening;
   std::vector<std::string> afterChangeOf = {};  // also after the user changes one of these fields
   QStringList texts = {};                       // Sets::Text
+  QStringList named = {};                       // Named: the screen's own moments ("showcolumns")
 };
 
 // A field the screen keeps from others: when the user changes one of `when`, `compute`
@@ -181,6 +203,25 @@ struct TabPages {
   QString parent = {};  // a panel; empty: the body
   QRect geometry;
   std::vector<TabPage> pages;
+};
+
+// A field a new record starts with, filled when Add is pressed: a fixed text, today's date,
+// or a preference of "dogdef" (the placeholder picture EXAMPLE).
+struct ValueOnAdd {
+  std::string field;
+  enum class From { Text, Today, Preference };
+  From from = From::Text;
+  std::string value = {};  // Text: the text; Preference: the field of "dogdef"
+};
+
+// The screen's report. Records print in the main table's current order, or in the order
+// of an index tag, or sorted by a field; a one-record-per-page report's "Current Record" is
+// the page of the record shown, a list report's is a page listing that record alone.
+struct ReportSpec {
+  std::function<ReportLayout(const Table& preferences)> layout = {};  // empty: nothing prints
+  std::string tag = {};        // an index tag of the main table to print in; empty: as shown
+  std::string sortField = {};  // a field to sort by (with tag empty), ascending
+  bool list = false;           // several records per page
 };
 
 struct ScreenDefinition {
@@ -218,6 +259,9 @@ struct ScreenDefinition {
   AppliedPreferences preferences;
   bool soundFollowsPreference = false;    // the error sound plays only when SOUND is "y"
   bool refreshAfterSave = false;          // re-read the main table right after a save
+  bool findClearsTag = false;             // a search returns the table to file order afterwards
+  std::vector<ValueOnAdd> valuesOnAdd = {};
+  ReportSpec report = {};
   ScreenTexts texts;
 
   std::vector<PanelSpec> panels;
