@@ -198,9 +198,11 @@ ScreenDefinition matingDefinition() {
   return s;
 }
 
-QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect place) {
+QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect place,
+                 const QString& accessibleName = {}) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
+  label->setAccessibleName(accessibleName.isEmpty() ? text : accessibleName);
   label->setGeometry(place);
   return label;
 }
@@ -231,12 +233,12 @@ void Tmating_form::layOut() {
   gestation->setEnabled(offers(kGestationForm));
   connect(gestation, &QToolButton::clicked, this, [this] { openScreen(kGestationForm); });
   addLabel(area, "matingdateslabel", "Mating Dates", {8, 128, 280, 16});
-  inbreedinglabel_ = addLabel(area, "inbreedinglabel", QString(), {8, 256, 280, 18});
+  inbreedinglabel_ = addLabel(area, "inbreedinglabel", QString(), {8, 256, 280, 18}, "Trial mating inbreeding coefficient");
   inbreedinglabel_->hide();
 
   QWidget* panel = findChild<QWidget*>("matingpanel");
-  whelpwindowlabel_ = addLabel(panel, "whelpwindowlabel", QString(), {6, 48, 316, 16});
-  eightweekslabel_ = addLabel(panel, "eightweekslabel", QString(), {6, 66, 316, 16});
+  whelpwindowlabel_ = addLabel(panel, "whelpwindowlabel", QString(), {6, 48, 316, 16}, "Whelping window");
+  eightweekslabel_ = addLabel(panel, "eightweekslabel", QString(), {6, 66, 316, 16}, "Pups 8 weeks old");
   addLabel(panel, "litterdatalabel", " Litter Data ", {6, 92, 86, 16});
   addLabel(panel, "malelabel", "Male", {96, 92, 70, 16});
   addLabel(panel, "femalelabel", "Female", {176, 92, 70, 16});

@@ -197,6 +197,7 @@ ScreenDefinition pupsDefinition() {
 QLabel* caption(QWidget* panel, const char* name, const QString& text) {
   auto* label = new QLabel(text, panel);
   label->setObjectName(QString::fromLatin1(name));
+  label->setAccessibleName(text);
   label->setGeometry(6, 2, panel->width() - 12, kCaption - 2);
   return label;
 }
@@ -253,6 +254,7 @@ void Tpups_form::layOut() {
   QWidget* customerpanel = findChild<QWidget*>("customerpanel");
   auto* close = new QPushButton("Close", customerpanel);
   close->setObjectName("customerpanelclosebtn");
+  close->setAccessibleName("Close");
   close->setGeometry(customerpanel->width() - 96, customerpanel->height() - 34, 84, 26);
   connect(close, &QPushButton::clicked, customerpanel, &QWidget::hide);
   customerpanel->setAutoFillBackground(true);
@@ -260,6 +262,7 @@ void Tpups_form::layOut() {
 
   auto* customer = new QPushButton("Customer-Deposit", body());
   customer->setObjectName("customerbtn");
+  customer->setAccessibleName("Customer-Deposit");
   customer->setGeometry(8, 256, 140, 26);
   connect(customer, &QPushButton::clicked, this, [customerpanel] {
     customerpanel->show();

@@ -118,6 +118,7 @@ void Twaiting_form::layOut() {
     auto* panel = findChild<QWidget*>(group);
     auto* title = new QLabel(caption, panel);
     title->setObjectName(QString::fromLatin1(group) + "caption");
+    title->setAccessibleName(QString::fromLatin1(caption).trimmed());
     title->setGeometry(6, 2, panel->width() - 12, kCaptionHeight - 2);
     auto* form = new QFormLayout(panel);
     form->setContentsMargins(6, kCaptionHeight + 2, 6, 4);
