@@ -42,10 +42,12 @@ FieldBinding labelled(FieldBinding binding, const QString& label) {
   return binding;
 }
 
-FieldBinding dogList(const char* name, const char* field, const QString& caption, QRect place) {
+// A drop-down of the dog list; the chosen dog's picture path comes with it.
+FieldBinding dogList(const char* name, const char* field, const QString& caption, QRect place, const char* picture) {
   FieldBinding b = labelled(box(name, field, ControlKind::Lookup, caption, place), caption);
   b.listTable = "Dogs";
   b.listField = "NAME";
+  b.copyOnPick = {{.from = "IMAGE", .to = picture}};
   return b;
 }
 
@@ -55,8 +57,8 @@ std::vector<FieldBinding> controls() {
   FieldBinding successful = box("successfulbox", "SUCCESSFUL", ControlKind::Check, "Successful", {8, 226, 120, 22});
   successful.inBrowse = InBrowse::Sound;
   return {
-      dogList("MaleComboBox", "SIRE", "Select Sire", {8, 24, 280, 22}),
-      dogList("femaleComboBox", "DAM", "Select Dam", {8, 70, 280, 22}),
+      dogList("MaleComboBox", "SIRE", "Select Sire", {8, 24, 280, 22}, "M_IMAGE"),
+      dogList("femaleComboBox", "DAM", "Select Dam", {8, 70, 280, 22}, "F_IMAGE"),
       box("artins", "ART_INS", ControlKind::Check, "Artificially Inseminated", {150, 98, 160, 22}),
       labelled(box("date1", "MATED_1", ControlKind::Date, "1st. mating date", {48, 146, 240, 22}), "1st."),
       labelled(box("date2", "MATED_2", ControlKind::Date, "2nd. mating date", {48, 172, 240, 22}), "2 nd."),
@@ -66,11 +68,11 @@ std::vector<FieldBinding> controls() {
       parentPicture("damimage", "F_IMAGE", "Female", "dimagepanel", kDamImagePanel),
       labelled(box("DBEdit2", "EST_WELP", ControlKind::Date, "Projected Whelp Date", {6, 22, 316, 22}, "matingpanel"),
                "Projected Whelp Date"),
-      labelled(box("DBEdit7", "MALE", ControlKind::Number, "Males welped", {96, 112, 70, 22}, "matingpanel"), "Welped"),
-      box("DBEdit8", "FEMALE", ControlKind::Number, "Females welped", {176, 112, 70, 22}, "matingpanel"),
-      labelled(box("DBEdit9", "MSTILL", ControlKind::Number, "Males still born", {96, 138, 70, 22}, "matingpanel"),
+      labelled(box("DBEdit7", "MALE", ControlKind::Whole, "Males welped", {96, 112, 70, 22}, "matingpanel"), "Welped"),
+      box("DBEdit8", "FEMALE", ControlKind::Whole, "Females welped", {176, 112, 70, 22}, "matingpanel"),
+      labelled(box("DBEdit9", "MSTILL", ControlKind::Whole, "Males still born", {96, 138, 70, 22}, "matingpanel"),
                "Still Born"),
-      box("DBEdit10", "FSTILL", ControlKind::Number, "Females still born", {176, 138, 70, 22}, "matingpanel"),
+      box("DBEdit10", "FSTILL", ControlKind::Whole, "Females still born", {176, 138, 70, 22}, "matingpanel"),
       labelled(box("DBEdit11", "LIT_NUMBER", ControlKind::Edit, "Litter Number", {126, 174, 196, 22}, "matingpanel"),
                "Litter Number"),
       labelled(box("actwhelppicker", "WDATE", ControlKind::Date, "Actual Whelp Date", {126, 200, 196, 22}, "matingpanel"),
@@ -186,15 +188,21 @@ ScreenDefinition matingDefinition() {
   s.panels = {{.name = "simagepanel", .geometry = kSireImagePanel},
               {.name = "dimagepanel", .geometry = kDamImagePanel},
               {.name = "matingpanel", .geometry = kMatingPanel}};
+  s.valuesOnAdd = {{.field = "SUCCESSFUL", .value = "n"}, {.field = "ART_INS", .value = "n"}};
+  s.report = {.layout = [](const Table& preferences) {
+    return matingrpt1_form(QString::fromStdString(preferences.text("EXAMPLE")));
+  }};
   s.controls = controls();
   s.rules = rules();
   s.computed = computed();
   return s;
 }
 
-QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect place) {
+QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect place,
+                 const QString& accessibleName = {}) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
+  label->setAccessibleName(accessibleName.isEmpty() ? text : accessibleName);
   label->setGeometry(place);
   return label;
 }
@@ -225,12 +233,12 @@ void Tmating_form::layOut() {
   gestation->setEnabled(offers(kGestationForm));
   connect(gestation, &QToolButton::clicked, this, [this] { openScreen(kGestationForm); });
   addLabel(area, "matingdateslabel", "Mating Dates", {8, 128, 280, 16});
-  inbreedinglabel_ = addLabel(area, "inbreedinglabel", QString(), {8, 256, 280, 18});
+  inbreedinglabel_ = addLabel(area, "inbreedinglabel", QString(), {8, 256, 280, 18}, "Trial mating inbreeding coefficient");
   inbreedinglabel_->hide();
 
   QWidget* panel = findChild<QWidget*>("matingpanel");
-  whelpwindowlabel_ = addLabel(panel, "whelpwindowlabel", QString(), {6, 48, 316, 16});
-  eightweekslabel_ = addLabel(panel, "eightweekslabel", QString(), {6, 66, 316, 16});
+  whelpwindowlabel_ = addLabel(panel, "whelpwindowlabel", QString(), {6, 48, 316, 16}, "Whelping window");
+  eightweekslabel_ = addLabel(panel, "eightweekslabel", QString(), {6, 66, 316, 16}, "Pups 8 weeks old");
   addLabel(panel, "litterdatalabel", " Litter Data ", {6, 92, 86, 16});
   addLabel(panel, "malelabel", "Male", {96, 92, 70, 16});
   addLabel(panel, "femalelabel", "Female", {176, 92, 70, 16});
@@ -272,11 +280,6 @@ void Tmating_form::showWhelpingWindow() {
                                    : QString());
   const auto weeks = eightWeeksOld(mating.date("WDATE"));
   eightweekslabel_->setText(weeks ? tr("Pups 8 weeks old: %1").arg(formatDate(toQDate(weeks), format)) : QString());
-}
-
-void Tmating_form::printPages(int64_t first, int64_t last) {
-  ReportLayout report = matingrpt1_form(QString::fromStdString(dogdef().text("EXAMPLE")));
-  printReportPages(report, first, last);
 }
 
 }  // namespace tobrin

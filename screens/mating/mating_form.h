@@ -28,7 +28,6 @@ class Tmating_form : public RecordScreen {
  protected:
   bool showstatus() override;
   void fieldChanged(const std::string& field) override;
-  void printPages(int64_t first, int64_t last) override;
 
  private:
   void layOut();

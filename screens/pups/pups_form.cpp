@@ -40,6 +40,23 @@ FieldBinding lookup(const char* name, const char* field, const char* label, QRec
   return b;
 }
 
+// The litter's mating: the first in table order with the pup's litter number.
+const FieldLink kLitterMating{.table = "Mates", .key = "LIT_NUMBER", .from = "LIT_NUMBER"};
+
+// Choosing a litter brings its parents' names.
+FieldBinding litterBox() {
+  FieldBinding b = lookup("litterComboBox", "LIT_NUMBER", "Litter #", {80, 6, 200, 22}, "Mates", "LIT_NUMBER");
+  b.copyOnPick = {{.from = "SIRE", .to = "PAR_SIRE"}, {.from = "DAM", .to = "PAR_DAM"}};
+  return b;
+}
+
+// A parent's picture, of the litter's mating.
+FieldBinding litterPicture(const char* name, const char* field, const char* caption, const char* panel, QRect panelRect) {
+  FieldBinding b = parentPicture(name, field, caption, panel, panelRect);
+  b.link = kLitterMating;
+  return b;
+}
+
 FieldBinding parentName(const char* name, const char* field, const char* caption, QRect place) {
   FieldBinding b = box(name, field, ControlKind::Display, caption, place);
   b.label.clear();
@@ -72,7 +89,7 @@ std::vector<FieldBinding> controls() {
   FieldBinding memo = box("memo", "COMMENTS", ControlKind::Memo, "Comments", {4, 4, 652, 380});
   memo.label.clear();
   std::vector<FieldBinding> all = {
-      lookup("litterComboBox", "LIT_NUMBER", "Litter #", {80, 6, 200, 22}, "Mates", "LIT_NUMBER"),
+      litterBox(),
       lookup("breedcombobox", "BREED", "Breed", {80, 32, 200, 22}, "Breed", "BREED_LIST"),
       box("DBEdit2", "COLOR", ControlKind::Edit, "Color", {80, 58, 200, 22}),
       sex,
@@ -81,8 +98,8 @@ std::vector<FieldBinding> controls() {
       box("DBEdit19", "NAME", ControlKind::Edit, "ID", {80, 162, 200, 22}),
       box("DBEdit7", "CHECK", ControlKind::Edit, "Check #", {60, 24, 70, 22}, "receivedpanel"),
       box("DBEdit8", "AMOUNT", ControlKind::Money, "Amount", {196, 24, 76, 22}, "receivedpanel"),
-      parentPicture("sireimage", "M_IMAGE", "male", "simagepanel", kSireImage),
-      parentPicture("damimage", "F_IMAGE", "Female", "dimagepanel", kDamImage),
+      litterPicture("sireimage", "M_IMAGE", "male", "simagepanel", kSireImage),
+      litterPicture("damimage", "F_IMAGE", "Female", "dimagepanel", kDamImage),
       parentName("DBEdit3", "PAR_SIRE", "Sire", {kSireImage.x(), kSireImage.bottom() + 3, kSireImage.width(), 20}),
       parentName("DBEdit4", "PAR_DAM", "Dam", {kDamImage.x(), kDamImage.bottom() + 3, kDamImage.width(), 20}),
       box("DatePicker1", "APPL", ControlKind::Date, "Reg Appl", {100, 20, 240, 22}, "paperspanel"),
@@ -167,6 +184,7 @@ ScreenDefinition pupsDefinition() {
       {.name = "customerleft", .parent = "customerpanel", .geometry = {4, 4, 300, 228}, .framed = false},
       {.name = "depositpanel", .parent = "customerpanel", .geometry = {312, 4, 332, 110}},
   };
+  s.valuesOnAdd = {{.field = "NONBREEDER", .value = "n"}};
   s.controls = controls();
   s.rules = {
       nameModeRule({"registeredpanel", "DatePicker1", "DatePicker2"}, false),
@@ -179,6 +197,7 @@ ScreenDefinition pupsDefinition() {
 QLabel* caption(QWidget* panel, const char* name, const QString& text) {
   auto* label = new QLabel(text, panel);
   label->setObjectName(QString::fromLatin1(name));
+  label->setAccessibleName(text);
   label->setGeometry(6, 2, panel->width() - 12, kCaption - 2);
   return label;
 }
@@ -235,6 +254,7 @@ void Tpups_form::layOut() {
   QWidget* customerpanel = findChild<QWidget*>("customerpanel");
   auto* close = new QPushButton("Close", customerpanel);
   close->setObjectName("customerpanelclosebtn");
+  close->setAccessibleName("Close");
   close->setGeometry(customerpanel->width() - 96, customerpanel->height() - 34, 84, 26);
   connect(close, &QPushButton::clicked, customerpanel, &QWidget::hide);
   customerpanel->setAutoFillBackground(true);
@@ -242,6 +262,7 @@ void Tpups_form::layOut() {
 
   auto* customer = new QPushButton("Customer-Deposit", body());
   customer->setObjectName("customerbtn");
+  customer->setAccessibleName("Customer-Deposit");
   customer->setGeometry(8, 256, 140, 26);
   connect(customer, &QPushButton::clicked, this, [customerpanel] {
     customerpanel->show();

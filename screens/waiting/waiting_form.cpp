@@ -1,7 +1,5 @@
 #include "screens/waiting/waiting_form.h"
 
-#include <limits>
-
 #include <QFormLayout>
 #include <QLabel>
 
@@ -59,8 +57,11 @@ ScreenDefinition waitingDefinition() {
       {MenuEntry::Action::Open, "Tobrin Help Menu", "tobrinhelpmenu_form", "TobrinHelpMenu1"},
       {MenuEntry::Action::Open, "Waiting Help", "helpwaiting_form", "WaitingHelp1"},
   };
-  // The one entry prints the whole list in the order requests were taken.
-  s.button("printbtn").menu->entries = {{MenuEntry::Action::PrintCurrent, "Current Page", {}, "CurrentPage1"}};
+  // The one entry prints the whole list in the order requests were taken; the face, as on
+  // the mating screen, does nothing.
+  s.button("printbtn").action = ToolAction::None;
+  s.button("printbtn").menu->entries = {{MenuEntry::Action::PrintAll, "Current Page", {}, "CurrentPage1"}};
+  s.report = {.layout = [](const Table&) { return waitinglistrpt_form(); }, .sortField = "DATE", .list = true};
   s.helpForm = "helpwaiting_form";
   // Each button carries the hint of its own action.
   s.hints = matingEditingHints();
@@ -117,6 +118,7 @@ void Twaiting_form::layOut() {
     auto* panel = findChild<QWidget*>(group);
     auto* title = new QLabel(caption, panel);
     title->setObjectName(QString::fromLatin1(group) + "caption");
+    title->setAccessibleName(QString::fromLatin1(caption).trimmed());
     title->setGeometry(6, 2, panel->width() - 12, kCaptionHeight - 2);
     auto* form = new QFormLayout(panel);
     form->setContentsMargins(6, kCaptionHeight + 2, 6, 4);
@@ -125,13 +127,6 @@ void Twaiting_form::layOut() {
       if (b.parent == QLatin1String(group) && !b.label.isEmpty()) form->addRow(binder().label(b.objectName), binder().widget(b.objectName));
   }
   binder().widget("memo")->hide();
-}
-
-void Twaiting_form::printbtnClick() { printPages(1, std::numeric_limits<int>::max()); }
-
-void Twaiting_form::printPages(int64_t first, int64_t last) {
-  ReportLayout report = waitinglistrpt_form();
-  printReportPages(report, first, last);
 }
 
 }  // namespace tobrin

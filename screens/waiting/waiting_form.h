@@ -14,10 +14,6 @@ class Twaiting_form : public RecordScreen {
  public:
   explicit Twaiting_form(Shell& shell, QWidget* parent = nullptr);
 
- protected:
-  void printbtnClick() override;
-  void printPages(int64_t first, int64_t last) override;
-
  private:
   void layOut();
 };

@@ -5,9 +5,11 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "breeding_fixture.h"
 #include "pdf_probe.h"
+#include "screens/mating/gestation_form.h"
 #include "screens/mating/mating_form.h"
 
 using namespace tobrin;
@@ -277,6 +279,89 @@ class MatingFormTest : public QObject, BreedingFixture<Tmating_form> {
     QCOMPARE(field("MALE"), QString("3"));
     QCOMPARE(field("FEMALE"), QString("4"));
     QCOMPARE(field("PUPS_WELP"), QString("7"));
+  }
+
+  void choosingParentsBringsTheirPictures() {
+    const QString sirePicture = db->writePicture("sire.png", "PNG", Qt::blue);
+    db->append(db->data().Dogs, {{{"NAME", "Kestrel Dancer"}, {"IMAGE", sirePicture.toStdString()}}});
+    open();
+    QVERIFY(click("addbtn"));
+    pick("MaleComboBox", "Kestrel Dancer");
+    QCOMPARE(field("M_IMAGE"), sirePicture);
+    QCOMPARE(control<PictureBox>("sireimage")->file(), sirePicture);
+    // A dog without a picture leaves the path empty, and the placeholder shows.
+    pick("femaleComboBox", "Fenwick Lady Grey");
+    QCOMPARE(field("F_IMAGE"), QString());
+    QCOMPARE(control<PictureBox>("damimage")->file(), db->placeholder());
+    QVERIFY(click("savebtn"));
+    QCOMPARE(field("M_IMAGE"), sirePicture);
+  }
+
+  // The litter counts take whole numbers only; anything else is refused, naming the box.
+  void countsAcceptWholeNumbersOnly_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal");  // empty: stored
+    QTest::newRow("males, 3") << "DBEdit7" << "MALE" << "3" << "";
+    QTest::newRow("females, 2.5") << "DBEdit8" << "FEMALE" << "2.5"
+                                  << "Error Females welped: '2.5' is not a count, such as 3.";
+    QTest::newRow("males still born, -1") << "DBEdit9" << "MSTILL" << "-1"
+                                          << "Error Males still born: '-1' is not a count, such as 3.";
+    QTest::newRow("females still born, a letter") << "DBEdit10" << "FSTILL" << "x"
+                                                  << "Error Females still born: 'x' is not a number, such as 2.5.";
+  }
+  void countsAcceptWholeNumbersOnly() {
+    QFETCH(QString, box);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    open({{{"SIRE", "Ch. Ashby Blue Moon"}, {"DAM", "Fenwick Lady Grey"}, {"MATED_1", "2025-03-01"}, {"SUCCESSFUL", "y"}}});
+    QVERIFY(click("editbtn"));
+    auto* count = control<QLineEdit>(box);
+    count->setFocus();
+    QTest::keyClicks(count, typed);
+    QVERIFY(click("savebtn"));
+    if (refusal.isEmpty()) {
+      QCOMPARE(panel(1), QString("Browse"));
+      QCOMPARE(this->field(field.toLatin1().constData()), typed);
+      return;
+    }
+    QCOMPARE(db->log().boxes(), QStringList{refusal});
+    QCOMPARE(panel(1), QString("Edit"));
+    QVERIFY(table().isEmpty(field.toLatin1().constData()));
+  }
+
+  // The gestation dialog edits GEST of the preferences: Save keeps it, Abort drops it; the
+  // next press of the Successful box counts with what was kept.
+  void theGestationDialogSavesOrAborts_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("gest");
+    QTest::addColumn<QString>("projected");
+    QTest::newRow("Save") << "savebtn" << "60" << "2025-04-30";
+    QTest::newRow("Abort") << "abortbtn" << "63" << "2025-05-03";
+  }
+  void theGestationDialogSavesOrAborts() {
+    QFETCH(QString, button);
+    QFETCH(QString, gest);
+    QFETCH(QString, projected);
+    open({{{"SIRE", "Ch. Ashby Blue Moon"}, {"DAM", "Fenwick Lady Grey"}, {"MATED_1", "2025-03-01"}, {"SUCCESSFUL", "n"}}});
+    QVERIFY(control("SpeedButton1")->isEnabled());
+    QTest::mouseClick(control<QToolButton>("SpeedButton1"), Qt::LeftButton);
+    QCOMPARE(shell->calls, QStringList{"help gestation_form"});
+    RecordDialog dialog(db->data(), gestation_form());
+    dialog.show();
+    QCOMPARE(dialog.findChild<QLabel*>("DBEdit1label")->text(), QString("Enter gestation period in days"));
+    auto* days = dialog.findChild<QLineEdit*>("DBEdit1");
+    QCOMPARE(days->text(), QString("63"));
+    days->selectAll();
+    QTest::keyClicks(days, "60");
+    dialog.findChild<QPushButton*>(button)->click();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(QString::fromStdString(db->data().Dogdef.text("GEST")), gest);
+    QVERIFY(click("editbtn"));
+    pressSuccessful();
+    QCOMPARE(field("EST_WELP"), projected);
   }
 
   void allRecordsPrintsAPagePerMating() {

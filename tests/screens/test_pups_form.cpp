@@ -206,6 +206,8 @@ class PupsFormTest : public QObject, BreedingFixture<Tpups_form> {
     QCOMPARE(table().cents("AMOUNT"), std::optional<int64_t>(35010));
   }
 
+  // An older status list's entry longer than STAT is refused when picked and again by Save;
+  // the stored status is never cut to fit.
   void aStatusTooLongIsRefusedNotCut() {
     open({{{"LIT_NUMBER", "LT-1"}, {"STAT", "Sold"}}});
     QVERIFY(click("editbtn"));
@@ -213,7 +215,11 @@ class PupsFormTest : public QObject, BreedingFixture<Tpups_form> {
     QCOMPARE(db->log().boxes().size(), 1);
     QVERIFY2(db->log().boxes()[0].contains("the text is 25 characters long; the field holds 20"),
              qPrintable(db->log().boxes()[0]));
+    QVERIFY(click("savebtn"));
+    QCOMPARE(panel(1), QString("Edit"));
+    QVERIFY(click("erasebtn"));
     QCOMPARE(field("STAT"), QString("Sold"));
+    QVERIFY(!table().isEmpty("STAT"));
   }
 
   void theLockKeepsEditingOff() {

@@ -114,7 +114,8 @@ class WaitingFormTest : public QObject, BreedingFixture<Twaiting_form> {
     const QString text = test::pdfPageText(pdf, 1);
     const qsizetype first = text.indexOf("First Buyer"), second = text.indexOf("Second Buyer"),
                     third = text.indexOf("Third Buyer"), undated = text.indexOf("Undated Buyer");
-    QVERIFY2(first >= 0 && first < second && second < third && third < undated, qPrintable(text));
+    // A request without a date sorts before the dated ones.
+    QVERIFY2(undated >= 0 && undated < first && first < second && second < third, qPrintable(text));
     QVERIFY(text.contains("02 Nov 2024"));
     QVERIFY(text.contains("Ch. Ashby Blue Moon"));
     QCOMPARE(panel(2), QString("Record 4 of 4"));
