@@ -4,9 +4,14 @@
 #include "screens/grid/grid_screen.h"
 #include "screens/header/header_form.h"
 #include "screens/lists/lookup_lists.h"
+#include "screens/mating/gestation_form.h"
+#include "screens/mating/mating_form.h"
+#include "screens/pups/pups_form.h"
+#include "screens/record_dialog.h"
 #include "screens/register/register_screen.h"
 #include "screens/register/registers.h"
 #include "screens/shell.h"
+#include "screens/waiting/waiting_form.h"
 
 namespace tobrin {
 namespace {
@@ -30,6 +35,10 @@ const std::map<QString, ScreenFactory>& screenFactories() {
     std::map<QString, ScreenFactory> factories{
         {"doglist_form", build<Tdoglist_form>},
         {"header_form", [](Shell& shell) { return std::make_unique<Theader_form>(shell.data()); }},
+        {"mating_form", build<Tmating_form>},
+        {"gestation_form", [](Shell& shell) { return std::make_unique<RecordDialog>(shell.data(), gestation_form()); }},
+        {"pups_form", build<Tpups_form>},
+        {"waiting_form", build<Twaiting_form>},
     };
     for (const GridDefinition& list : lookupLists()) factories.emplace(list.formName, over<GridScreen>(list));
     for (const RegisterDefinition* screen : registers())
