@@ -351,9 +351,11 @@ void RecordScreen::setpreferences() {
   if (applied.flat) {
     if (auto flat = flag(prefs, "FLAT")) toolbar_->setFlat(*flat);
   }
-  if (applied.hints) {
-    if (auto hints = flag(prefs, "HINTS")) applyHints(*hints);
-  }
+  // A screen that does not apply HINTS always shows its hints.
+  if (!applied.hints)
+    applyHints(true);
+  else if (auto hints = flag(prefs, "HINTS"))
+    applyHints(*hints);
   if (applied.statusBar) {
     std::optional<bool> visible = flag(prefs, "STATUSBAR");
     if (!visible && !applied.statusBarStrict) visible = true;

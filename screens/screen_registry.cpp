@@ -6,9 +6,14 @@
 #include "screens/lists/lookup_lists.h"
 #include "screens/pedigree/checkitout_form.h"
 #include "screens/pedigree/pedigreewizard_form.h"
+#include "screens/mating/gestation_form.h"
+#include "screens/mating/mating_form.h"
+#include "screens/pups/pups_form.h"
+#include "screens/record_dialog.h"
 #include "screens/register/register_screen.h"
 #include "screens/register/registers.h"
 #include "screens/shell.h"
+#include "screens/waiting/waiting_form.h"
 
 namespace tobrin {
 namespace {
@@ -34,6 +39,10 @@ const std::map<QString, ScreenFactory>& screenFactories() {
         {"header_form", [](Shell& shell) { return std::make_unique<Theader_form>(shell.data()); }},
         {"pedigreewizard_Form", build<Tpedigreewizard_Form>},
         {"checkitout_form", build<Tcheckitout_form>},
+        {"mating_form", build<Tmating_form>},
+        {"gestation_form", [](Shell& shell) { return std::make_unique<RecordDialog>(shell.data(), gestation_form()); }},
+        {"pups_form", build<Tpups_form>},
+        {"waiting_form", build<Twaiting_form>},
     };
     for (const GridDefinition& list : lookupLists()) factories.emplace(list.formName, over<GridScreen>(list));
     for (const RegisterDefinition* screen : registers())

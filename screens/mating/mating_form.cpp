@@ -1,0 +1,285 @@
+#include "screens/mating/mating_form.h"
+
+#include <QLabel>
+#include <QToolButton>
+
+#include "data/table.h"
+#include "reports/display_format.h"
+#include "reports/layouts/mating_report.h"
+#include "screens/field_binder.h"
+#include "screens/mating/mating_pattern.h"
+#include "screens/mating/parent_pictures.h"
+#include "screens/mating/whelping.h"
+
+namespace tobrin {
+namespace {
+
+const QString kGestationForm = QStringLiteral("gestation_form");
+const char* const kNeedsFirstMating =
+    "The projected whelp date is counted from the 1st. mating date, which is empty. Enter the 1st. mating date, "
+    "then press Successful again.";
+const QStringList kMatingDateGroup = {"matingdateslabel", "date1", "date2", "date3", "artins"};
+
+constexpr QRect kSireImagePanel(304, 6, 160, 120);
+constexpr QRect kDamImagePanel(472, 6, 160, 120);
+constexpr QRect kMatingPanel(304, 132, 328, 232);
+
+QDate toQDate(const std::optional<Date>& date) {
+  if (!date) return {};
+  return QDate(int(date->year()), unsigned(date->month()), unsigned(date->day()));
+}
+
+bool bothParents(const RuleInput& in) { return !in.record.isEmpty("SIRE") && !in.record.isEmpty("DAM"); }
+
+FieldBinding box(const char* name, const char* field, ControlKind kind, const QString& caption, QRect place,
+                 const char* parent = "") {
+  return {.objectName = QString::fromLatin1(name), .field = field, .kind = kind, .caption = caption,
+          .parent = QString::fromLatin1(parent), .geometry = place};
+}
+
+FieldBinding labelled(FieldBinding binding, const QString& label) {
+  binding.label = label;
+  return binding;
+}
+
+// A drop-down of the dog list; the chosen dog's picture path comes with it.
+FieldBinding dogList(const char* name, const char* field, const QString& caption, QRect place, const char* picture) {
+  FieldBinding b = labelled(box(name, field, ControlKind::Lookup, caption, place), caption);
+  b.listTable = "Dogs";
+  b.listField = "NAME";
+  b.copyOnPick = {{.from = "IMAGE", .to = picture}};
+  return b;
+}
+
+std::vector<FieldBinding> controls() {
+  FieldBinding memo = box("memo", "COMMENT", ControlKind::Memo, "Comment", QRect(QPoint(0, 0), kMatingPanel.size()),
+                          "matingpanel");
+  FieldBinding successful = box("successfulbox", "SUCCESSFUL", ControlKind::Check, "Successful", {8, 226, 120, 22});
+  successful.inBrowse = InBrowse::Sound;
+  return {
+      dogList("MaleComboBox", "SIRE", "Select Sire", {8, 24, 280, 22}, "M_IMAGE"),
+      dogList("femaleComboBox", "DAM", "Select Dam", {8, 70, 280, 22}, "F_IMAGE"),
+      box("artins", "ART_INS", ControlKind::Check, "Artificially Inseminated", {150, 98, 160, 22}),
+      labelled(box("date1", "MATED_1", ControlKind::Date, "1st. mating date", {48, 146, 240, 22}), "1st."),
+      labelled(box("date2", "MATED_2", ControlKind::Date, "2nd. mating date", {48, 172, 240, 22}), "2 nd."),
+      labelled(box("date3", "MATED_3", ControlKind::Date, "3rd. mating date", {48, 198, 240, 22}), "3 rd."),
+      successful,
+      parentPicture("sireimage", "M_IMAGE", "male", "simagepanel", kSireImagePanel),
+      parentPicture("damimage", "F_IMAGE", "Female", "dimagepanel", kDamImagePanel),
+      labelled(box("DBEdit2", "EST_WELP", ControlKind::Date, "Projected Whelp Date", {6, 22, 316, 22}, "matingpanel"),
+               "Projected Whelp Date"),
+      labelled(box("DBEdit7", "MALE", ControlKind::Whole, "Males welped", {96, 112, 70, 22}, "matingpanel"), "Welped"),
+      box("DBEdit8", "FEMALE", ControlKind::Whole, "Females welped", {176, 112, 70, 22}, "matingpanel"),
+      labelled(box("DBEdit9", "MSTILL", ControlKind::Whole, "Males still born", {96, 138, 70, 22}, "matingpanel"),
+               "Still Born"),
+      box("DBEdit10", "FSTILL", ControlKind::Whole, "Females still born", {176, 138, 70, 22}, "matingpanel"),
+      labelled(box("DBEdit11", "LIT_NUMBER", ControlKind::Edit, "Litter Number", {126, 174, 196, 22}, "matingpanel"),
+               "Litter Number"),
+      labelled(box("actwhelppicker", "WDATE", ControlKind::Date, "Actual Whelp Date", {126, 200, 196, 22}, "matingpanel"),
+               "Actual Whelp Date"),
+      memo,
+  };
+}
+
+// Enables or disables controls by a test of the record, at the moments given.
+ControlRule enabling(QStringList controls, std::function<std::optional<bool>(const RuleInput&)> test, unsigned moments,
+                     std::vector<std::string> afterChangeOf = {}) {
+  return {.controls = std::move(controls), .sets = ControlRule::Sets::Enabled, .test = std::move(test),
+          .moments = moments, .afterChangeOf = std::move(afterChangeOf)};
+}
+
+std::vector<ControlRule> rules() {
+  const auto emptyTable = [](const RuleInput& in) -> std::optional<bool> {
+    if (in.record.recordCount() == 0) return false;
+    return std::nullopt;
+  };
+  QStringList emptyDisables = kMatingDateGroup;
+  emptyDisables << "successfulbox";
+  return {
+      // The mating dates need both parents: choosing the sire enables or disables them,
+      // choosing the dam only ever enables them.
+      enabling(kMatingDateGroup, [](const RuleInput& in) -> std::optional<bool> { return bothParents(in); },
+               ControlRule::Opening | ControlRule::Erase, {"SIRE"}),
+      enabling(kMatingDateGroup,
+               [](const RuleInput& in) -> std::optional<bool> {
+                 if (bothParents(in)) return true;
+                 return std::nullopt;
+               },
+               0, {"DAM"}),
+      // The Successful box needs a first mating date; entering one enables it.
+      enabling({"successfulbox"}, [](const RuleInput& in) -> std::optional<bool> { return !in.record.isEmpty("MATED_1"); },
+               ControlRule::Opening | ControlRule::Erase),
+      enabling({"successfulbox"},
+               [](const RuleInput& in) -> std::optional<bool> {
+                 if (!in.record.isEmpty("MATED_1")) return true;
+                 return std::nullopt;
+               },
+               0, {"MATED_1"}),
+      enabling(emptyDisables, emptyTable, ControlRule::Showstatus),
+      // The litter panel: shown for a successful mating when the screen opens and after
+      // Erase (which puts back a SUCCESSFUL that a press had changed, so the panel follows
+      // it back), hidden on an empty table; a press on the box toggles it.
+      {.controls = {"matingpanel"},
+       .test = [](const RuleInput& in) -> std::optional<bool> {
+         const std::string successful = in.record.text("SUCCESSFUL");
+         if (successful == "y") return true;
+         if (successful == "n") return false;
+         return std::nullopt;
+       },
+       .moments = ControlRule::Opening | ControlRule::Erase},
+      {.controls = {"matingpanel"}, .test = emptyTable, .moments = ControlRule::Showstatus},
+      parentPicturesRule(),
+  };
+}
+
+std::vector<ComputedRule> computed() {
+  return {
+      // EST_WELP is counted only on a press of the Successful box: a later change of the
+      // mating date or the gestation period leaves a stored projection as it is.
+      {.when = {"SUCCESSFUL"},
+       .sets = {"EST_WELP"},
+       .compute = [](Table& mating, const RuleInput& in) -> Status {
+         const std::optional<Date> whelp = projectedWhelpDate(mating.date("MATED_1"), gestationDays(in.preferences));
+         if (!whelp) return Status::Error(kNeedsFirstMating);
+         return mating.setDate("EST_WELP", whelp);
+       }},
+      // The litter size the mating report prints.
+      {.when = {"MALE", "FEMALE"},
+       .sets = {"PUPS_WELP"},
+       .compute = [](Table& mating, const RuleInput&) -> Status {
+         if (mating.isEmpty("MALE") && mating.isEmpty("FEMALE")) return mating.clear("PUPS_WELP");
+         return mating.setNumber("PUPS_WELP", mating.number("MALE").value_or(0) + mating.number("FEMALE").value_or(0));
+       }},
+  };
+}
+
+ScreenDefinition matingDefinition() {
+  ScreenDefinition s;
+  s.formName = "mating_form";
+  s.statusName = "Mating";
+  s.mainTable = "Mates";
+  s.otherTables = {"Dogdef", "Dams", "Sires"};
+  s.listTables = {"Dogs"};
+  s.width = 640;
+  s.height = 416;
+  s.heightWithoutStatusBar = 397;
+  applyMatingPattern(s);
+  s.button("printbtn").action = ToolAction::None;  // the face does nothing; its menu prints
+  s.button("printbtn").menu->entries = {
+      {MenuEntry::Action::PrintCurrent, "Current Record", {}, "CurrentRecord1"},
+      {MenuEntry::Action::PrintAll, "All Records", {}, "AllRecords1"},
+  };
+  s.button("helpbtn").menu.reset();
+  s.helpForm = "helpmating_form";
+  s.hints = matingEditingHints();
+  s.hints.insert({
+      {"memobtn", "Toggle Memo on and off ..."},
+      {"savebtn", "Save Current Record ..."},
+      {"helpbtn", "Help Menu ..."},
+      {"mailbtn", "Send Mail to Dunmo ..."},
+      {"printbtn", "Print Current Record ..."},
+      {"exitbtn", "Exit to Main Menu ..."},
+      {"sireimage", "male"},
+      {"damimage", "Female"},
+      {"DBEdit11", "The Litter  # You assigned and sent to AKC"},
+  });
+  s.preferences.photo = false;  // two picture panels, shown and hidden by a rule
+  s.preferences.hints = false;
+  s.panels = {{.name = "simagepanel", .geometry = kSireImagePanel},
+              {.name = "dimagepanel", .geometry = kDamImagePanel},
+              {.name = "matingpanel", .geometry = kMatingPanel}};
+  s.valuesOnAdd = {{.field = "SUCCESSFUL", .value = "n"}, {.field = "ART_INS", .value = "n"}};
+  s.report = {.layout = [](const Table& preferences) {
+    return matingrpt1_form(QString::fromStdString(preferences.text("EXAMPLE")));
+  }};
+  s.controls = controls();
+  s.rules = rules();
+  s.computed = computed();
+  return s;
+}
+
+QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect place,
+                 const QString& accessibleName = {}) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setAccessibleName(accessibleName.isEmpty() ? text : accessibleName);
+  label->setGeometry(place);
+  return label;
+}
+
+}  // namespace
+
+Tmating_form::Tmating_form(Shell& shell, QWidget* parent) : RecordScreen(shell, matingDefinition(), parent) {
+  layOut();
+}
+
+void Tmating_form::layOut() {
+  // The labels of the bound controls, above or left of their boxes.
+  const std::pair<const char*, QRect> labels[] = {
+      {"MaleComboBox", {8, 6, 280, 16}},   {"femaleComboBox", {8, 52, 280, 16}}, {"date1", {8, 149, 38, 16}},
+      {"date2", {8, 175, 38, 16}},         {"date3", {8, 201, 38, 16}},          {"DBEdit2", {6, 4, 316, 16}},
+      {"DBEdit7", {6, 115, 86, 16}},       {"DBEdit9", {6, 141, 86, 16}},        {"DBEdit11", {6, 177, 116, 16}},
+      {"actwhelppicker", {6, 203, 116, 16}},
+  };
+  for (const auto& [control, place] : labels) binder().label(control)->setGeometry(place);
+
+  QWidget* area = body();
+  addLabel(area, "gestationlabel", "Gestation Period", {8, 101, 100, 16});
+  auto* gestation = new QToolButton(area);
+  gestation->setObjectName("SpeedButton1");
+  gestation->setText("...");
+  gestation->setAccessibleName("Gestation Period");
+  gestation->setGeometry(110, 98, 28, 22);
+  gestation->setEnabled(offers(kGestationForm));
+  connect(gestation, &QToolButton::clicked, this, [this] { openScreen(kGestationForm); });
+  addLabel(area, "matingdateslabel", "Mating Dates", {8, 128, 280, 16});
+  inbreedinglabel_ = addLabel(area, "inbreedinglabel", QString(), {8, 256, 280, 18}, "Trial mating inbreeding coefficient");
+  inbreedinglabel_->hide();
+
+  QWidget* panel = findChild<QWidget*>("matingpanel");
+  whelpwindowlabel_ = addLabel(panel, "whelpwindowlabel", QString(), {6, 48, 316, 16}, "Whelping window");
+  eightweekslabel_ = addLabel(panel, "eightweekslabel", QString(), {6, 66, 316, 16}, "Pups 8 weeks old");
+  addLabel(panel, "litterdatalabel", " Litter Data ", {6, 92, 86, 16});
+  addLabel(panel, "malelabel", "Male", {96, 92, 70, 16});
+  addLabel(panel, "femalelabel", "Female", {176, 92, 70, 16});
+
+  // The projected whelp date stands out in bold green.
+  QWidget* projected = binder().widget("DBEdit2");
+  QFont bold = projected->font();
+  bold.setBold(true);
+  projected->setFont(bold);
+  projected->setStyleSheet("QLineEdit { color: green; border: none; }");
+  projected->setCursor(Qt::ArrowCursor);
+
+  binder().widget("successfulbox")->setFocusPolicy(Qt::NoFocus);
+  binder().widget("memo")->hide();
+}
+
+bool Tmating_form::showstatus() {
+  const bool shown = RecordScreen::showstatus();
+  showWhelpingWindow();
+  return shown;
+}
+
+void Tmating_form::fieldChanged(const std::string& field) {
+  if (field == "SUCCESSFUL") {
+    QWidget* panel = findChild<QWidget*>("matingpanel");
+    panel->setVisible(!panel->isVisible());
+  }
+  showWhelpingWindow();
+}
+
+// The usual whelping window beside the projected date, and once the litter is whelped the
+// day its pups are 8 weeks old; shown, never stored.
+void Tmating_form::showWhelpingWindow() {
+  const Table& mating = mainTable();
+  const QString format = QStringLiteral("mmm dd, yyyy");
+  const auto window = whelpingWindow(mating.date("MATED_1"), mating.date("MATED_2"), mating.date("MATED_3"));
+  whelpwindowlabel_->setText(window ? tr("Whelping window: %1 to %2")
+                                         .arg(formatDate(toQDate(window->from), format), formatDate(toQDate(window->to), format))
+                                   : QString());
+  const auto weeks = eightWeeksOld(mating.date("WDATE"));
+  eightweekslabel_->setText(weeks ? tr("Pups 8 weeks old: %1").arg(formatDate(toQDate(weeks), format)) : QString());
+}
+
+}  // namespace tobrin

@@ -1,0 +1,292 @@
+#include "screens/pups/pups_form.h"
+
+#include <map>
+#include <memory>
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "data/data_module.h"
+#include "data/table.h"
+#include "reports/layouts/pup_report.h"
+#include "screens/field_binder.h"
+#include "screens/mating/parent_pictures.h"
+#include "screens/shell.h"
+
+namespace tobrin {
+namespace {
+
+constexpr QRect kReceived(8, 192, 280, 56);
+constexpr QRect kSireImage(300, 6, 170, 120);
+constexpr QRect kDamImage(482, 6, 170, 120);
+constexpr QRect kPapers(300, 154, 352, 100);
+constexpr QRect kRegistered(300, 258, 352, 100);
+constexpr QRect kCustomer(4, 150, 652, 236);
+constexpr int kCaption = 18;
+
+FieldBinding box(const char* name, const char* field, ControlKind kind, const char* label, QRect place,
+                 const char* parent = "") {
+  return {.objectName = QString::fromLatin1(name), .field = field, .kind = kind,
+          .caption = QString::fromLatin1(label), .parent = QString::fromLatin1(parent), .geometry = place,
+          .label = QString::fromLatin1(label)};
+}
+
+FieldBinding lookup(const char* name, const char* field, const char* label, QRect place, const char* table,
+                    const char* listField) {
+  FieldBinding b = box(name, field, ControlKind::Lookup, label, place);
+  b.listTable = table;
+  b.listField = listField;
+  return b;
+}
+
+// The litter's mating: the first in table order with the pup's litter number.
+const FieldLink kLitterMating{.table = "Mates", .key = "LIT_NUMBER", .from = "LIT_NUMBER"};
+
+// Choosing a litter brings its parents' names.
+FieldBinding litterBox() {
+  FieldBinding b = lookup("litterComboBox", "LIT_NUMBER", "Litter #", {80, 6, 200, 22}, "Mates", "LIT_NUMBER");
+  b.copyOnPick = {{.from = "SIRE", .to = "PAR_SIRE"}, {.from = "DAM", .to = "PAR_DAM"}};
+  return b;
+}
+
+// A parent's picture, of the litter's mating.
+FieldBinding litterPicture(const char* name, const char* field, const char* caption, const char* panel, QRect panelRect) {
+  FieldBinding b = parentPicture(name, field, caption, panel, panelRect);
+  b.link = kLitterMating;
+  return b;
+}
+
+FieldBinding parentName(const char* name, const char* field, const char* caption, QRect place) {
+  FieldBinding b = box(name, field, ControlKind::Display, caption, place);
+  b.label.clear();
+  return b;
+}
+
+// The customer panel's boxes in two columns.
+std::vector<FieldBinding> customerBoxes() {
+  const std::tuple<const char*, const char*, const char*> lines[] = {
+      {"DBEdit9", "C_NAME", "Customer Name"}, {"DBEdit10", "C_PHONE", "Phone #"},
+      {"DBEdit11", "C_ADDRESS", "Address"},   {"DBEdit12", "C_CITY", "City"},
+      {"DBEdit13", "C_STATE", "State"},       {"DBEdit14", "C_ZIP", "Zip Code"},
+      {"DBEdit15", "C_COUNTRY", "Country"},   {"DBEdit16", "C_EMAIL", "E-Mail Address"},
+  };
+  std::vector<FieldBinding> boxes;
+  for (const auto& [name, field, label] : lines) boxes.push_back(box(name, field, ControlKind::Edit, label, {}, "customerleft"));
+  boxes.push_back(box("DBEdit17", "DCHECK", ControlKind::Edit, "Check #", {}, "depositpanel"));
+  boxes.push_back(box("DBEdit18", "DAMOUNT", ControlKind::Money, "Amount", {}, "depositpanel"));
+  boxes.push_back(box("DatePicker5", "D_DATE", ControlKind::Date, "Date", {}, "depositpanel"));
+  return boxes;
+}
+
+std::vector<FieldBinding> controls() {
+  FieldBinding sex = box("sexcombobox", "SEX", ControlKind::Fixed, "Sex", {80, 84, 100, 22});
+  sex.items = {"Male", "Female"};
+  sex.inBrowse = InBrowse::Refuse;
+  FieldBinding nonBreeder = box("DBCheckBox1", "NONBREEDER", ControlKind::Check, "Registered as Non-Breeder",
+                                {8, 72, 250, 22}, "registeredpanel");
+  nonBreeder.label.clear();
+  FieldBinding memo = box("memo", "COMMENTS", ControlKind::Memo, "Comments", {4, 4, 652, 380});
+  memo.label.clear();
+  std::vector<FieldBinding> all = {
+      litterBox(),
+      lookup("breedcombobox", "BREED", "Breed", {80, 32, 200, 22}, "Breed", "BREED_LIST"),
+      box("DBEdit2", "COLOR", ControlKind::Edit, "Color", {80, 58, 200, 22}),
+      sex,
+      lookup("statuscombobox", "STAT", "Status", {80, 110, 200, 22}, "Disp", "STATUS"),
+      box("DatePicker4", "S_DATE", ControlKind::Date, "Status Date", {80, 136, 200, 22}),
+      box("DBEdit19", "NAME", ControlKind::Edit, "ID", {80, 162, 200, 22}),
+      box("DBEdit7", "CHECK", ControlKind::Edit, "Check #", {60, 24, 70, 22}, "receivedpanel"),
+      box("DBEdit8", "AMOUNT", ControlKind::Money, "Amount", {196, 24, 76, 22}, "receivedpanel"),
+      litterPicture("sireimage", "M_IMAGE", "male", "simagepanel", kSireImage),
+      litterPicture("damimage", "F_IMAGE", "Female", "dimagepanel", kDamImage),
+      parentName("DBEdit3", "PAR_SIRE", "Sire", {kSireImage.x(), kSireImage.bottom() + 3, kSireImage.width(), 20}),
+      parentName("DBEdit4", "PAR_DAM", "Dam", {kDamImage.x(), kDamImage.bottom() + 3, kDamImage.width(), 20}),
+      box("DatePicker1", "APPL", ControlKind::Date, "Reg Appl", {100, 20, 240, 22}, "paperspanel"),
+      box("DatePicker3", "BOS", ControlKind::Date, "Bill of Sale", {100, 46, 240, 22}, "paperspanel"),
+      box("DatePicker2", "CTF", ControlKind::Date, "Reg CTF", {100, 72, 240, 22}, "paperspanel"),
+      box("DBEdit5", "REG_NAME", ControlKind::Edit, "Registered Name", {140, 20, 200, 22}, "registeredpanel"),
+      box("DBEdit6", "NUMBER", ControlKind::Edit, "Registered Number", {140, 46, 200, 22}, "registeredpanel"),
+      nonBreeder,
+  };
+  for (FieldBinding& b : customerBoxes()) all.push_back(std::move(b));
+  all.push_back(memo);
+  return all;
+}
+
+// Shows the controls of one name mode: the registration boxes for registered names, the
+// "ID" box for call names; a name mode that is neither leaves every one of them shown.
+ControlRule nameModeRule(QStringList controls, bool shownForCallNames) {
+  return {.controls = std::move(controls), .test = [shownForCallNames](const RuleInput& in) -> std::optional<bool> {
+            if (!in.callNames) return true;
+            return *in.callNames == shownForCallNames;
+          }};
+}
+
+ScreenDefinition pupsDefinition() {
+  ScreenDefinition s;
+  s.formName = "pups_form";
+  s.statusName = "Pups";
+  s.mainTable = "Pups";
+  s.otherTables = {"Dogdef", "Mates"};
+  s.listTables = {"Breed", "Disp", "Obtained"};
+  s.width = 660;
+  s.height = 438;
+  s.heightWithoutStatusBar = 419;
+  s.button("findbtn").action = ToolAction::None;
+  s.button("findbtn").menu = MenuSpec{"find", {}};
+  s.button("abortbtn").label = "Abort";
+  s.button("mailbtn").usableIn = {"Browse"};
+  s.button("helpbtn").action = ToolAction::None;
+  s.button("helpbtn").menu->entries = {
+      {MenuEntry::Action::Open, "Tobrin Help Menu", "tobrinhelpmenu_form", "TobrinHelpMenu1"},
+      {MenuEntry::Action::Open, "Pup Screen Help", "helppup_form", "PupScreenHelp1"},
+  };
+  s.button("printbtn").name = "printerbtn";
+  s.button("printerbtn").action = ToolAction::None;
+  s.button("printerbtn").menu->entries = {
+      {MenuEntry::Action::PrintCurrent, "Current Record", {}, "CurrentRecord1"},
+      {MenuEntry::Action::PrintAll, "All Pup Records", {}, "AllPupRecords1"},
+  };
+  s.helpForm = "helppup_form";
+  s.disabledWhenEmpty = {};
+  s.hints = {
+      {"deletebtn", "Delete Current Record ..."},
+      {"firstbtn", "Goto First Record ..."},
+      {"nextbtn", "Goto Next Record ..."},
+      {"previousbtn", "Goto Previous Record ..."},
+      {"lastbtn", "Goto Last Record ..."},
+      {"findbtn", "Find a Specific Record ..."},
+      {"addbtn", "Add a New Record ..."},
+      {"abortbtn", "Abort New Record You Just Added ..."},
+      {"editbtn", "Edit Current Record ..."},
+      {"erasebtn", "Erase Changes to Current Record ..."},
+      {"memobtn", "Toggle Memo on and off ..."},
+      {"savebtn", "Save Current Record ..."},
+      {"helpbtn", "Help Menu"},
+      {"mailbtn", "Send e-mail to dunmo ..."},
+      {"printerbtn", "Print Current Record ..."},
+      {"exitbtn", "Exit to Main Menu ..."},
+      {"sireimage", "male"},
+      {"damimage", "Female"},
+  };
+  s.preferences.photo = false;  // two picture panels, shown and hidden by a rule
+  s.preferences.nameMode = true;
+  s.texts.firstRecord = "This is the First Record.";
+  s.texts.lastRecord = "This is the Last Record.";
+  s.panels = {
+      {.name = "receivedpanel", .geometry = kReceived},
+      {.name = "simagepanel", .geometry = kSireImage},
+      {.name = "dimagepanel", .geometry = kDamImage},
+      {.name = "paperspanel", .geometry = kPapers},
+      {.name = "registeredpanel", .geometry = kRegistered, .framed = false},
+      {.name = "customerpanel", .geometry = kCustomer},
+      {.name = "customerleft", .parent = "customerpanel", .geometry = {4, 4, 300, 228}, .framed = false},
+      {.name = "depositpanel", .parent = "customerpanel", .geometry = {312, 4, 332, 110}},
+  };
+  s.valuesOnAdd = {{.field = "NONBREEDER", .value = "n"}};
+  s.controls = controls();
+  s.rules = {
+      nameModeRule({"registeredpanel", "DatePicker1", "DatePicker2"}, false),
+      nameModeRule({"DBEdit19"}, true),
+      parentPicturesRule(),
+  };
+  return s;
+}
+
+QLabel* caption(QWidget* panel, const char* name, const QString& text) {
+  auto* label = new QLabel(text, panel);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setAccessibleName(text);
+  label->setGeometry(6, 2, panel->width() - 12, kCaption - 2);
+  return label;
+}
+
+// The parents' pictures of every litter number, from its first mating in table order, read
+// in one pass over the matings so a print of every pup looks each litter up in the map.
+std::map<QString, ParentPictures> litterPictures(Table& mates) {
+  std::map<QString, ParentPictures> pictures;
+  const int litter = mates.fieldIndex("LIT_NUMBER"), sire = mates.fieldIndex("M_IMAGE"), dam = mates.fieldIndex("F_IMAGE");
+  if (!mates.isOpen() || litter < 0 || sire < 0 || dam < 0) return pictures;
+  std::string number, sirePath, damPath;
+  (void)mates.forEachRecord([&](int64_t recNo, std::string_view record) {
+    number.clear();
+    sirePath.clear();
+    damPath.clear();
+    if (Status s = mates.appendText(litter, recNo, record, number); !s.ok() || number.empty()) return s;
+    if (Status s = mates.appendText(sire, recNo, record, sirePath); !s.ok()) return s;
+    if (Status s = mates.appendText(dam, recNo, record, damPath); !s.ok()) return s;
+    pictures.try_emplace(QString::fromStdString(number),
+                         ParentPictures{QString::fromStdString(sirePath), QString::fromStdString(damPath)});
+    return Status::Ok();
+  });
+  return pictures;
+}
+
+}  // namespace
+
+Tpups_form::Tpups_form(Shell& shell, QWidget* parent) : RecordScreen(shell, pupsDefinition(), parent) { layOut(); }
+
+void Tpups_form::layOut() {
+  // Labels left of the boxes on the screen body and on the small panels.
+  for (const FieldBinding& b : definition().controls) {
+    QWidget* label = binder().label(b.objectName);
+    if (!label || b.geometry.isEmpty()) continue;
+    const int left = b.parent == "receivedpanel" && b.geometry.x() > 100 ? 136 : 6;
+    label->setGeometry(left, b.geometry.y() + 3, b.geometry.x() - left - 4, 16);
+  }
+  binder().label("DBEdit19")->setObjectName("Label28");
+
+  caption(findChild<QWidget*>("receivedpanel"), "receivedcaption", " Received ");
+  caption(findChild<QWidget*>("paperspanel"), "paperscaption", "Papers Identifying Puppy were Supplied as Follows");
+  caption(findChild<QWidget*>("registeredpanel"), "registeredcaption", "Enter Following if Puppy was Registered by Breeder");
+  caption(findChild<QWidget*>("depositpanel"), "depositcaption", " Deposit ");
+
+  // The customer panel: the buyer's boxes, the deposit and its own Close.
+  for (const char* panelName : {"customerleft", "depositpanel"}) {
+    QWidget* panel = findChild<QWidget*>(panelName);
+    auto* form = new QFormLayout(panel);
+    form->setContentsMargins(6, panelName == QLatin1String("depositpanel") ? kCaption + 2 : 4, 6, 4);
+    form->setVerticalSpacing(3);
+    for (const FieldBinding& b : definition().controls)
+      if (b.parent == QLatin1String(panelName)) form->addRow(binder().label(b.objectName), binder().widget(b.objectName));
+  }
+  QWidget* customerpanel = findChild<QWidget*>("customerpanel");
+  auto* close = new QPushButton("Close", customerpanel);
+  close->setObjectName("customerpanelclosebtn");
+  close->setAccessibleName("Close");
+  close->setGeometry(customerpanel->width() - 96, customerpanel->height() - 34, 84, 26);
+  connect(close, &QPushButton::clicked, customerpanel, &QWidget::hide);
+  customerpanel->setAutoFillBackground(true);
+  customerpanel->hide();
+
+  auto* customer = new QPushButton("Customer-Deposit", body());
+  customer->setObjectName("customerbtn");
+  customer->setAccessibleName("Customer-Deposit");
+  customer->setGeometry(8, 256, 140, 26);
+  connect(customer, &QPushButton::clicked, this, [customerpanel] {
+    customerpanel->show();
+    customerpanel->raise();
+  });
+  binder().widget("memo")->hide();
+}
+
+void Tpups_form::savebtnClick() {
+  // In registered-name mode the pup is listed and found under its registered name.
+  const Table::State state = mainTable().state();
+  const bool editing = state == Table::State::Edit || state == Table::State::Insert;
+  if (editing && callNames() == false && !check(mainTable().setText("NAME", mainTable().text("REG_NAME")))) return;
+  RecordScreen::savebtnClick();
+}
+
+void Tpups_form::printPages(int64_t first, int64_t last) {
+  auto pictures = std::make_shared<std::map<QString, ParentPictures>>(litterPictures(shell().data().Mates));
+  ReportLayout report =
+      puprpt1_form(QString::fromStdString(dogdef().text("EXAMPLE")), [pictures](const QString& litter) {
+        const auto found = pictures->find(litter);
+        return found == pictures->end() ? ParentPictures{} : found->second;
+      });
+  printReportPages(report, first, last);
+}
+
+}  // namespace tobrin

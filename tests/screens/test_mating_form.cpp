@@ -1,0 +1,394 @@
+// The mating screen: the projected whelp date counted on a press of the Successful box, the
+// enabling of the mating dates and the box, the litter panel's visibility, the whelping
+// window, Browse-mode refusals with their texts, the lock, and printing every mating.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "breeding_fixture.h"
+#include "pdf_probe.h"
+#include "screens/mating/gestation_form.h"
+#include "screens/mating/mating_form.h"
+
+using namespace tobrin;
+using namespace tobrin::testing;
+
+namespace {
+
+const QString kModeWarning = "Message You Must be in ADD or Edit Mode to modify Data.";
+const QString kTypingWarning = "Message You Must be in add or edit mode to enter data.";
+const QStringList kDateGroup = {"date1", "date2", "date3", "artins", "matingdateslabel"};
+
+}  // namespace
+
+class MatingFormTest : public QObject, BreedingFixture<Tmating_form> {
+  Q_OBJECT
+
+  void open(const Rows& rows = {}) { BreedingFixture::open(db->data().Mates, rows); }
+  bool enabled(const QString& name) const { return control(name)->isEnabled(); }
+  bool litterPanelShown() const { return control("matingpanel")->isVisible(); }
+  void pressSuccessful() {
+    QTest::mouseClick(control<QCheckBox>("successfulbox"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
+  bool dateGroupEnabled() const {
+    for (const QString& name : kDateGroup)
+      if (!enabled(name)) return false;
+    return true;
+  }
+  bool dateGroupDisabled() const {
+    for (const QString& name : kDateGroup)
+      if (enabled(name)) return false;
+    return true;
+  }
+
+ private slots:
+  void init() {
+    start();
+    db->addDogs({"Ch. Ashby Blue Moon", "Fenwick Lady Grey", "Moorland Tansy"});
+  }
+  void cleanup() { stop(); }
+
+  void anEmptyTableLeavesOnlyAddHelpMailAndExit() {
+    open();
+    QCOMPARE(panel(0), QString("Mating"));
+    QCOMPARE(panel(1), QString("Browse"));
+    QCOMPARE(panel(2), QString("Record 0 of 0"));
+    QVERIFY(dateGroupDisabled());
+    QVERIFY(!enabled("successfulbox"));
+    QVERIFY(!litterPanelShown());
+    QCOMPARE(control<PictureBox>("sireimage")->file(), db->placeholder());
+    QCOMPARE(control<PictureBox>("damimage")->file(), db->placeholder());
+    QCOMPARE(enabledButtons(), (QStringList{"addbtn", "exitbtn", "helpbtn", "mailbtn"}));
+  }
+
+  void projectedWhelpDate_data() {
+    QTest::addColumn<QString>("gest");
+    QTest::addColumn<QDate>("mated1");
+    QTest::addColumn<QDate>("expected");
+    QTest::newRow("63 days from 1 March") << "63" << QDate(2025, 3, 1) << QDate(2025, 5, 3);
+    QTest::newRow("over the year end") << "63" << QDate(2025, 11, 15) << QDate(2026, 1, 17);
+    QTest::newRow("onto 29 February") << "63" << QDate(2023, 12, 28) << QDate(2024, 2, 29);
+    QTest::newRow("a shorter gestation") << "60" << QDate(2025, 3, 1) << QDate(2025, 4, 30);
+    QTest::newRow("GEST empty counts 0") << "" << QDate(2025, 3, 1) << QDate(2025, 3, 1);
+  }
+  void projectedWhelpDate() {
+    QFETCH(QString, gest);
+    QFETCH(QDate, mated1);
+    QFETCH(QDate, expected);
+    preferences({{"GEST", gest.toStdString()}});
+    open();
+    QVERIFY(click("addbtn"));
+    QCOMPARE(field("SUCCESSFUL"), QString("n"));
+    QCOMPARE(field("ART_INS"), QString("n"));
+    pick("MaleComboBox", "Ch. Ashby Blue Moon");
+    pick("femaleComboBox", "Fenwick Lady Grey");
+    pickDate("date1", mated1);
+    pickDate("date2", mated1.addDays(2));  // the later dates never enter the count
+    pickDate("date3", mated1.addDays(4));
+    QVERIFY(enabled("successfulbox"));
+    pressSuccessful();
+    QCOMPARE(field("SUCCESSFUL"), QString("y"));
+    QCOMPARE(field("EST_WELP"), expected.toString(Qt::ISODate));
+    QVERIFY(litterPanelShown());
+    QVERIFY(click("savebtn"));
+    QCOMPARE(panel(2), QString("Record 1 of 1"));
+    QCOMPARE(field("EST_WELP"), expected.toString(Qt::ISODate));
+    QCOMPARE(db->log().boxes(), QStringList());
+  }
+
+  void pressingTwiceHidesThePanelAndCountsTheSameDate() {
+    open({{{"SIRE", "Ch. Ashby Blue Moon"}, {"DAM", "Fenwick Lady Grey"}, {"MATED_1", "2025-03-01"}, {"SUCCESSFUL", "n"}}});
+    QVERIFY(!litterPanelShown());
+    QVERIFY(click("editbtn"));
+    pressSuccessful();
+    QVERIFY(litterPanelShown());
+    pressSuccessful();
+    QVERIFY(!litterPanelShown());
+    QCOMPARE(field("SUCCESSFUL"), QString("n"));
+    QCOMPARE(field("EST_WELP"), QString("2025-05-03"));
+  }
+
+  // Without a first mating date there is nothing to count from: the stored projection stays.
+  void pressingWithoutAFirstMatingDateLeavesTheProjection() {
+    open({{{"SIRE", "Ch. Ashby Blue Moon"}, {"DAM", "Fenwick Lady Grey"}, {"MATED_1", "2025-03-01"},
+           {"SUCCESSFUL", "n"}, {"EST_WELP", "2025-05-03"}},
+          {{"SIRE", "Moorland Tansy"}, {"DAM", "Fenwick Lady Grey"}, {"SUCCESSFUL", "n"}, {"EST_WELP", "2024-01-02"}}});
+    QVERIFY(enabled("successfulbox"));
+    QVERIFY(click("nextbtn"));  // moving on leaves the box enabled
+    QVERIFY(enabled("successfulbox"));
+    QVERIFY(click("editbtn"));
+    pressSuccessful();
+    QCOMPARE(field("EST_WELP"), QString("2024-01-02"));
+    QCOMPARE(db->log().boxes(),
+             QStringList{"Error The projected whelp date is counted from the 1st. mating date, which is empty. Enter the "
+                         "1st. mating date, then press Successful again."});
+  }
+
+  void matingDatesNeedBothParents_data() {
+    QTest::addColumn<QStringList>("picks");  // box=entry, in order
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("none") << QStringList{} << false;
+    QTest::newRow("sire only") << QStringList{"MaleComboBox=Ch. Ashby Blue Moon"} << false;
+    QTest::newRow("dam only") << QStringList{"femaleComboBox=Fenwick Lady Grey"} << false;
+    QTest::newRow("sire then dam") << QStringList{"MaleComboBox=Ch. Ashby Blue Moon", "femaleComboBox=Fenwick Lady Grey"}
+                                   << true;
+    QTest::newRow("dam then sire") << QStringList{"femaleComboBox=Fenwick Lady Grey", "MaleComboBox=Ch. Ashby Blue Moon"}
+                                   << true;
+  }
+  void matingDatesNeedBothParents() {
+    QFETCH(QStringList, picks);
+    QFETCH(bool, expected);
+    open();
+    QVERIFY(click("addbtn"));
+    for (const QString& p : picks) pick(p.section('=', 0, 0), p.section('=', 1));
+    QCOMPARE(dateGroupEnabled(), expected);
+    QCOMPARE(dateGroupDisabled(), !expected);
+    QVERIFY(!enabled("successfulbox"));
+  }
+
+  // The rule at opening and Erase follows the record; choosing the dam never disables.
+  void matingDateRuleAtOpeningAndErase_data() {
+    QTest::addColumn<QString>("sire");
+    QTest::addColumn<QString>("dam");
+    QTest::addColumn<QString>("mated1");
+    QTest::addColumn<bool>("dates");
+    QTest::addColumn<bool>("successful");
+    QTest::newRow("both parents, a date") << "Ch. Ashby Blue Moon" << "Fenwick Lady Grey" << "2025-03-01" << true << true;
+    QTest::newRow("both parents, no date") << "Ch. Ashby Blue Moon" << "Fenwick Lady Grey" << "" << true << false;
+    QTest::newRow("no dam") << "Ch. Ashby Blue Moon" << "" << "2025-03-01" << false << true;
+    QTest::newRow("no sire") << "" << "Fenwick Lady Grey" << "" << false << false;
+  }
+  void matingDateRuleAtOpeningAndErase() {
+    QFETCH(QString, sire);
+    QFETCH(QString, dam);
+    QFETCH(QString, mated1);
+    QFETCH(bool, dates);
+    QFETCH(bool, successful);
+    open({{{"SIRE", sire.toStdString()}, {"DAM", dam.toStdString()}, {"MATED_1", mated1.toStdString()}}});
+    QCOMPARE(dateGroupEnabled(), dates);
+    QCOMPARE(enabled("successfulbox"), successful);
+    // Erase puts both rules back after changes that moved them.
+    QVERIFY(click("editbtn"));
+    pick("MaleComboBox", "Moorland Tansy");
+    pick("femaleComboBox", "Fenwick Lady Grey");
+    pickDate("date1", QDate(2025, 6, 1));
+    QVERIFY(dateGroupEnabled());
+    QVERIFY(enabled("successfulbox"));
+    QVERIFY(click("erasebtn"));
+    QCOMPARE(dateGroupEnabled(), dates);
+    QCOMPARE(enabled("successfulbox"), successful);
+  }
+
+  // Erase puts back the stored SUCCESSFUL, and the panel follows it back.
+  void theLitterPanelAtOpeningAndErase_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("successful") << "y" << true;
+    QTest::newRow("not successful") << "n" << false;
+  }
+  void theLitterPanelAtOpeningAndErase() {
+    QFETCH(QString, stored);
+    QFETCH(bool, shown);
+    open({{{"SIRE", "Ch. Ashby Blue Moon"}, {"DAM", "Fenwick Lady Grey"}, {"MATED_1", "2025-03-01"},
+           {"SUCCESSFUL", stored.toStdString()}},
+          {{"SIRE", "Moorland Tansy"}, {"DAM", "Fenwick Lady Grey"}, {"SUCCESSFUL", shown ? "n" : "y"}}});
+    QCOMPARE(litterPanelShown(), shown);
+    QVERIFY(click("nextbtn"));  // moving does not re-evaluate it
+    QCOMPARE(litterPanelShown(), shown);
+    QVERIFY(click("previousbtn"));
+    QVERIFY(click("editbtn"));
+    pressSuccessful();
+    QCOMPARE(litterPanelShown(), !shown);
+    QVERIFY(click("erasebtn"));
+    QCOMPARE(field("SUCCESSFUL"), stored);
+    QCOMPARE(litterPanelShown(), shown);
+  }
+
+  void theWhelpingWindowShowsBesideTheProjection() {
+    open({{{"SIRE", "Ch. Ashby Blue Moon"}, {"DAM", "Fenwick Lady Grey"}, {"MATED_1", "2025-03-01"},
+           {"MATED_2", "2025-03-03"}, {"SUCCESSFUL", "y"}, {"EST_WELP", "2025-05-03"}}});
+    QCOMPARE(control<QLabel>("whelpwindowlabel")->text(), QString("Whelping window: Apr 28, 2025 to May 10, 2025"));
+    QCOMPARE(control<QLabel>("eightweekslabel")->text(), QString());
+    QVERIFY(click("editbtn"));
+    pickDate("actwhelppicker", QDate(2025, 5, 2));
+    QCOMPARE(field("WDATE"), QString("2025-05-02"));
+    QCOMPARE(control<QLabel>("eightweekslabel")->text(), QString("Pups 8 weeks old: Jun 27, 2025"));
+    pickDate("date3", QDate(2025, 3, 6));
+    QCOMPARE(control<QLabel>("whelpwindowlabel")->text(), QString("Whelping window: Apr 28, 2025 to May 13, 2025"));
+    // It lives in the litter panel and is hidden with it.
+    pressSuccessful();
+    QVERIFY(!control("whelpwindowlabel")->isVisible());
+  }
+
+  void browseModeRefusesChanges() {
+    open({{{"SIRE", "Ch. Ashby Blue Moon"}, {"DAM", "Fenwick Lady Grey"}, {"MATED_1", "2025-03-01"},
+           {"SUCCESSFUL", "n"}}});
+    QTest::keyClicks(control<DateBox>("date1")->editor(), "x");
+    QCOMPARE(db->log().boxes(), QStringList{kTypingWarning});
+    db->log().events.clear();
+    pickDate("date2", QDate(2025, 3, 4));
+    QCOMPARE(db->log().boxes(), QStringList{kModeWarning});
+    QCOMPARE(field("MATED_2"), QString());
+    db->log().events.clear();
+    pick("MaleComboBox", "Moorland Tansy");
+    QCOMPARE(db->log().boxes(), QStringList{kModeWarning});
+    QCOMPARE(field("SIRE"), QString("Ch. Ashby Blue Moon"));
+    // The Successful box only sounds.
+    db->log().events.clear();
+    pressSuccessful();
+    QCOMPARE(db->log().boxes(), QStringList());
+    QCOMPARE(db->log().events.size(), 1);
+    QVERIFY(db->log().events[0].startsWith("sound "));
+    QCOMPARE(field("SUCCESSFUL"), QString("n"));
+    QVERIFY(!litterPanelShown());
+  }
+
+  void theEndsOfTheTableSayTheirOwnTexts() {
+    open({{{"SIRE", "Ch. Ashby Blue Moon"}}, {{"SIRE", "Moorland Tansy"}}});
+    QVERIFY(click("firstbtn"));
+    QCOMPARE(db->log().boxes(), QStringList{"Message This is the First Record"});
+    db->log().events.clear();
+    QVERIFY(click("nextbtn"));
+    QVERIFY(click("nextbtn"));
+    QCOMPARE(db->log().boxes(), QStringList{"Message This is the Last Record"});
+    QCOMPARE(panel(2), QString("Record 2 of 2"));
+  }
+
+  void theLockKeepsEditingOff() {
+    db->setFields(db->data().Dogsec, {{"SEC", "y"}, {"AUTH", "b"}});
+    open({{{"SIRE", "Ch. Ashby Blue Moon"}}});
+    for (const char* name : {"deletebtn", "addbtn", "abortbtn", "editbtn", "erasebtn"})
+      QVERIFY2(!screen->button(name)->isEnabled(), name);
+    for (const char* name : {"firstbtn", "nextbtn", "printbtn", "exitbtn", "helpbtn"})
+      QVERIFY2(screen->button(name)->isEnabled(), name);
+  }
+
+  void theLitterSizeIsKeptFromTheCounts() {
+    open({{{"SIRE", "Ch. Ashby Blue Moon"}, {"DAM", "Fenwick Lady Grey"}, {"MATED_1", "2025-03-01"}, {"SUCCESSFUL", "y"}}});
+    QVERIFY(click("editbtn"));
+    auto* males = control<QLineEdit>("DBEdit7");
+    males->setFocus();
+    QTest::keyClicks(males, "3");
+    auto* females = control<QLineEdit>("DBEdit8");
+    females->setFocus();
+    QTest::keyClicks(females, "4");
+    QVERIFY(click("savebtn"));
+    QCOMPARE(field("MALE"), QString("3"));
+    QCOMPARE(field("FEMALE"), QString("4"));
+    QCOMPARE(field("PUPS_WELP"), QString("7"));
+  }
+
+  void choosingParentsBringsTheirPictures() {
+    const QString sirePicture = db->writePicture("sire.png", "PNG", Qt::blue);
+    db->append(db->data().Dogs, {{{"NAME", "Kestrel Dancer"}, {"IMAGE", sirePicture.toStdString()}}});
+    open();
+    QVERIFY(click("addbtn"));
+    pick("MaleComboBox", "Kestrel Dancer");
+    QCOMPARE(field("M_IMAGE"), sirePicture);
+    QCOMPARE(control<PictureBox>("sireimage")->file(), sirePicture);
+    // A dog without a picture leaves the path empty, and the placeholder shows.
+    pick("femaleComboBox", "Fenwick Lady Grey");
+    QCOMPARE(field("F_IMAGE"), QString());
+    QCOMPARE(control<PictureBox>("damimage")->file(), db->placeholder());
+    QVERIFY(click("savebtn"));
+    QCOMPARE(field("M_IMAGE"), sirePicture);
+  }
+
+  // The litter counts take whole numbers only; anything else is refused, naming the box.
+  void countsAcceptWholeNumbersOnly_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal");  // empty: stored
+    QTest::newRow("males, 3") << "DBEdit7" << "MALE" << "3" << "";
+    QTest::newRow("females, 2.5") << "DBEdit8" << "FEMALE" << "2.5"
+                                  << "Error Females welped: '2.5' is not a count, such as 3.";
+    QTest::newRow("males still born, -1") << "DBEdit9" << "MSTILL" << "-1"
+                                          << "Error Males still born: '-1' is not a count, such as 3.";
+    QTest::newRow("females still born, a letter") << "DBEdit10" << "FSTILL" << "x"
+                                                  << "Error Females still born: 'x' is not a number, such as 2.5.";
+  }
+  void countsAcceptWholeNumbersOnly() {
+    QFETCH(QString, box);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    open({{{"SIRE", "Ch. Ashby Blue Moon"}, {"DAM", "Fenwick Lady Grey"}, {"MATED_1", "2025-03-01"}, {"SUCCESSFUL", "y"}}});
+    QVERIFY(click("editbtn"));
+    auto* count = control<QLineEdit>(box);
+    count->setFocus();
+    QTest::keyClicks(count, typed);
+    QVERIFY(click("savebtn"));
+    if (refusal.isEmpty()) {
+      QCOMPARE(panel(1), QString("Browse"));
+      QCOMPARE(this->field(field.toLatin1().constData()), typed);
+      return;
+    }
+    QCOMPARE(db->log().boxes(), QStringList{refusal});
+    QCOMPARE(panel(1), QString("Edit"));
+    QVERIFY(table().isEmpty(field.toLatin1().constData()));
+  }
+
+  // The gestation dialog edits GEST of the preferences: Save keeps it, Abort drops it; the
+  // next press of the Successful box counts with what was kept.
+  void theGestationDialogSavesOrAborts_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("gest");
+    QTest::addColumn<QString>("projected");
+    QTest::newRow("Save") << "savebtn" << "60" << "2025-04-30";
+    QTest::newRow("Abort") << "abortbtn" << "63" << "2025-05-03";
+  }
+  void theGestationDialogSavesOrAborts() {
+    QFETCH(QString, button);
+    QFETCH(QString, gest);
+    QFETCH(QString, projected);
+    open({{{"SIRE", "Ch. Ashby Blue Moon"}, {"DAM", "Fenwick Lady Grey"}, {"MATED_1", "2025-03-01"}, {"SUCCESSFUL", "n"}}});
+    QVERIFY(control("SpeedButton1")->isEnabled());
+    QTest::mouseClick(control<QToolButton>("SpeedButton1"), Qt::LeftButton);
+    QCOMPARE(shell->calls, QStringList{"help gestation_form"});
+    RecordDialog dialog(db->data(), gestation_form());
+    dialog.show();
+    QCOMPARE(dialog.findChild<QLabel*>("DBEdit1label")->text(), QString("Enter gestation period in days"));
+    auto* days = dialog.findChild<QLineEdit*>("DBEdit1");
+    QCOMPARE(days->text(), QString("63"));
+    days->selectAll();
+    QTest::keyClicks(days, "60");
+    dialog.findChild<QPushButton*>(button)->click();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(QString::fromStdString(db->data().Dogdef.text("GEST")), gest);
+    QVERIFY(click("editbtn"));
+    pressSuccessful();
+    QCOMPARE(field("EST_WELP"), projected);
+  }
+
+  void allRecordsPrintsAPagePerMating() {
+    open({{{"SIRE", "Ch. Ashby Blue Moon"}, {"DAM", "Fenwick Lady Grey"}},
+          {{"SIRE", "Moorland Tansy"}, {"DAM", "Bramble of Ashby"}},
+          {{"SIRE", "Kestrel Dancer"}, {"DAM", "Ridgeway Sable"}}});
+    const QString pdf = db->path("matings.pdf");
+    qputenv("TOBRIN_PRINT_PDF", pdf.toLocal8Bit());
+    trigger("printermenu", "All Records");
+    QCOMPARE(test::pdfPageCount(pdf), 3);
+    const QStringList sires = {"Ch. Ashby Blue Moon", "Moorland Tansy", "Kestrel Dancer"};
+    const QStringList dams = {"Fenwick Lady Grey", "Bramble of Ashby", "Ridgeway Sable"};
+    for (int page = 1; page <= 3; ++page) {
+      const QString text = test::pdfPageText(pdf, page);
+      for (int i = 0; i < 3; ++i) {
+        QCOMPARE(text.contains(sires[i]), i == page - 1);
+        QCOMPARE(text.contains(dams[i]), i == page - 1);
+      }
+    }
+    QFile::remove(pdf);
+    QVERIFY(click("nextbtn"));
+    trigger("printermenu", "Current Record");
+    QCOMPARE(test::pdfPageCount(pdf), 1);
+    QVERIFY(test::pdfPageText(pdf, 1).contains("Moorland Tansy"));
+    QCOMPARE(panel(2), QString("Record 2 of 3"));
+  }
+};
+
+QTEST_MAIN(MatingFormTest)
+#include "test_mating_form.moc"
