@@ -1,0 +1,104 @@
+#include "screens/contacts/contacts_form.h"
+
+#include "data/data_module.h"
+#include "reports/layouts/contacts_report.h"
+#include "screens/caption_layout.h"
+#include "screens/field_binder.h"
+
+namespace tobrin {
+namespace {
+
+// Two columns of boxes, each with its captions right-aligned before it.
+constexpr int kRow = 26, kTop = 8, kHeight = 22;
+constexpr int kFirstBox = 110, kSecondBox = 370;
+constexpr int kFirstLabel = 96, kSecondLabel = 60;
+
+FieldBinding box(const char* name, const char* field, const char* caption, int row, int x, int width) {
+  return {.objectName = QString::fromLatin1(name),
+          .field = field,
+          .caption = QString::fromLatin1(caption),
+          .geometry = QRect(x, kTop + row * kRow, width, kHeight),
+          .label = QString::fromLatin1(caption)};
+}
+
+std::vector<FieldBinding> boxes() {
+  return {
+      box("DBEdit1", "NAME", "Name", 0, kFirstBox, 380),
+      box("DBEdit2", "PHONE_HOME", "Phone # Home", 1, kFirstBox, 120),
+      box("DBEdit3", "PHONE_OFF", "Office", 1, kSecondBox, 120),
+      box("DBEdit4", "ADDRESS", "Address", 2, kFirstBox, 380),
+      box("DBEdit5", "EMAIL", "e-mail Address", 3, kFirstBox, 380),
+      box("DBEdit6", "URL", "Url Address", 4, kFirstBox, 380),
+      box("DBEdit7", "CITY", "City", 5, kFirstBox, 190),
+      box("DBEdit8", "STATE", "State", 5, kSecondBox, 120),
+      box("DBEdit9", "ZIP", "Zip Code", 6, kFirstBox, 100),
+      box("DBEdit10", "COUNTRY", "Country", 6, kSecondBox, 120),
+  };
+}
+
+ScreenDefinition contactsDefinition() {
+  ScreenDefinition screen;
+  screen.formName = "contacts_form";
+  screen.statusName = "Contacts";
+  screen.mainTable = "Conts";
+  screen.otherTables = {"Dogdef"};
+  screen.findField = "NAME";
+  screen.width = 520;
+  screen.height = 293;
+  screen.heightWithoutStatusBar = 273;
+  screen.hints = {
+      {"deletebtn", "Delete Current Record ..."},
+      {"firstbtn", "Goto First Record ..."},
+      {"nextbtn", "Goto Next Record"},
+      {"previousbtn", "Goto Previous Record ..."},
+      {"lastbtn", "Goto Last Record ..."},
+      {"findbtn", "Find a Specific Record ..."},
+      {"addbtn", "Add a New Record ..."},
+      {"abortbtn", "Delete New Record You Just Added ..."},
+      {"editbtn", "Edit Current Record ..."},
+      {"erasebtn", "Erase Changes to Current Record ..."},
+      {"memobtn", "Toggle Memo on and off ..."},
+      {"savebtn", "Save Current Record ..."},
+      {"helpbtn", "Help Menu ..."},
+      {"mailbtn", "Send Mail to Dunmo ..."},
+      {"printbtn", "Print Current Record ..."},
+      {"exitbtn", "Exit to Main Menu ..."},
+  };
+  screen.toolBar = standardToolBar();
+  screen.button("helpbtn").usableIn = {"Add", "Edit"};
+  screen.button("findbtn").menu = MenuSpec{"findpopup", {{MenuEntry::Action::Find, "Name", {}, "Name1"}}};
+  screen.button("helpbtn").menu = MenuSpec{"helppopup",
+                                           {{MenuEntry::Action::About, "About", {}, "About1"},
+                                            {MenuEntry::Action::Open, "Tobrin Help", "tobrinhelpmenu_form", "TobrinHelp1"}}};
+  screen.button("printbtn").menu = MenuSpec{"printerpopup",
+                                            {{MenuEntry::Action::PrintCurrent, "Current Record", {}, "CurrentRecord1"},
+                                             {MenuEntry::Action::PrintAll, "All Records", {}, "AllRecords1"}}};
+  screen.helpForm = "tobrinhelpmenu_form";
+  screen.preferences.photo = false;
+  screen.deleteSteps.confirm = false;
+  screen.deleteSteps.showstatusBeforePack = true;
+  screen.refreshAfterSave = true;
+  screen.controls = boxes();
+  screen.controls.push_back({.objectName = "memo",
+                             .field = "MEMO",
+                             .kind = ControlKind::Memo,
+                             .caption = "Memo",
+                             .geometry = QRect(4, kTop + 5 * kRow - 4, 512, 2 * kRow + 40)});
+  return screen;
+}
+
+}  // namespace
+
+Tcontacts_form::Tcontacts_form(Shell& shell, QWidget* parent) : RecordScreen(shell, contactsDefinition(), parent) {
+  placeLabels(binder(), boxes(), kFirstLabel);
+  for (const FieldBinding& second : boxes())
+    if (second.geometry.left() == kSecondBox) placeLabels(binder(), {second}, kSecondLabel);
+  binder().widget("memo")->hide();
+}
+
+void Tcontacts_form::printPages(int64_t first, int64_t last) {
+  ReportLayout report = contactsrpt_form();
+  printReportPages(report, first, last);
+}
+
+}  // namespace tobrin
