@@ -6,6 +6,15 @@
 
 namespace tobrin {
 
+FieldBinding labelledBox(QString objectName, std::string field, ControlKind kind, QString caption, QRect where) {
+  return {.objectName = std::move(objectName),
+          .field = std::move(field),
+          .kind = kind,
+          .caption = caption,
+          .geometry = where,
+          .label = caption};
+}
+
 void placeLabels(const FieldBinder& binder, const std::vector<FieldBinding>& bindings, int width, int gap) {
   for (const FieldBinding& binding : bindings) {
     auto* label = qobject_cast<QLabel*>(binder.label(binding.objectName));

@@ -22,12 +22,7 @@ constexpr int kMemoTop = kTop + 10 * kRow + 6;
 const char* const kDatePickers[] = {"DatePicker3", "DatePicker4", "DatePicker1", "DatePicker2"};
 
 FieldBinding box(const char* name, const char* field, ControlKind kind, const char* caption, int row, int x, int width) {
-  return {.objectName = QString::fromLatin1(name),
-          .field = field,
-          .kind = kind,
-          .caption = QString::fromLatin1(caption),
-          .geometry = QRect(x, kTop + row * kRow, width, kHeight),
-          .label = QString::fromLatin1(caption)};
+  return labelledBox(name, field, kind, caption, QRect(x, kTop + row * kRow, width, kHeight));
 }
 
 std::vector<FieldBinding> leftColumn() {

@@ -4,6 +4,7 @@
 #include "reports/layouts/contacts_report.h"
 #include "screens/caption_layout.h"
 #include "screens/field_binder.h"
+#include "screens/usual_hints.h"
 
 namespace tobrin {
 namespace {
@@ -14,11 +15,7 @@ constexpr int kFirstBox = 110, kSecondBox = 370;
 constexpr int kFirstLabel = 96, kSecondLabel = 60;
 
 FieldBinding box(const char* name, const char* field, const char* caption, int row, int x, int width) {
-  return {.objectName = QString::fromLatin1(name),
-          .field = field,
-          .caption = QString::fromLatin1(caption),
-          .geometry = QRect(x, kTop + row * kRow, width, kHeight),
-          .label = QString::fromLatin1(caption)};
+  return labelledBox(name, field, ControlKind::Edit, caption, QRect(x, kTop + row * kRow, width, kHeight));
 }
 
 std::vector<FieldBinding> boxes() {
@@ -46,24 +43,8 @@ ScreenDefinition contactsDefinition() {
   screen.width = 520;
   screen.height = 293;
   screen.heightWithoutStatusBar = 273;
-  screen.hints = {
-      {"deletebtn", "Delete Current Record ..."},
-      {"firstbtn", "Goto First Record ..."},
-      {"nextbtn", "Goto Next Record"},
-      {"previousbtn", "Goto Previous Record ..."},
-      {"lastbtn", "Goto Last Record ..."},
-      {"findbtn", "Find a Specific Record ..."},
-      {"addbtn", "Add a New Record ..."},
-      {"abortbtn", "Delete New Record You Just Added ..."},
-      {"editbtn", "Edit Current Record ..."},
-      {"erasebtn", "Erase Changes to Current Record ..."},
-      {"memobtn", "Toggle Memo on and off ..."},
-      {"savebtn", "Save Current Record ..."},
-      {"helpbtn", "Help Menu ..."},
-      {"mailbtn", "Send Mail to Dunmo ..."},
-      {"printbtn", "Print Current Record ..."},
-      {"exitbtn", "Exit to Main Menu ..."},
-  };
+  screen.hints = usualHints();
+  screen.hints["nextbtn"] = "Goto Next Record";
   screen.toolBar = standardToolBar();
   screen.button("helpbtn").usableIn = {"Add", "Edit"};
   screen.button("findbtn").menu = MenuSpec{"findpopup", {{MenuEntry::Action::Find, "Name", {}, "Name1"}}};

@@ -8,6 +8,7 @@
 #include "screens/caption_layout.h"
 #include "screens/field_binder.h"
 #include "screens/medical/visit_totals.h"
+#include "screens/usual_hints.h"
 
 namespace tobrin {
 namespace {
@@ -21,14 +22,8 @@ constexpr QRect kXray(8, 268, 430, 56);
 constexpr QRect kImagePanel(460, kTop, 180, 150);
 constexpr int kMoneyX = 560, kMoneyLabel = 110, kMoneyTop = 170;
 
-FieldBinding box(QString name, const char* field, ControlKind kind, const char* caption, QRect where,
-                 bool labelled = true) {
-  return {.objectName = std::move(name),
-          .field = field,
-          .kind = kind,
-          .caption = QString::fromLatin1(caption),
-          .geometry = where,
-          .label = labelled ? QString::fromLatin1(caption) : QString()};
+FieldBinding box(QString name, const char* field, ControlKind kind, const char* caption, QRect where) {
+  return labelledBox(std::move(name), field, kind, caption, where);
 }
 
 QRect row(int index, int x, int width) { return {x, kTop + index * kRow, width, kHeight}; }
@@ -52,15 +47,16 @@ std::vector<FieldBinding> medicineBoxes() {
     const int y = kMedicineTop + (n - 1) * kMedicineRow;
     const int first = 2 + 3 * (n - 1);
     const std::string number = std::to_string(n);
-    FieldBinding description = box(QString("DBEdit%1").arg(first), "", ControlKind::Edit, "", QRect(kDescriptionX, y, 150, kHeight), false);
-    description.field = "RX" + number + "_D";
-    description.caption = QString("Medicine %1 Description").arg(n);
-    FieldBinding rx = box(QString("DBEdit%1").arg(first + 1), "", ControlKind::Edit, "", QRect(kRxX, y, 90, kHeight), false);
-    rx.field = "RX_" + number;
-    rx.caption = QString("Medicine %1 Rx Number").arg(n);
-    FieldBinding price = box(QString("DBEdit%1").arg(first + 2), "", ControlKind::Money, "", QRect(kPriceX, y, 80, kHeight), false);
-    price.field = "RX" + number + "_P";
-    price.caption = QString("Medicine %1 Price").arg(n);
+    auto unlabelled = [&](int offset, std::string field, ControlKind kind, const QString& what, int x, int width) {
+      return FieldBinding{.objectName = QString("DBEdit%1").arg(first + offset),
+                          .field = std::move(field),
+                          .kind = kind,
+                          .caption = QString("Medicine %1 %2").arg(n).arg(what),
+                          .geometry = QRect(x, y, width, kHeight)};
+    };
+    const FieldBinding description = unlabelled(0, "RX" + number + "_D", ControlKind::Edit, "Description", kDescriptionX, 150);
+    const FieldBinding rx = unlabelled(1, "RX_" + number, ControlKind::Edit, "Rx Number", kRxX, 90);
+    const FieldBinding price = unlabelled(2, "RX" + number + "_P", ControlKind::Money, "Price", kPriceX, 80);
     boxes.insert(boxes.end(), {description, rx, price});
   }
   boxes.push_back(box("DBEdit17", "RX_TOT", ControlKind::Display, "Total",
@@ -100,24 +96,8 @@ ScreenDefinition medicalDefinition() {
   screen.width = kWidth;
   screen.height = 450;
   screen.heightWithoutStatusBar = 431;
-  screen.hints = {
-      {"deletebtn", "Delete Current Record ..."},
-      {"firstbtn", "Goto First Record ..."},
-      {"nextbtn", "Goto Next Record"},
-      {"previousbtn", "Goto Previous Record ..."},
-      {"lastbtn", "Goto Last Record ..."},
-      {"findbtn", "Find a Specific Record ..."},
-      {"addbtn", "Add a New Record ..."},
-      {"abortbtn", "Delete New Record You Just Added ..."},
-      {"editbtn", "Edit Current Record ..."},
-      {"erasebtn", "Erase Changes to Current Record ..."},
-      {"memobtn", "Toggle Memo on and off ..."},
-      {"savebtn", "Save Current Record ..."},
-      {"helpbtn", "Help Menu ..."},
-      {"mailbtn", "Send Mail to Dunmo ..."},
-      {"printbtn", "Print Current Record ..."},
-      {"exitbtn", "Exit to Main Menu ..."},
-  };
+  screen.hints = usualHints();
+  screen.hints["nextbtn"] = "Goto Next Record";
   screen.button("helpbtn").usableIn = {"Add", "Edit"};
   screen.button("helpbtn").menu->entries = {{MenuEntry::Action::About, "About", {}, "About1"},
                                             {MenuEntry::Action::Open, "Tobrin Help", "tobrinhelpmenu_form", "TobrinHelp1"}};

@@ -3,6 +3,7 @@
 #include "screens/caption_layout.h"
 #include "screens/field_binder.h"
 #include "screens/shows/shows_tool_bar.h"
+#include "screens/usual_hints.h"
 #include "screens/status_panels.h"
 
 namespace tobrin {
@@ -11,12 +12,7 @@ namespace {
 constexpr int kRow = 26, kTop = 8, kHeight = 22, kBox = 96, kLabel = 84;
 
 FieldBinding box(const char* name, const char* field, ControlKind kind, const char* caption, int row, int width) {
-  return {.objectName = QString::fromLatin1(name),
-          .field = field,
-          .kind = kind,
-          .caption = QString::fromLatin1(caption),
-          .geometry = QRect(kBox, kTop + row * kRow, width, kHeight),
-          .label = QString::fromLatin1(caption)};
+  return labelledBox(name, field, kind, caption, QRect(kBox, kTop + row * kRow, width, kHeight));
 }
 
 std::vector<FieldBinding> boxes() {
@@ -43,7 +39,7 @@ ScreenDefinition dogshowDefinition() {
   screen.height = 26 + kTop + 8 * kRow + 96 + StatusPanels::kHeight;
   screen.heightWithoutStatusBar = screen.height - StatusPanels::kHeight;
   screen.toolBar = showsToolBar();
-  screen.hints = showsHints();
+  screen.hints = usualHints();
   screen.helpForm = "tobrinhelpmenu_form";
   screen.preferences.photo = false;
   screen.controls = boxes();

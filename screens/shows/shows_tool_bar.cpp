@@ -14,16 +14,4 @@ std::vector<ToolButton> showsToolBar() {
   return bar;
 }
 
-std::map<QString, QString> showsHints() {
-  return {
-      {"deletebtn", "Delete Current Record ..."},       {"firstbtn", "Goto First Record ..."},
-      {"nextbtn", "Goto Next Record ..."},              {"previousbtn", "Goto Previous Record ..."},
-      {"lastbtn", "Goto Last Record ..."},              {"findbtn", "Find a Specific Record ..."},
-      {"addbtn", "Add a New Record ..."},               {"abortbtn", "Delete New Record You Just Added ..."},
-      {"editbtn", "Edit Current Record ..."},           {"erasebtn", "Erase Changes to Current Record ..."},
-      {"savebtn", "Save Current Record ..."},           {"helpbtn", "Help Menu ..."},
-      {"mailbtn", "Send Mail to Dunmo ..."},            {"exitbtn", "Exit to Main Menu ..."},
-  };
-}
-
 }  // namespace tobrin

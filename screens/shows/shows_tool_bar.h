@@ -1,8 +1,7 @@
 #pragma once
-// The tool bar the dog-show and travel screens share: the record screen's usual buttons and
-// hints, without a memo button (their notes are always shown) and without printing.
+// The tool bar the dog-show and travel screens share: the record screen's usual buttons
+// without a memo button (their notes are always shown) and without printing.
 
-#include <map>
 #include <vector>
 
 #include "screens/screen_definition.h"
@@ -10,6 +9,5 @@
 namespace tobrin {
 
 std::vector<ToolButton> showsToolBar();
-std::map<QString, QString> showsHints();
 
 }  // namespace tobrin

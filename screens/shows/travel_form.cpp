@@ -5,6 +5,7 @@
 #include "screens/caption_layout.h"
 #include "screens/field_binder.h"
 #include "screens/shows/shows_tool_bar.h"
+#include "screens/usual_hints.h"
 #include "screens/status_panels.h"
 
 namespace tobrin {
@@ -15,7 +16,7 @@ constexpr QRect kStart(8, 6, kWidth - 16, 64);
 constexpr QRect kPages(8, kStart.bottom() + 8, kWidth - 16, 300);
 
 FieldBinding labelled(QString name, std::string field, ControlKind kind, QString caption) {
-  return {.objectName = std::move(name), .field = std::move(field), .kind = kind, .caption = caption, .label = caption};
+  return labelledBox(std::move(name), std::move(field), kind, std::move(caption), {});
 }
 
 // Day k: its date, where the night was spent and what the day cost. Stop 1's country field
@@ -63,7 +64,7 @@ ScreenDefinition travelDefinition() {
   screen.heightWithoutStatusBar = screen.height - StatusPanels::kHeight;
   screen.titleBarHelp = true;
   screen.toolBar = showsToolBar();
-  screen.hints = showsHints();
+  screen.hints = usualHints();
   screen.helpForm = "tobrinhelpmenu_form";
   screen.preferences.photo = false;
   screen.panels = {{.name = "GroupBox1", .geometry = kStart}};

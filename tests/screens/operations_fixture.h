@@ -85,6 +85,20 @@ class OperationsFixture {
     leave(box);
   }
 
+  // The window's height once opened with that status-bar preference.
+  int heightWithStatusBar(const QString& preference) {
+    setPreferences({{"STATUSBAR", preference.toStdString()}});
+    open();
+    return screen->height();
+  }
+  // Whether the memo, hidden at first, shows at a press of the memo button and stays shown
+  // at a second press.
+  bool memoStaysShownByTwoPresses(const char* memoName) {
+    QWidget* memo = child<QWidget>(memoName);
+    if (!memo->isHidden() || !click("memobtn") || memo->isHidden() || !click("memobtn")) return false;
+    return !memo->isHidden();
+  }
+
   QString panel(int index) const { return screen->statusbar()->panel(index); }
   QStringList enabledButtons() const {
     QStringList names;

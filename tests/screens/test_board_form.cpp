@@ -299,9 +299,7 @@ class BoardFormTest : public QObject, public OperationsFixture<Tboard_Form> {
     QFETCH(QString, statusbar);
     QFETCH(int, height);
     QFETCH(bool, shown);
-    setPreferences({{"STATUSBAR", statusbar.toStdString()}});
-    open();
-    QCOMPARE(screen->height(), height);
+    QCOMPARE(heightWithStatusBar(statusbar), height);
     QCOMPARE(screen->statusbar()->isVisible(), shown);
   }
 

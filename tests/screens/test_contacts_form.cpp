@@ -162,12 +162,8 @@ class ContactsFormTest : public QObject, public OperationsFixture<Tcontacts_form
   void theMemoStaysShown() {
     addContacts();
     open();
+    QVERIFY(memoStaysShownByTwoPresses("memo"));
     auto* memo = child<QPlainTextEdit>("memo");
-    QVERIFY(memo->isHidden());
-    QVERIFY(click("memobtn"));
-    QVERIFY(!memo->isHidden());
-    QVERIFY(click("memobtn"));
-    QVERIFY(!memo->isHidden());
     screen->close();
     screen->show();
     QVERIFY(!memo->isHidden());  // also on the next opening
@@ -183,9 +179,7 @@ class ContactsFormTest : public QObject, public OperationsFixture<Tcontacts_form
   void theStatusBarPreferenceSetsTheHeight() {
     QFETCH(QString, statusbar);
     QFETCH(int, height);
-    setPreferences({{"STATUSBAR", statusbar.toStdString()}});
-    open();
-    QCOMPARE(screen->height(), height);
+    QCOMPARE(heightWithStatusBar(statusbar), height);
   }
 
   void printingTheAddressList_data() {

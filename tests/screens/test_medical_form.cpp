@@ -227,12 +227,7 @@ class MedicalFormTest : public QObject, public OperationsFixture<Tmedical_form> 
 
   void theMemoStaysShown() {
     open();
-    auto* memo = child<QPlainTextEdit>("Memo");
-    QVERIFY(memo->isHidden());
-    QVERIFY(click("memobtn"));
-    QVERIFY(!memo->isHidden());
-    QVERIFY(click("memobtn"));
-    QVERIFY(!memo->isHidden());
+    QVERIFY(memoStaysShownByTwoPresses("Memo"));
   }
 
   void theStatusBarPreferenceSetsTheHeight_data() {
@@ -245,9 +240,7 @@ class MedicalFormTest : public QObject, public OperationsFixture<Tmedical_form> 
   void theStatusBarPreferenceSetsTheHeight() {
     QFETCH(QString, statusbar);
     QFETCH(int, height);
-    setPreferences({{"STATUSBAR", statusbar.toStdString()}});
-    open();
-    QCOMPARE(screen->height(), height);
+    QCOMPARE(heightWithStatusBar(statusbar), height);
   }
 
   void currentRecordPrintsItsPage() {
