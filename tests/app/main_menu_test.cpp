@@ -176,6 +176,18 @@ class MainMenuTest : public QObject {
     QCOMPARE(entries[0]->text(), "Main Menu Image");
   }
 
+  // Dog shows and travel have no tile: the picture's menu offers the screens the program has.
+  void pictureMenuOffersDogShowsAndTravel() {
+    QStringList opened;
+    Menu m({{"dogshow_form", [&] { opened << "dogshow_form"; }}, {"travel_form", [&] { opened << "travel_form"; }}});
+    QStringList texts;
+    for (QAction* entry : m.child("image")->actions()) texts << entry->text();
+    QCOMPARE(texts, (QStringList{"Main Menu Image", "Dog Shows", "Travel"}));
+    m.child("image")->findChild<QAction*>("DogShows1")->trigger();
+    m.child("image")->findChild<QAction*>("Travel1")->trigger();
+    QCOMPARE(opened, (QStringList{"dogshow_form", "travel_form"}));
+  }
+
   void buttonsWithoutTheirScreenAreDisabled() {
     int dogListOpened = 0;
     Menu m({{"doglist_form", [&] { ++dogListOpened; }}});
