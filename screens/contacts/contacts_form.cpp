@@ -56,6 +56,7 @@ ScreenDefinition contactsDefinition() {
                                              {MenuEntry::Action::PrintAll, "All Records", {}, "AllRecords1"}}};
   screen.helpForm = "tobrinhelpmenu_form";
   screen.preferences.photo = false;
+  screen.memoStaysShown = true;
   screen.deleteSteps.confirm = false;
   screen.deleteSteps.showstatusBeforePack = true;
   screen.refreshAfterSave = true;

@@ -108,6 +108,7 @@ ScreenDefinition medicalDefinition() {
       {MenuEntry::Action::PrintAll, "All Records", {}, "AllRecords1"}};
   screen.helpForm = "tobrinhelpmenu_form";
   screen.memoName = "Memo";
+  screen.memoStaysShown = true;
   screen.deleteSteps.confirm = false;
   screen.deleteSteps.showstatusBeforePack = true;
   screen.refreshAfterSave = true;
