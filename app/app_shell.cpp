@@ -23,6 +23,7 @@
 #include "screens/grid/grid_screen.h"
 #include "screens/header/header_form.h"
 #include "screens/lists/lookup_lists.h"
+#include "screens/operations_screens.h"
 #include "screens/register/register_screen.h"
 #include "screens/register/registers.h"
 
@@ -68,6 +69,8 @@ ScreenOpeners AppShell::screenOpeners() {
     openers.emplace(screen->formName, [this, name = screen->formName] { registerScreen(name).exec(); });
   for (const HelpNoteDefinition* note : registerHelpNotes())
     openers.emplace(note->formName, [this, name = note->formName] { registerHelpNote(name).exec(); });
+  for (const auto& [name, build] : operationsScreens())
+    openers.emplace(name, [this, name] { operationsScreen(name).exec(); });
   for (const QString& name : Thelp_form::formNames())
     openers.emplace(name, [this, name] { helpScreen(name).exec(); });
   return openers;
@@ -142,6 +145,14 @@ RegisterScreen& AppShell::registerScreen(const QString& formName) {
     const RegisterDefinition* definition = registerDefinition(formName);
     Q_ASSERT_X(definition, "AppShell::registerScreen", "not a register's form name");
     return std::make_unique<RegisterScreen>(*this, *definition);
+  });
+}
+
+QDialog& AppShell::operationsScreen(const QString& formName) {
+  return once(operations_[formName], [this, &formName] {
+    const auto found = operationsScreens().find(formName);
+    Q_ASSERT_X(found != operationsScreens().end(), "AppShell::operationsScreen", "not a kennel-operation form name");
+    return found->second(*this);
   });
 }
 

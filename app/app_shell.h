@@ -5,6 +5,7 @@
 // what the user left in it (the last find text, the chosen folder) is there on the next
 // showing. The data module must exist first and outlive the shell.
 
+#include <QDialog>
 #include <QString>
 #include <functional>
 #include <map>
@@ -66,6 +67,9 @@ class AppShell : public Shell {
   // A register screen (dam_form, sire_form, female_form, male_form) or one of their help
   // notes (help01_form, help02_form) by form name; the name must be one of them.
   RegisterScreen& registerScreen(const QString& formName);
+  // A kennel-operation screen (ledger, medical records, boarding, contacts, dog shows,
+  // travel) by form name; the name must be one of them.
+  QDialog& operationsScreen(const QString& formName);
   HelpNote& registerHelpNote(const QString& formName);
   Tpreference_form& preferences();
   Tuninstall_form& uninstall();
@@ -107,6 +111,7 @@ class AppShell : public Shell {
   std::map<QString, std::unique_ptr<GridScreen>> lookupLists_;
   std::unique_ptr<Theader_form> header_;
   std::unique_ptr<Tdoglist_form> doglist_;
+  std::map<QString, std::unique_ptr<QDialog>> operations_;  // the registers open medical records
   std::map<QString, std::unique_ptr<RegisterScreen>> registers_;
   std::unique_ptr<Tmainmenu_form> mainMenu_;
   std::unique_ptr<Timageselector_form> imageSelector_;

@@ -4,9 +4,14 @@
 
 namespace tobrin {
 
-int TableReportSource::count() { return int(table_.recordCount()); }
+int TableReportSource::count() { return onlyRecNo_ > 0 ? 1 : int(table_.recordCount()); }
 
 void TableReportSource::moveTo(int index) {
+  if (onlyRecNo_ > 0) {
+    table_.moveToRecNo(onlyRecNo_);
+    index_ = index;
+    return;
+  }
   // Reports read forward one record at a time; anything else starts over from the first.
   if (index == index_ + 1 && index_ >= 0) {
     table_.next();

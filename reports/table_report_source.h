@@ -14,7 +14,8 @@ class Table;
 
 class TableReportSource : public ReportSource {
  public:
-  explicit TableReportSource(Table& table) : table_(table) {}
+  // onlyRecNo: the source holds that record alone (a list report of the record shown).
+  explicit TableReportSource(Table& table, int64_t onlyRecNo = 0) : table_(table), onlyRecNo_(onlyRecNo) {}
 
   int count() override;
   void moveTo(int index) override;
@@ -29,6 +30,7 @@ class TableReportSource : public ReportSource {
   Table& table_;
   int index_ = -1;         // the record moveTo last reached; -1 before the first move
   int64_t savedRecNo_ = 0;
+  int64_t onlyRecNo_ = 0;
 };
 
 }  // namespace tobrin

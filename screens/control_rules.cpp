@@ -17,6 +17,11 @@ void ControlRules::apply(ControlRule::Moment moment, const RuleInput& input) con
     if (rule.moments & moment) applyRule(rule, input);
 }
 
+void ControlRules::apply(const QString& moment, const RuleInput& input) const {
+  for (const ControlRule& rule : rules_)
+    if ((rule.moments & ControlRule::Named) && rule.named.contains(moment)) applyRule(rule, input);
+}
+
 void ControlRules::applyAfterChangeOf(const std::string& field, const RuleInput& input) const {
   for (const ControlRule& rule : rules_) {
     const bool follows = std::any_of(rule.afterChangeOf.begin(), rule.afterChangeOf.end(), [&](const std::string& f) {

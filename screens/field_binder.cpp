@@ -71,7 +71,7 @@ void FieldBinder::add(const std::vector<FieldBinding>& bindings, QWidget* parent
     bound_.push_back(std::make_unique<Bound>(Bound{binding, widget, label}));
     connectControl(*bound_.back());
   }
-  setEditable(editable_);
+  setEditable(editable_, state_);
 }
 
 FieldBinder::Bound* FieldBinder::find(const QString& objectName) const {
@@ -142,6 +142,10 @@ void FieldBinder::connectControl(Bound& bound) {
     case ControlKind::Number:
     case ControlKind::Money:
       connect(static_cast<NumberBox*>(b->widget), &NumberBox::committed, this, [this, b] { numberCommitted(*b); });
+      if (b->binding.reportsClicks)
+        connect(static_cast<NumberBox*>(b->widget), &NumberBox::clicked, this, [this, b] {
+          if (hooks_.clicked) hooks_.clicked(b->binding);
+        });
       break;
     case ControlKind::Memo:
       connect(static_cast<QPlainTextEdit*>(b->widget), &QPlainTextEdit::textChanged, this, [this, b] {
@@ -237,12 +241,23 @@ void FieldBinder::pickedFromList(Bound& bound, int row) {
   if (picked && tableEditing()) {
     LookupList* list = box->list();
     if (Table* listed = data_.table(bound.binding.listTable)) listed->moveToRecNo(list->recNo(row));
-    const Status status = table_.setText(bound.binding.field, list->text(row).toStdString());
+    Status status = table_.setText(bound.binding.field, list->text(row).toStdString());
+    if (status.ok()) status = copyPicked(bound.binding);
     if (!status.ok()) showBox(owner_, BoxKind::Error, qtext(status.message()));
   }
   (void)load(bound.binding);
   if (picked && tableEditing()) afterStore(bound);
   if (hooks_.closedUp) hooks_.closedUp(bound.binding, picked);
+}
+
+Status FieldBinder::copyPicked(const FieldBinding& binding) {
+  Table* listed = data_.table(binding.listTable);
+  for (const CopyOnPick& copy : binding.copyOnPick) {
+    if (Status status = table_.setText(copy.to, listed ? listed->text(copy.from) : std::string()); !status.ok())
+      return status;
+    (void)loadField(copy.to);
+  }
+  return Status::Ok();
 }
 
 void FieldBinder::numberCommitted(Bound& bound) {
@@ -307,10 +322,14 @@ Status FieldBinder::commitTyped() {
   return Status::Ok();
 }
 
-void FieldBinder::setEditable(bool editable) {
+void FieldBinder::setEditable(bool editable, const QString& state) {
   editable_ = editable;
+  state_ = state;
+  const QString mode = state.section(' ', 0, 0);
   for (const auto& bound : bound_) {
     QWidget* w = bound->widget;
+    const QStringList& in = bound->binding.editableIn;
+    const bool editableHere = editable && (in.isEmpty() || in.contains(state) || in.contains(mode));
     switch (bound->binding.kind) {
       case ControlKind::Edit:
       case ControlKind::Number:
@@ -318,10 +337,10 @@ void FieldBinder::setEditable(bool editable) {
       case ControlKind::Memo:
       case ControlKind::Date:
       case ControlKind::Lookup:
-        w->setProperty("readOnly", !editable);
+        w->setProperty("readOnly", !editableHere);
         break;
       case ControlKind::Fixed:
-        static_cast<FixedBox*>(w)->setRefusing(!editable && bound->binding.inBrowse == InBrowse::Refuse);
+        static_cast<FixedBox*>(w)->setRefusing(!editableHere && bound->binding.inBrowse == InBrowse::Refuse);
         break;
       case ControlKind::Check:
       case ControlKind::DayPicker:
@@ -443,7 +462,8 @@ Status FieldBinder::store(const FieldBinding& binding) {
       const int row = box->list()->row(text);
       if (row < 0) return table_.clear(field);
       if (Table* list = data_.table(binding.listTable)) list->moveToRecNo(box->list()->recNo(row));
-      return table_.setText(field, box->list()->text(row).toStdString());
+      if (Status status = table_.setText(field, box->list()->text(row).toStdString()); !status.ok()) return status;
+      return copyPicked(binding);
     }
     case ControlKind::Date:
     case ControlKind::DayPicker:

@@ -81,8 +81,9 @@ class FieldBinder : public QObject {
   Status load(const FieldBinding& binding);
   Status loadField(const std::string& field);
 
-  // Read-only outside editing, editable inside it.
-  void setEditable(bool editable);
+  // Read-only outside editing; inside it, editable where the state (the mode, or the mode
+  // and its edit kind: "Edit Desc") is one of a control's FieldBinding::editableIn.
+  void setEditable(bool editable, const QString& state = {});
 
   // The control's value into its field; refused (nothing written) when the table is not
   // being edited or appended to. A lookup store also moves the listed table onto the entry.
@@ -106,6 +107,8 @@ class FieldBinder : public QObject {
   void numberCommitted(Bound& bound);
   Status storeNumber(Bound& bound);
   void afterStore(Bound& bound);
+  // The fields the binding copies from the record its list stands on, after a pick.
+  Status copyPicked(const FieldBinding& binding);
   bool tableEditing() const;
 
   DataModule1& data_;
@@ -115,6 +118,7 @@ class FieldBinder : public QObject {
   std::map<std::pair<std::string, std::string>, LookupList*> lists_;
   Hooks hooks_;
   bool editable_ = false;
+  QString state_;
   bool loading_ = false;
   bool committing_ = false;
 };

@@ -5,6 +5,7 @@
 // show the same field: a change through one shows in the others.
 
 #include <string>
+#include <vector>
 
 #include <QDate>
 #include <QRect>
@@ -35,6 +36,13 @@ enum class InBrowse {
   Refuse,   // the error sound and the mode warning, the focus moves on (a fixed list's drop-down)
 };
 
+// A field of the record a drop-down picks, copied into a field of the main record when the
+// pick is stored (the chosen dog's IMAGE into IMAGE_NAME).
+struct CopyOnPick {
+  std::string from;  // field of the listed table
+  std::string to;    // field of the main table
+};
+
 struct FieldBinding {
   QString objectName{};  // the control's name, as the screen's handlers know it
   std::string field{};   // field of the main table
@@ -44,10 +52,15 @@ struct FieldBinding {
   QRect geometry{};      // where it sits in its parent; empty: the screen places it
   QString label{};       // a label shown beside it ("Reg. Name"), named objectName + "label"
   InBrowse inBrowse = InBrowse::Undo;
+  // The states in which the control may be changed: "Add", "Edit", or a mode with its edit
+  // kind ("Edit Desc"); empty: whenever the record is being added or edited.
+  QStringList editableIn{};
 
   // Lookup: the data-module table listed and its field.
   std::string listTable{};
   std::string listField{};
+  // Lookup: fields of the picked record copied into the main record with the pick.
+  std::vector<CopyOnPick> copyOnPick{};
   // Fixed: the entries offered.
   QStringList items{};
   // Picture: the table and field naming the picture shown when the field is empty.
@@ -55,6 +68,8 @@ struct FieldBinding {
   std::string placeholderField{};
   // DayPicker: the day it shows until the user picks one.
   QDate startDate{};
+  // Number, Money and Display: a click reports to RecordScreen::controlClick, as a Label's does.
+  bool reportsClicks = false;
 };
 
 }  // namespace tobrin

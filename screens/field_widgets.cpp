@@ -348,6 +348,11 @@ std::optional<std::optional<double>> NumberBox::typedValue() const {
   return std::optional<double>(value);
 }
 
+void NumberBox::mousePressEvent(QMouseEvent* event) {
+  QLineEdit::mousePressEvent(event);
+  emit clicked();
+}
+
 void NumberBox::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
   if (!typed_ && !isReadOnly()) showValue(true);

@@ -151,8 +151,10 @@ class NumberBox : public QLineEdit {
 
  signals:
   void committed();
+  void clicked();
 
  protected:
+  void mousePressEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDate>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMenu>
@@ -198,7 +200,10 @@ void RecordScreen::runToolButton(const ToolButton& button) {
     case ToolAction::Find: findbtnClick(); break;
     case ToolAction::Add: addbtnClick(); break;
     case ToolAction::Abort: abortbtnClick(); break;
-    case ToolAction::Edit: editbtnClick(); break;
+    case ToolAction::Edit:
+      editKind_ = button.editKind;
+      editbtnClick();
+      break;
     case ToolAction::Erase: erasebtnClick(); break;
     case ToolAction::Memo:
       if (!button.checkable) memobtnClick();  // a check-style button answers its toggled state
@@ -313,9 +318,13 @@ void RecordScreen::applyHints(bool on) {
 void RecordScreen::setButtonStates(const QSet<QString>& enabled) {
   QSet<QString> usable = enabled;
   // A help or mail button whose form the shell does not offer would do nothing.
+  const QString state = editmode_.isEmpty() ? mode_ : mode_ + " " + editmode_;
   for (const ToolButton& spec : toolbar_->specs()) {
     if (spec.action == ToolAction::Help && !offers(definition_.helpForm)) usable.remove(spec.name);
     if (spec.action == ToolAction::Mail && !offers(definition_.mailForm)) usable.remove(spec.name);
+    if (spec.offWhen && (spec.offWhen->states.contains(state) || spec.offWhen->states.contains(mode_)) &&
+        dogdef().text(spec.offWhen->preference) == spec.offWhen->value)
+      usable.remove(spec.name);
   }
   toolbar_->enableOnly(usable);
 }
@@ -323,7 +332,7 @@ void RecordScreen::setButtonStates(const QSet<QString>& enabled) {
 void RecordScreen::setButtonsForState() {
   setButtonStates(toolbar_->usable(mode_, editmode_, table_->recordCount() == 0, locked(),
                                    definition_.disabledWhenEmpty, definition_.disabledWhenLocked));
-  binder_->setEditable(mode_ != "Browse");
+  binder_->setEditable(mode_ != "Browse", editmode_.isEmpty() ? mode_ : mode_ + " " + editmode_);
 }
 
 bool RecordScreen::locked() const { return editingLocked(data_.Dogsec); }
@@ -345,6 +354,8 @@ bool RecordScreen::deletecurrent() {
 RuleInput RecordScreen::ruleInput() const { return {*table_, dogdef(), mode_, editmode_, callNames_}; }
 
 void RecordScreen::applyRules(ControlRule::Moment moment) { rules_->apply(moment, ruleInput()); }
+
+void RecordScreen::applyRules(const QString& moment) { rules_->apply(moment, ruleInput()); }
 
 void RecordScreen::userChangedField(const std::string& field) {
   std::vector<std::string> written;
@@ -482,14 +493,31 @@ void RecordScreen::addbtnClick() {
     showstatus();
     return;
   }
+  for (const ValueOnAdd& value : definition_.valuesOnAdd) {
+    Status written;
+    switch (value.from) {
+      case ValueOnAdd::From::Text: written = table_->setText(value.field, value.value); break;
+      case ValueOnAdd::From::Preference: written = table_->setText(value.field, dogdef().text(value.value)); break;
+      case ValueOnAdd::From::Today: {
+        const QDate today = QDate::currentDate();
+        written = table_->setDate(value.field, Date{std::chrono::year{today.year()},
+                                                    std::chrono::month{unsigned(today.month())},
+                                                    std::chrono::day{unsigned(today.day())}});
+        break;
+      }
+    }
+    if (!check(written)) break;
+  }
   check(binder_->load());
   addbuttons();
 }
 
 void RecordScreen::editbtnClick() {
+  const QString kind = std::exchange(editKind_, QString());
   if (findDialog_) findDialog_->hide();
   if (!check(table_->edit())) return;
   mode_ = "Edit";
+  editmode_ = kind;
   showstatus();
   editbuttons();
 }
@@ -555,13 +583,17 @@ void RecordScreen::lastbtnClick() { goToEnd(table_->eof(), &Table::last, definit
 void RecordScreen::nextbtnClick() {
   table_->next();
   showstatus();
-  if (table_->eof() && definition_.navigation.endMessages) warn(definition_.texts.lastRecord);
+  const ScreenTexts& texts = definition_.texts;
+  if (table_->eof() && definition_.navigation.endMessages)
+    warn(texts.nextReachedLast.isEmpty() ? texts.lastRecord : texts.nextReachedLast);
 }
 
 void RecordScreen::previousbtnClick() {
   table_->prior();
   showstatus();
-  if (table_->bof() && definition_.navigation.endMessages) warn(definition_.texts.firstRecord);
+  const ScreenTexts& texts = definition_.texts;
+  if (table_->bof() && definition_.navigation.endMessages)
+    warn(texts.previousReachedFirst.isEmpty() ? texts.firstRecord : texts.previousReachedFirst);
 }
 
 void RecordScreen::findbtnClick() {
@@ -620,6 +652,13 @@ void RecordScreen::helpbtnClick() { openScreen(definition_.helpForm); }
 void RecordScreen::mailbtnClick() { openScreen(definition_.mailForm); }
 
 void RecordScreen::printbtnClick() {
+  // A list report prints the record shown alone, on a page of its own.
+  if (definition_.listReport && table_->recNo() > 0) {
+    onlyRecNo_ = table_->recNo();
+    printPages(1, 1);
+    onlyRecNo_ = 0;
+    return;
+  }
   const int64_t page = std::max<int64_t>(1, table_->recNo());
   printPages(page, page);
 }
@@ -627,7 +666,7 @@ void RecordScreen::printbtnClick() {
 void RecordScreen::exitbtnClick() { close(); }
 
 void RecordScreen::printReportPages(ReportLayout& report, int64_t first, int64_t last) {
-  TableReportSource source(*table_);
+  TableReportSource source(*table_, onlyRecNo_);
   const PrintOutcome outcome = printReport(report, source, PageRange{int(first), int(last)}, this);
   if (!outcome.ok()) {
     showBox(this, BoxKind::Error, outcome.error);

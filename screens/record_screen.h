@@ -124,6 +124,7 @@ class RecordScreen : public QDialog {
   // disabled), disables the others.
   void setButtonStates(const QSet<QString>& enabled);
   void applyRules(ControlRule::Moment moment);
+  void applyRules(const QString& moment);  // the rules of one of the screen's own moments
   bool locked() const;  // the access lock is on and this run is browse-only
   void message(const QString& text);      // plain box with OK
   void information(const QString& text);  // information box with OK
@@ -169,6 +170,8 @@ class RecordScreen : public QDialog {
   QString editmode_;
   std::string findfield_;
   int64_t savedrecno_ = 0;
+  QString editKind_;  // the edit kind of the Edit button being pressed
+  int64_t onlyRecNo_ = 0;  // a list report's print of the record shown alone
   std::optional<bool> callNames_;
   std::string keptTag_;
   std::vector<Table*> opened_;

@@ -57,6 +57,14 @@ enum class ToolAction {
   Exit, Screen,
 };
 
+// A preference of "dogdef" that disables a tool button in some states ("PHOTO" "n" disables
+// the mail button while editing).
+struct PreferenceOff {
+  std::string preference;  // "PHOTO"
+  std::string value;       // "n"
+  QStringList states;      // "Edit", "Add", "Browse" or a mode with its edit kind
+};
+
 struct ToolButton {
   QString name;   // "deletebtn"
   QString label;  // readable name, also the accessible name: "Delete"
@@ -68,6 +76,10 @@ struct ToolButton {
   bool newGroup = false;   // a separator before it
   bool checkable = false;  // stays pressed or released (the memo button)
   std::optional<MenuSpec> menu = {};  // a drop-down (possibly empty on purpose)
+  // Edit: the edit kind the button edits in ("Desc", "Data"), the edit sub-mode that
+  // ToolButton::usableIn, FieldBinding::editableIn and the status bar's {editmode} read.
+  QString editKind = {};
+  std::optional<PreferenceOff> offWhen = {};
 };
 
 // The usual buttons in the usual order and groups, with the screen's own buttons as a group
@@ -113,10 +125,14 @@ struct AppliedPreferences {
 struct ScreenTexts {
   QString firstRecord = "This is the first Record.";
   QString lastRecord = "This is the last Record.";
+  // Previous reaching the first record and next reaching the last, where the screen words
+  // them otherwise than the first and last buttons; empty: firstRecord and lastRecord.
+  QString previousReachedFirst = {};
+  QString nextReachedLast = {};
   QString noRecordsToFind = "There are No Records to Find.";
   QString noMatch = "No Match Found.";
   QString modeWarning = "You Must be in ADD or Edit Mode to modify Data.";
-  QString typingWarning;  // the warning for a key typed in Browse mode; empty: modeWarning
+  QString typingWarning = {};  // the warning for a key typed in Browse mode; empty: modeWarning
   QString deleteConfirm = "Deleted Records Cannot be Recovered. Click Yes to Continue Deleting Record?";
 };
 
@@ -143,6 +159,7 @@ struct ControlRule {
     Opening = 1,     // setpreferences
     Showstatus = 2,  // every showstatus (each move, add, save, delete)
     Erase = 4,       // after erase has cancelled the changes
+    Named = 8,       // when the screen names one of `named` (RecordScreen::applyRules)
   };
   QStringList controls;
   Sets sets = Sets::Visible;
@@ -150,6 +167,7 @@ struct ControlRule {
   unsigned moments = Opening;
   std::vector<std::string> afterChangeOf = {};  // also after the user changes one of these fields
   QStringList texts = {};                       // Sets::Text
+  QStringList named = {};                       // Named: the screen's own moments ("showcolumns")
 };
 
 // A field the screen keeps from others: when the user changes one of `when`, `compute`
@@ -181,6 +199,15 @@ struct TabPages {
   QString parent = {};  // a panel; empty: the body
   QRect geometry;
   std::vector<TabPage> pages;
+};
+
+// A field a new record starts with, filled when Add is pressed: a fixed text, today's date,
+// or a preference of "dogdef" (the placeholder picture EXAMPLE).
+struct ValueOnAdd {
+  std::string field;
+  enum class From { Text, Today, Preference };
+  From from = From::Text;
+  std::string value = {};  // Text: the text; Preference: the field of "dogdef"
 };
 
 struct ScreenDefinition {
@@ -219,6 +246,8 @@ struct ScreenDefinition {
   AppliedPreferences preferences;
   bool soundFollowsPreference = false;    // the error sound plays only when SOUND is "y"
   bool refreshAfterSave = false;          // re-read the main table right after a save
+  std::vector<ValueOnAdd> valuesOnAdd = {};
+  bool listReport = false;                // several records a page: "Current Record" lists the record shown alone
   ScreenTexts texts;
 
   std::vector<PanelSpec> panels;

@@ -1,9 +1,5 @@
 #include "screens/board/board_form.h"
 
-#include <limits>
-
-#include <QDate>
-
 #include "data/data_module.h"
 #include "data/table.h"
 #include "reports/layouts/customer_report.h"
@@ -115,11 +111,15 @@ ScreenDefinition boardDefinition() {
   screen.disabledWhenEmpty = {"deletebtn"};
   screen.statusBar.panels = {"{name}", "Mode : {mode}", "{position}", ""};
   screen.statusBar.addCountsNewRecord = true;
+  screen.listReport = true;
   screen.deleteSteps = {.confirm = false, .showstatusBeforePack = true, .reposition = false};
   screen.navigation.endMessages = false;
   screen.preferences.photo = false;
   screen.preferences.statusBarStrict = true;
   screen.soundFollowsPreference = true;
+  // A stay starts today: check-in, check-out and both payments, until the user picks others.
+  for (const char* field : {"DEP_DATE", "BAL_DATE", "DATE_IN", "DATE_OUT"})
+    screen.valuesOnAdd.push_back({.field = field, .from = ValueOnAdd::From::Today});
   screen.controls = leftColumn();
   for (FieldBinding& b : rightColumn()) screen.controls.push_back(std::move(b));
   screen.controls.push_back({.objectName = "DBMemo1",
@@ -145,19 +145,6 @@ Tboard_Form::Tboard_Form(Shell& shell, QWidget* parent) : RecordScreen(shell, bo
   binder().widget("DBComboBox1")->setFocusPolicy(Qt::ClickFocus);
 }
 
-void Tboard_Form::addbtnClick() {
-  RecordScreen::addbtnClick();
-  if (mode() != "Add") return;
-  // A stay starts today: check-in, check-out and both payments, until the user picks others.
-  const QDate today = QDate::currentDate();
-  const Date date{std::chrono::year{today.year()}, std::chrono::month{unsigned(today.month())},
-                  std::chrono::day{unsigned(today.day())}};
-  for (const char* field : {"DEP_DATE", "BAL_DATE", "DATE_IN", "DATE_OUT"}) {
-    if (!check(mainTable().setDate(field, date))) return;
-    check(binder().loadField(field));
-  }
-}
-
 // The button's face repeats the search for the text last entered, without the dialog.
 void Tboard_Form::findbtnClick() { findDialogFind(findDialog()->text()); }
 
@@ -167,9 +154,9 @@ void Tboard_Form::menuEntryClick(const QString& name) {
   findDialog()->raise();
 }
 
-void Tboard_Form::printPages(int64_t, int64_t) {
+void Tboard_Form::printPages(int64_t first, int64_t last) {
   ReportLayout report = pensrpt_form();
-  printReportPages(report, 1, std::numeric_limits<int>::max());
+  printReportPages(report, first, last);
 }
 
 }  // namespace tobrin

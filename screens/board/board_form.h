@@ -16,7 +16,6 @@ class Tboard_Form : public RecordScreen {
   explicit Tboard_Form(Shell& shell, QWidget* parent = nullptr);
 
  protected:
-  void addbtnClick() override;
   void findbtnClick() override;
   void menuEntryClick(const QString& name) override;
   void printPages(int64_t first, int64_t last) override;

@@ -54,12 +54,15 @@ ScreenDefinition contactsDefinition() {
   screen.button("printbtn").menu = MenuSpec{"printerpopup",
                                             {{MenuEntry::Action::PrintCurrent, "Current Record", {}, "CurrentRecord1"},
                                              {MenuEntry::Action::PrintAll, "All Records", {}, "AllRecords1"}}};
+  screen.button("mailbtn").offWhen = PreferenceOff{"PHOTO", "n", {"Edit"}};
   screen.helpForm = "tobrinhelpmenu_form";
   screen.preferences.photo = false;
   screen.memoStaysShown = true;
   screen.deleteSteps.confirm = false;
   screen.deleteSteps.showstatusBeforePack = true;
   screen.refreshAfterSave = true;
+  screen.texts.previousReachedFirst = "This is the First Record.";
+  screen.listReport = true;
   screen.controls = boxes();
   screen.controls.push_back({.objectName = "memo",
                              .field = "MEMO",

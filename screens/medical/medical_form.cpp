@@ -33,6 +33,7 @@ std::vector<FieldBinding> visitBoxes() {
   FieldBinding dog = box("DBLookupComboBox1", "NAME", ControlKind::Lookup, "Dogs Name", row(1, kBox, 300));
   dog.listTable = "Dogs";
   dog.listField = "NAME";
+  dog.copyOnPick = {{.from = "IMAGE", .to = "IMAGE_NAME"}};
   FieldBinding vet = box("ComboBox1", "VET", ControlKind::Lookup, "Vet or Clinic", row(2, kBox, 300));
   vet.listTable = "Vets";
   vet.listField = "NAME";
@@ -106,12 +107,16 @@ ScreenDefinition medicalDefinition() {
   screen.button("printbtn").menu->entries = {
       {MenuEntry::Action::PrintCurrent, "Current Record", {}, "CurrentRecord1"},
       {MenuEntry::Action::PrintAll, "All Records", {}, "AllRecords1"}};
+  screen.button("mailbtn").offWhen = PreferenceOff{"PHOTO", "n", {"Edit"}};
   screen.helpForm = "tobrinhelpmenu_form";
   screen.memoName = "Memo";
   screen.memoStaysShown = true;
   screen.deleteSteps.confirm = false;
   screen.deleteSteps.showstatusBeforePack = true;
   screen.refreshAfterSave = true;
+  screen.texts.previousReachedFirst = "This is the First Record.";
+  // A new visit counts no insurance until the user types what it paid.
+  screen.valuesOnAdd = {{.field = "INS", .value = "0"}};
   screen.panels = {{.name = "imagepanel", .geometry = kImagePanel}, {.name = "GroupBox1", .geometry = kXray}};
   screen.controls = visitBoxes();
   for (auto part : {medicineBoxes(), moneyBoxes(), xrayBoxes()})
@@ -159,13 +164,6 @@ Tmedical_form::Tmedical_form(Shell& shell, QWidget* parent) : RecordScreen(shell
   caption(body(), "pricelabel", "Price", QRect(kPriceX, headingY, 80, 18));
   caption(findChild<QWidget*>("GroupBox1"), "xraylabel", " CHD X-Ray", QRect(6, 2, 120, 18));
   binder().widget("Memo")->hide();
-}
-
-void Tmedical_form::addbtnClick() {
-  RecordScreen::addbtnClick();
-  if (mode() != "Add") return;
-  // A new visit counts no insurance until the user types what it paid.
-  if (check(mainTable().setCents("INS", 0))) check(binder().loadField("INS"));
 }
 
 void Tmedical_form::printPages(int64_t first, int64_t last) {

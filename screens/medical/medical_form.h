@@ -16,7 +16,6 @@ class Tmedical_form : public RecordScreen {
   explicit Tmedical_form(Shell& shell, QWidget* parent = nullptr);
 
  protected:
-  void addbtnClick() override;
   void printPages(int64_t first, int64_t last) override;
 };
 

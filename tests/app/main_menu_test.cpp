@@ -216,15 +216,19 @@ class MainMenuTest : public QObject {
     menu.hide();
   }
 
-  void registerButtonsOpenTheirScreens_data() {
+  void tileButtonsOpenTheirScreens_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("form");
     QTest::newRow("Females, Dogs ...") << "damlbtn" << "female_form";
     QTest::newRow("Females, Dams ...") << "SpeedButton12" << "dam_form";
     QTest::newRow("Males, Dogs") << "sirelbtn" << "male_form";
     QTest::newRow("Males, Sires") << "SpeedButton10" << "sire_form";
+    QTest::newRow("Medical") << "medicallbtn" << "medical_form";
+    QTest::newRow("Boarding") << "expenselbtn" << "board_Form";
+    QTest::newRow("Expense") << "SpeedButton7" << "cost_form";
+    QTest::newRow("Contacts") << "SpeedButton1" << "contacts_form";
   }
-  void registerButtonsOpenTheirScreens() {
+  void tileButtonsOpenTheirScreens() {
     QFETCH(QString, button);
     QFETCH(QString, form);
     Menu m;
