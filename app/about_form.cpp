@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/named.h"
+#include "ui/named.h"
 #include "app/program_pictures.h"
 
 namespace tobrin {

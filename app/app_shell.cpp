@@ -19,13 +19,7 @@
 #include "maintenance/password_form.h"
 #include "maintenance/security_form.h"
 #include "maintenance/utilities_form.h"
-#include "screens/doglist/doglist_form.h"
-#include "screens/grid/grid_screen.h"
-#include "screens/header/header_form.h"
-#include "screens/lists/lookup_lists.h"
-#include "screens/operations_screens.h"
-#include "screens/register/register_screen.h"
-#include "screens/register/registers.h"
+#include "screens/screen_registry.h"
 
 namespace tobrin {
 namespace {
@@ -51,8 +45,6 @@ AppShell::~AppShell() = default;
 // Every screen the menus can open, by form name.
 ScreenOpeners AppShell::screenOpeners() {
   ScreenOpeners openers{
-      {QStringLiteral("doglist_form"), [this] { dogList().exec(); }},
-      {QStringLiteral("header_form"), [this] { header().exec(); }},
       {QStringLiteral("preference_form"), [this] { preferences().exec(); }},
       {QStringLiteral("about_form"), [this] { about().exec(); }},
       {QStringLiteral("uninstall_form"), [this] { uninstall().exec(); }},
@@ -63,14 +55,8 @@ ScreenOpeners AppShell::screenOpeners() {
       {QStringLiteral("utilities_form"), [this] { utilities().exec(); }},
       {QStringLiteral("deletemenu_form"), [this] { deleteMenu().exec(); }},
   };
-  for (const GridDefinition& list : lookupLists())
-    openers.emplace(list.formName, [this, name = list.formName] { lookupList(name).exec(); });
-  for (const RegisterDefinition* screen : registers())
-    openers.emplace(screen->formName, [this, name = screen->formName] { registerScreen(name).exec(); });
-  for (const HelpNoteDefinition* note : registerHelpNotes())
-    openers.emplace(note->formName, [this, name = note->formName] { registerHelpNote(name).exec(); });
-  for (const auto& [name, build] : operationsScreens())
-    openers.emplace(name, [this, name] { operationsScreen(name).exec(); });
+  for (const auto& entry : screenFactories())
+    openers.emplace(entry.first, [this, name = entry.first] { screen(name).exec(); });
   for (const QString& name : Thelp_form::formNames())
     openers.emplace(name, [this, name] { helpScreen(name).exec(); });
   return openers;
@@ -128,44 +114,12 @@ Tglossary_form& AppShell::glossary() {
   return once(glossary_, [] { return std::make_unique<Tglossary_form>(); });
 }
 
-Tdoglist_form& AppShell::dogList() {
-  return once(doglist_, [this] { return std::make_unique<Tdoglist_form>(*this); });
-}
-
-GridScreen& AppShell::lookupList(const QString& formName) {
-  return once(lookupLists_[formName], [this, &formName] {
-    const GridDefinition* definition = tobrin::lookupList(formName);
-    Q_ASSERT_X(definition, "AppShell::lookupList", "not a lookup list's form name");
-    return std::make_unique<GridScreen>(*this, *definition);
+QDialog& AppShell::screen(const QString& formName) {
+  return once(screens_[formName], [this, &formName] {
+    const auto factory = screenFactories().find(formName);
+    Q_ASSERT_X(factory != screenFactories().end(), "AppShell::screen", "no screen of that form name");
+    return factory->second(*this);
   });
-}
-
-RegisterScreen& AppShell::registerScreen(const QString& formName) {
-  return once(registers_[formName], [this, &formName] {
-    const RegisterDefinition* definition = registerDefinition(formName);
-    Q_ASSERT_X(definition, "AppShell::registerScreen", "not a register's form name");
-    return std::make_unique<RegisterScreen>(*this, *definition);
-  });
-}
-
-QDialog& AppShell::operationsScreen(const QString& formName) {
-  return once(operations_[formName], [this, &formName] {
-    const auto found = operationsScreens().find(formName);
-    Q_ASSERT_X(found != operationsScreens().end(), "AppShell::operationsScreen", "not a kennel-operation form name");
-    return found->second(*this);
-  });
-}
-
-HelpNote& AppShell::registerHelpNote(const QString& formName) {
-  return once(helpNotes_[formName], [&formName] {
-    const HelpNoteDefinition* definition = tobrin::registerHelpNote(formName);
-    Q_ASSERT_X(definition, "AppShell::registerHelpNote", "not a register help note's form name");
-    return std::make_unique<HelpNote>(*definition);
-  });
-}
-
-Theader_form& AppShell::header() {
-  return once(header_, [this] { return std::make_unique<Theader_form>(data_); });
 }
 
 mail::TfrmMain& AppShell::mail() {

@@ -16,15 +16,10 @@
 
 namespace tobrin {
 
-class GridScreen;
-class HelpNote;
-class RegisterScreen;
 class TPassword_form;
 class Tabout_form;
 class Tdeletemenu_form;
-class Tdoglist_form;
 class Tgettingstarted_form;
-class Theader_form;
 class Tglossary_form;
 class Thelp_form;
 class Timageselector_form;
@@ -60,17 +55,13 @@ class AppShell : public Shell {
   Timageselector_form& imageSelector();
   Tabout_form& about();
   Tsound_form& sound();
-  Tdoglist_form& dogList();
-  // A lookup list by its form name ("breedlist_form"); the name must be one of them.
-  GridScreen& lookupList(const QString& formName);
-  Theader_form& header();
-  // A register screen (dam_form, sire_form, female_form, male_form) or one of their help
-  // notes (help01_form, help02_form) by form name; the name must be one of them.
-  RegisterScreen& registerScreen(const QString& formName);
-  // A kennel-operation screen (ledger, medical records, boarding, contacts, dog shows,
-  // travel) by form name; the name must be one of them.
-  QDialog& operationsScreen(const QString& formName);
-  HelpNote& registerHelpNote(const QString& formName);
+  // A data screen of the registry (screen_registry.h) by form name; the name must be one of
+  // them, and Screen its class.
+  QDialog& screen(const QString& formName);
+  template <class Screen>
+  Screen& screen(const QString& formName) {
+    return dynamic_cast<Screen&>(screen(formName));
+  }
   Tpreference_form& preferences();
   Tuninstall_form& uninstall();
   Ttobrinhelpmenu_form& helpMenu();
@@ -107,12 +98,7 @@ class AppShell : public Shell {
   std::unique_ptr<TPassword_form> password_;
   std::unique_ptr<Tsound_form> sound_;
   std::unique_ptr<Tabout_form> about_;
-  std::map<QString, std::unique_ptr<HelpNote>> helpNotes_;
-  std::map<QString, std::unique_ptr<GridScreen>> lookupLists_;
-  std::unique_ptr<Theader_form> header_;
-  std::unique_ptr<Tdoglist_form> doglist_;
-  std::map<QString, std::unique_ptr<QDialog>> operations_;  // the registers open medical records
-  std::map<QString, std::unique_ptr<RegisterScreen>> registers_;
+  std::map<QString, std::unique_ptr<QDialog>> screens_;
   std::unique_ptr<Tmainmenu_form> mainMenu_;
   std::unique_ptr<Timageselector_form> imageSelector_;
   std::unique_ptr<Tgettingstarted_form> gettingStarted_;

@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include "app/error_box.h"
-#include "app/named.h"
+#include "ui/named.h"
 #include "data/data_module.h"
 
 namespace tobrin {

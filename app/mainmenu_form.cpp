@@ -14,7 +14,7 @@
 #include <QToolButton>
 
 #include "app/error_box.h"
-#include "app/named.h"
+#include "ui/named.h"
 #include "app/program_pictures.h"
 #include "data/data_module.h"
 #include "screens/shell.h"

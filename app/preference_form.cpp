@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/error_box.h"
-#include "app/named.h"
+#include "ui/named.h"
 #include "app/program_pictures.h"
 #include "data/data_module.h"
 

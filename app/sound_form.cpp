@@ -15,7 +15,7 @@
 
 #include "app/asset_files.h"
 #include "app/error_box.h"
-#include "app/named.h"
+#include "ui/named.h"
 #include "data/data_module.h"
 
 namespace tobrin {

@@ -11,7 +11,7 @@
 #include "app/error_box.h"
 #include "app/gettingstarted_form.h"
 #include "app/mainmenu_form.h"
-#include "app/named.h"
+#include "ui/named.h"
 #include "app/program_pictures.h"
 #include "data/data_module.h"
 

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/named.h"
+#include "ui/named.h"
 
 namespace tobrin {
 

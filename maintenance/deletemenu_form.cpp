@@ -8,11 +8,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/named.h"
+#include "ui/named.h"
 #include "data/data_module.h"
 #include "maintenance/access_lock.h"
 #include "maintenance/help03_form.h"
-#include "screens/message_box.h"
+#include "ui/message_box.h"
 
 namespace tobrin {
 namespace {

@@ -4,7 +4,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "app/named.h"
+#include "ui/named.h"
 #include "maintenance/note_text.h"
 
 namespace tobrin {

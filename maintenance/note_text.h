@@ -3,7 +3,7 @@
 
 #include <QTextEdit>
 
-#include "app/named.h"
+#include "ui/named.h"
 
 namespace tobrin {
 

@@ -5,7 +5,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "app/named.h"
+#include "ui/named.h"
 #include "maintenance/note_text.h"
 #include "maintenance/setpassword_form.h"
 

@@ -2,7 +2,7 @@
 
 #include <sodium.h>
 
-#include "app/named.h"
+#include "ui/named.h"
 
 namespace tobrin {
 

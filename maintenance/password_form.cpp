@@ -6,11 +6,11 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "app/named.h"
+#include "ui/named.h"
 #include "data/data_module.h"
 #include "maintenance/access_lock.h"
 #include "maintenance/password_box.h"
-#include "screens/message_box.h"
+#include "ui/message_box.h"
 
 namespace tobrin {
 

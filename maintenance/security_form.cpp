@@ -5,13 +5,13 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "app/named.h"
+#include "ui/named.h"
 #include "maintenance/note_text.h"
 #include "data/data_module.h"
 #include "maintenance/access_lock.h"
 #include "maintenance/enterpw_form.h"
 #include "maintenance/passwarning_form.h"
-#include "screens/message_box.h"
+#include "ui/message_box.h"
 
 namespace tobrin {
 namespace {

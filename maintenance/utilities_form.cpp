@@ -22,13 +22,13 @@
 #include <QVBoxLayout>
 #include <optional>
 
-#include "app/named.h"
+#include "ui/named.h"
 #include "data/data_module.h"
 #include "maintenance/access_lock.h"
 #include "maintenance/backup_lists.h"
 #include "maintenance/file_set_copy.h"
 #include "maintenance/restore_commit.h"
-#include "screens/message_box.h"
+#include "ui/message_box.h"
 
 namespace tobrin {
 namespace {

@@ -63,13 +63,17 @@ PrintTarget choosePrintTarget(const QString& reportTitle) {
 
 PrintOutcome printReport(ReportLayout& layout, ReportSource& source, PageRange range,
                          QWidget* parent) {
+  return printReportTo(layout, source, range, choosePrintTarget(layout.title), parent);
+}
+
+PrintOutcome printReportTo(ReportLayout& layout, ReportSource& source, PageRange range, const PrintTarget& target,
+                           QWidget* parent) {
   useReportFonts();
   SourceSession session(source);
   const std::vector<PlannedPage> pages = planPages(layout, source.count());
   const int total = pagesInRange(pages.size(), range);
   if (total == 0) return {};
 
-  const PrintTarget target = choosePrintTarget(layout.title);
   PrintOutcome outcome;
   std::unique_ptr<QPrinter> printer;
   std::unique_ptr<QPdfWriter> pdf;

@@ -49,5 +49,8 @@ QString documentsPdfPath(const QString& reportTitle, const QDateTime& when);
 // when this returns.
 PrintOutcome printReport(ReportLayout& layout, ReportSource& source, PageRange range,
                          QWidget* parent = nullptr);
+// The same, to the target given.
+PrintOutcome printReportTo(ReportLayout& layout, ReportSource& source, PageRange range, const PrintTarget& target,
+                           QWidget* parent = nullptr);
 
 }  // namespace tobrin

@@ -34,21 +34,27 @@ QSizeF ReportLayout::printableSize() const {
           inches(paperInches.height()) - margins.top() - margins.bottom()};
 }
 
-ReportItem label(QRectF rect, QString text, std::optional<QFont> font) {
+namespace {
+
+ReportItem itemOf(ItemKind kind, QRectF rect, std::optional<QFont> font = {}) {
   ReportItem item;
-  item.kind = ItemKind::Label;
+  item.kind = kind;
   item.rect = rect;
-  item.text = std::move(text);
   item.font = std::move(font);
   return item;
 }
 
+}  // namespace
+
+ReportItem label(QRectF rect, QString text, std::optional<QFont> font) {
+  ReportItem item = itemOf(ItemKind::Label, rect, std::move(font));
+  item.text = std::move(text);
+  return item;
+}
+
 ReportItem field(QRectF rect, QString fieldName, std::optional<QFont> font) {
-  ReportItem item;
-  item.kind = ItemKind::Field;
-  item.rect = rect;
+  ReportItem item = itemOf(ItemKind::Field, rect, std::move(font));
   item.field = std::move(fieldName);
-  item.font = std::move(font);
   return item;
 }
 
@@ -65,25 +71,26 @@ ReportItem memo(QRectF rect, QString fieldName, std::optional<QFont> font) {
 }
 
 ReportItem picture(QString name, QRectF rect) {
-  ReportItem item;
-  item.kind = ItemKind::Picture;
+  ReportItem item = itemOf(ItemKind::Picture, rect);
   item.name = std::move(name);
-  item.rect = rect;
+  return item;
+}
+
+ReportItem recordPicture(QRectF rect, QString pathField, QString placeholderPicture) {
+  ReportItem item = itemOf(ItemKind::Picture, rect);
+  item.field = std::move(pathField);
+  item.picturePath = std::move(placeholderPicture);
   return item;
 }
 
 ReportItem line(QPointF from, QPointF to, double penWidth) {
-  ReportItem item;
-  item.kind = ItemKind::Line;
-  item.rect = QRectF(from, to);
+  ReportItem item = itemOf(ItemKind::Line, QRectF(from, to));
   item.penWidth = penWidth;
   return item;
 }
 
 ReportItem frame(QRectF rect, double penWidth) {
-  ReportItem item;
-  item.kind = ItemKind::Frame;
-  item.rect = rect;
+  ReportItem item = itemOf(ItemKind::Frame, rect);
   item.penWidth = penWidth;
   return item;
 }

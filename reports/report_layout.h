@@ -31,7 +31,8 @@ enum class ItemKind {
   Label,    // text: fixed text on one line
   Field,    // field: the field's value in its display form, on one line
   Memo,     // field: the field's text word-wrapped in rect; lines that do not fit are left out
-  Picture,  // picturePath: the picture file stretched to rect; nothing when the path is empty
+  Picture,  // the picture file stretched to rect: the one field names for the record, else
+            // picturePath; nothing when both are empty. A band may hold several.
   Line,     // from rect's top-left to its bottom-right corner
   Frame,    // the outline of rect
 };
@@ -93,6 +94,9 @@ ReportItem field(QRectF rect, QString fieldName, std::optional<QFont> font = {})
 ReportItem dateField(QRectF rect, QString fieldName, QString dateFormat, std::optional<QFont> font = {});
 ReportItem memo(QRectF rect, QString fieldName, std::optional<QFont> font = {});
 ReportItem picture(QString name, QRectF rect);
+// The picture whose path the record's `pathField` holds, or `placeholderPicture` when empty:
+// each record of a band prints its own (a mating's dam and sire, a row of a list).
+ReportItem recordPicture(QRectF rect, QString pathField, QString placeholderPicture = {});
 ReportItem line(QPointF from, QPointF to, double penWidth = 1.0);
 ReportItem frame(QRectF rect, double penWidth = 1.0);
 

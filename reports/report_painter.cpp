@@ -80,8 +80,11 @@ Status drawItem(QPainter& painter, const UnitMap& map, const ReportItem& item, d
       drawMemo(painter, box, displayText(source, item.field), painter.font(), item.alignment);
       break;
     case ItemKind::Picture: {
-      if (item.picturePath.isEmpty()) break;
-      Result<QImage> image = loadPicture(item.picturePath);
+      // A picture of the record's own, else the one the item names (a placeholder).
+      QString path = item.field.isEmpty() ? QString() : source.text(item.field);
+      if (path.isEmpty()) path = item.picturePath;
+      if (path.isEmpty()) break;
+      Result<QImage> image = loadPicture(path);
       if (!image.ok()) return image.status();
       painter.drawImage(box, image.value());
       break;

@@ -1,14 +1,50 @@
 #include "reports/table_report_source.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "data/table.h"
 
 namespace tobrin {
 
-int TableReportSource::count() { return onlyRecNo_ > 0 ? 1 : int(table_.recordCount()); }
+void TableReportSource::readOrder() {
+  recNos_.clear();
+  if (order_.onlyRecNo != 0) {
+    recNos_.push_back(order_.onlyRecNo);
+    return;
+  }
+  if (!order_.tag.empty()) {
+    if (table_.recordCount() == 0) return;
+    // next() from the last record stays there and sets eof().
+    for (table_.first();; table_.next()) {
+      if (table_.eof()) break;
+      recNos_.push_back(table_.recNo());
+    }
+    return;
+  }
+  const int field = table_.fieldIndex(order_.sortField);
+  std::vector<std::pair<std::string, int64_t>> keyed;
+  std::string text;
+  (void)table_.forEachRecord([&](int64_t recNo, std::string_view record) {
+    text.clear();
+    if (field >= 0) (void)table_.appendText(field, recNo, record, text);
+    keyed.emplace_back(text, recNo);
+    return Status::Ok();
+  });
+  // Dates are kept as YYYY-MM-DD, so text order is date order; numbers sort by value.
+  const bool numeric = field >= 0 && std::string("NF").find(table_.fields()[size_t(field)].type) != std::string::npos;
+  std::stable_sort(keyed.begin(), keyed.end(), [numeric](const auto& a, const auto& b) {
+    if (numeric) return std::strtod(a.first.c_str(), nullptr) < std::strtod(b.first.c_str(), nullptr);
+    return a.first < b.first;
+  });
+  for (const auto& entry : keyed) recNos_.push_back(entry.second);
+}
+
+int TableReportSource::count() { return ownOrder() ? int(table_.recordCount()) : int(recNos_.size()); }
 
 void TableReportSource::moveTo(int index) {
-  if (onlyRecNo_ > 0) {
-    table_.moveToRecNo(onlyRecNo_);
+  if (!ownOrder()) {
+    if (index >= 0 && size_t(index) < recNos_.size()) table_.moveToRecNo(recNos_[size_t(index)]);
     index_ = index;
     return;
   }
@@ -57,12 +93,32 @@ FieldFormat TableReportSource::format(const QString& field) {
 
 void TableReportSource::begin() {
   savedRecNo_ = table_.recNo();
+  savedTag_ = table_.selectedTag();
   index_ = -1;
+  if (!order_.tag.empty() && order_.onlyRecNo == 0) (void)table_.selectTag(order_.tag);
+  if (!ownOrder()) readOrder();
 }
 
 void TableReportSource::end() {
+  if (table_.selectedTag() != savedTag_) (void)table_.selectTag(savedTag_);
   if (savedRecNo_ > 0) table_.moveToRecNo(savedRecNo_);
   index_ = -1;
+}
+
+int TableReportSource::indexOf(int64_t recNo) {
+  if (recNo <= 0) return -1;
+  if (ownOrder()) {
+    const int64_t saved = table_.recNo();
+    if (!table_.moveToRecNo(recNo)) return -1;
+    const int64_t position = table_.position();
+    table_.moveToRecNo(saved);
+    return int(position);
+  }
+  begin();
+  const auto found = std::find(recNos_.begin(), recNos_.end(), recNo);
+  const int index = found == recNos_.end() ? -1 : int(found - recNos_.begin());
+  end();
+  return index;
 }
 
 }  // namespace tobrin

@@ -17,9 +17,9 @@ void ControlRules::apply(ControlRule::Moment moment, const RuleInput& input) con
     if (rule.moments & moment) applyRule(rule, input);
 }
 
-void ControlRules::apply(const QString& moment, const RuleInput& input) const {
+void ControlRules::apply(const QString& named, const RuleInput& input) const {
   for (const ControlRule& rule : rules_)
-    if ((rule.moments & ControlRule::Named) && rule.named.contains(moment)) applyRule(rule, input);
+    if ((rule.moments & ControlRule::Named) && rule.named.contains(named)) applyRule(rule, input);
 }
 
 void ControlRules::applyAfterChangeOf(const std::string& field, const RuleInput& input) const {

@@ -18,8 +18,7 @@ class ControlRules {
   ControlRules(const std::vector<ControlRule>& rules, QWidget* owner, const FieldBinder& binder);
 
   void apply(ControlRule::Moment moment, const RuleInput& input) const;
-  // The rules of the screen's own moment of that name.
-  void apply(const QString& moment, const RuleInput& input) const;
+  void apply(const QString& named, const RuleInput& input) const;
   void applyAfterChangeOf(const std::string& field, const RuleInput& input) const;
 
  private:

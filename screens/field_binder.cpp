@@ -1,47 +1,14 @@
 #include "screens/field_binder.h"
 
-#include <cmath>
-
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 
 #include "data/data_module.h"
 #include "data/table.h"
-#include "screens/field_widgets.h"
+#include "screens/kinds/make_control.h"
 #include "screens/lookup_list.h"
-#include "screens/message_box.h"
+#include "ui/message_box.h"
 
 namespace tobrin {
-namespace {
-
-QString qtext(const std::string& text) { return QString::fromStdString(text); }
-
-std::optional<QDate> toQDate(const std::optional<Date>& date) {
-  if (!date || !date->ok()) return std::nullopt;
-  return QDate(int(date->year()), unsigned(date->month()), unsigned(date->day()));
-}
-
-std::optional<Date> toDate(const std::optional<QDate>& date) {
-  if (!date || !date->isValid()) return std::nullopt;
-  return Date{std::chrono::year{date->year()}, std::chrono::month{unsigned(date->month())},
-              std::chrono::day{unsigned(date->day())}};
-}
-
-bool isCurrency(const Table& table, const std::string& field) {
-  const FieldSpec* spec = table.spec() ? table.spec()->field(field) : nullptr;
-  return spec && spec->type == FieldType::Currency;
-}
-
-}  // namespace
-
-struct FieldBinder::Bound {
-  FieldBinding binding;
-  QWidget* widget;
-  QLabel* label;
-};
 
 FieldBinder::FieldBinder(DataModule1& data, Table& table, QWidget* owner)
     : QObject(owner), data_(data), table_(table), owner_(owner) {}
@@ -56,56 +23,56 @@ void FieldBinder::add(const std::vector<FieldBinding>& bindings, QWidget* parent
       Q_ASSERT_X(place, "FieldBinder::add", "a control's parent names no panel or page of the screen");
     }
     const FieldSpec* field = table_.spec() ? table_.spec()->field(binding.field) : nullptr;
-    QWidget* widget = createFieldWidget(binding, field, place);
-    QLabel* label = nullptr;
+    std::unique_ptr<BoundControl> control = makeControl(binding, field, *this, place);
     if (!binding.label.isEmpty()) {
-      label = new QLabel(binding.label, place);
+      auto* label = new QLabel(binding.label, place);
       label->setObjectName(binding.objectName + "label");
-      label->setBuddy(widget);
+      label->setBuddy(control->widget());
+      control->setLabel(label);
     }
-    if (binding.kind == ControlKind::Lookup) {
-      LookupList*& list = lists_[{binding.listTable, binding.listField}];
-      if (!list) list = new LookupList(this);
-      static_cast<LookupBox*>(widget)->setList(list);
-    }
-    bound_.push_back(std::make_unique<Bound>(Bound{binding, widget, label}));
-    connectControl(*bound_.back());
+    controls_.push_back(std::move(control));
   }
   setEditable(editable_, state_);
 }
 
-FieldBinder::Bound* FieldBinder::find(const QString& objectName) const {
-  for (const auto& bound : bound_)
-    if (bound->binding.objectName == objectName) return bound.get();
+BoundControl* FieldBinder::find(const QString& objectName) const {
+  for (const auto& control : controls_)
+    if (control->binding().objectName == objectName) return control.get();
   return nullptr;
 }
 
 QWidget* FieldBinder::widget(const QString& objectName) const {
-  const Bound* bound = find(objectName);
-  return bound ? bound->widget : nullptr;
+  const BoundControl* control = find(objectName);
+  return control ? control->widget() : nullptr;
 }
 
 QWidget* FieldBinder::label(const QString& objectName) const {
-  const Bound* bound = find(objectName);
-  return bound ? bound->label : nullptr;
+  const BoundControl* control = find(objectName);
+  return control ? control->label() : nullptr;
 }
 
 const FieldBinding* FieldBinder::binding(const QString& objectName) const {
-  const Bound* bound = find(objectName);
-  return bound ? &bound->binding : nullptr;
+  const BoundControl* control = find(objectName);
+  return control ? &control->binding() : nullptr;
+}
+
+std::vector<BoundControl*> FieldBinder::controlsOf(const std::string& field) const {
+  std::vector<BoundControl*> result;
+  for (const auto& control : controls_)
+    if (control->shows(field) && !control->binding().link) result.push_back(control.get());
+  return result;
 }
 
 std::vector<const FieldBinding*> FieldBinder::bindingsOf(const std::string& field) const {
   std::vector<const FieldBinding*> result;
-  for (const auto& bound : bound_)
-    if (bound->binding.kind != ControlKind::DayPicker && bound->binding.field == field)
-      result.push_back(&bound->binding);
+  for (const BoundControl* control : controlsOf(field)) result.push_back(&control->binding());
   return result;
 }
 
-LookupList* FieldBinder::list(const std::string& table, const std::string& field) const {
-  const auto it = lists_.find({table, field});
-  return it == lists_.end() ? nullptr : it->second;
+LookupList* FieldBinder::list(const std::string& table, const std::string& field) {
+  LookupList*& list = lists_[{table, field}];
+  if (!list) list = new LookupList(this);
+  return list;
 }
 
 void FieldBinder::fillLists() {
@@ -113,8 +80,8 @@ void FieldBinder::fillLists() {
     Table* table = data_.table(key.first);
     if (table) list->fill(*table, key.second);
   }
-  for (const auto& bound : bound_)
-    if (bound->binding.kind == ControlKind::Lookup) (void)load(bound->binding);
+  for (const auto& control : controls_)
+    if (control->binding().kind == ControlKind::Lookup) (void)load(control->binding());
 }
 
 void FieldBinder::ensureListsFilled() {
@@ -129,195 +96,91 @@ void FieldBinder::fillListsLater(std::function<void()> openTables) {
     });
 }
 
-void FieldBinder::connectControl(Bound& bound) {
-  Bound* b = &bound;
-  auto changed = [this, b] { userChanged(*b); };
-  switch (bound.binding.kind) {
-    case ControlKind::Edit:
-      if (auto* number = qobject_cast<NumberBox*>(b->widget))
-        connect(number, &NumberBox::committed, this, [this, b] { numberCommitted(*b); });
-      else
-        connect(static_cast<QLineEdit*>(b->widget), &QLineEdit::textEdited, this, changed);
-      break;
-    case ControlKind::Number:
-    case ControlKind::Money:
-      connect(static_cast<NumberBox*>(b->widget), &NumberBox::committed, this, [this, b] { numberCommitted(*b); });
-      if (b->binding.reportsClicks)
-        connect(static_cast<NumberBox*>(b->widget), &NumberBox::clicked, this, [this, b] {
-          if (hooks_.clicked) hooks_.clicked(b->binding);
-        });
-      break;
-    case ControlKind::Memo:
-      connect(static_cast<QPlainTextEdit*>(b->widget), &QPlainTextEdit::textChanged, this, [this, b] {
-        if (!loading_) userChanged(*b);
-      });
-      break;
-    case ControlKind::Check:
-      connect(static_cast<QCheckBox*>(b->widget), &QCheckBox::clicked, this, changed);
-      break;
-    case ControlKind::Fixed: {
-      auto* box = static_cast<FixedBox*>(b->widget);
-      connect(box, &QComboBox::activated, this, changed);
-      connect(box, &FixedBox::refused, this, [this, b] {
-        if (hooks_.browsePress) hooks_.browsePress(b->binding);
-      });
-      break;
-    }
-    case ControlKind::Lookup:
-      connect(static_cast<LookupBox*>(b->widget), &LookupBox::closedUp, this,
-              [this, b](int row) { pickedFromList(*b, row); });
-      break;
-    case ControlKind::Date: {
-      auto* box = static_cast<DateBox*>(b->widget);
-      connect(box, &DateBox::typed, this, [this, b, box](const QString& text) {
-        const auto parsed = DateBox::parse(text);
-        if (!parsed) {
-          showBox(owner_, BoxKind::Error, QString("'%1' is not a valid date.").arg(text.trimmed()));
-          (void)load(b->binding);
-          return;
-        }
-        if (!tableEditing()) {
-          (void)load(b->binding);
-          return;
-        }
-        box->setDate(*parsed);
-        userChanged(*b);
-      });
-      connect(box, &DateBox::closedUp, this, [this, b, box](const QDate& picked) {
-        if (picked.isValid() && tableEditing()) box->setDate(picked);
-        if (hooks_.closedUp) hooks_.closedUp(b->binding, picked.isValid());
-      });
-      break;
-    }
-    case ControlKind::DayPicker: {
-      auto* box = static_cast<DateBox*>(b->widget);
-      connect(box, &DateBox::closedUp, this, [this, b, box](const QDate& picked) {
-        // The picker keeps the last day chosen in it, as a calendar on the desk would.
-        if (picked.isValid()) box->setDate(picked);
-        if (hooks_.closedUp) hooks_.closedUp(b->binding, picked.isValid());
-      });
-      break;
-    }
-    case ControlKind::Label:
-      connect(static_cast<ClickLabel*>(b->widget), &ClickLabel::clicked, this, [this, b] {
-        if (hooks_.clicked) hooks_.clicked(b->binding);
-      });
-      break;
-    case ControlKind::Picture:
-    case ControlKind::Display:
-      break;
-  }
-}
-
-bool FieldBinder::tableEditing() const {
+bool FieldBinder::editing() const {
   return table_.state() == Table::State::Edit || table_.state() == Table::State::Insert;
 }
 
-void FieldBinder::userChanged(Bound& bound) {
-  if (loading_) return;
-  if (!tableEditing()) {
-    (void)load(bound.binding);
-    if (bound.binding.inBrowse != InBrowse::Undo && hooks_.browsePress) hooks_.browsePress(bound.binding);
-    return;
+bool FieldBinder::userChanged(BoundControl& control) {
+  if (loading_ || refusing_) return false;
+  const FieldBinding& binding = control.binding();
+  if (!editing()) {
+    (void)loadEach({&control});
+    if (binding.inBrowse != InBrowse::Undo && hooks_.browsePress) hooks_.browsePress(binding);
+    return false;
   }
-  const Status status = store(bound.binding);
+  // A box that stores on leaving keeps a refused text for the user to mend; one that
+  // stores as the user types shows what the record holds (the table reads a value it
+  // refused back as typed, and refuses it again on posting).
+  const bool typed = control.hasTyped();
+  const Status status = control.store(false);
   if (!status.ok()) {
-    showBox(owner_, BoxKind::Error, qtext(status.message()));
-    (void)load(bound.binding);
-    return;
+    refuse(control, status);
+    if (!typed || !control.keepsRefusedText()) (void)loadEach({&control});
+    return false;
   }
-  afterStore(bound);
+  if (typed) (void)loadEach({&control});
+  afterStore(control);
+  return true;
 }
 
-void FieldBinder::afterStore(Bound& bound) {
-  for (const auto& other : bound_)
-    if (other.get() != &bound && other->binding.field == bound.binding.field) (void)load(other->binding);
-  if (hooks_.changed) hooks_.changed(bound.binding.field);
+void FieldBinder::refuse(BoundControl& control, const Status& status) {
+  // The box takes the focus from the control, which must not count as leaving it.
+  refusing_ = true;
+  showBox(owner_, BoxKind::Error, QString::fromStdString(status.message()));
+  control.focusRefused();
+  refusing_ = false;
 }
 
-void FieldBinder::pickedFromList(Bound& bound, int row) {
-  auto* box = static_cast<LookupBox*>(bound.widget);
-  const bool picked = row >= 0;
-  if (picked && tableEditing()) {
-    LookupList* list = box->list();
-    if (Table* listed = data_.table(bound.binding.listTable)) listed->moveToRecNo(list->recNo(row));
-    Status status = table_.setText(bound.binding.field, list->text(row).toStdString());
-    if (status.ok()) status = copyPicked(bound.binding);
-    if (!status.ok()) showBox(owner_, BoxKind::Error, qtext(status.message()));
-  }
-  (void)load(bound.binding);
-  if (picked && tableEditing()) afterStore(bound);
-  if (hooks_.closedUp) hooks_.closedUp(bound.binding, picked);
+void FieldBinder::afterStore(BoundControl& control) {
+  const FieldBinding& binding = control.binding();
+  std::vector<BoundControl*> followers;
+  auto follow = [&](const std::string& field) {
+    for (const auto& other : controls_) {
+      const FieldBinding& b = other->binding();
+      const bool shows = !b.link && other->shows(field);
+      const bool linkedBy = b.link && b.link->from == field;
+      if (other.get() != &control && (shows || linkedBy)) followers.push_back(other.get());
+    }
+  };
+  follow(binding.field);
+  for (const CopyOnPick& copy : binding.copyOnPick) follow(copy.to);
+  // A copied picture that cannot be shown is told; the change stands.
+  showFailure(owner_, loadEach(followers));
+  if (!hooks_.changed) return;
+  hooks_.changed(binding.field);
+  for (const CopyOnPick& copy : binding.copyOnPick) hooks_.changed(copy.to);
 }
 
-Status FieldBinder::copyPicked(const FieldBinding& binding) {
-  Table* listed = data_.table(binding.listTable);
-  for (const CopyOnPick& copy : binding.copyOnPick) {
-    if (Status status = table_.setText(copy.to, listed ? listed->text(copy.from) : std::string()); !status.ok())
-      return status;
-    (void)loadField(copy.to);
-  }
-  return Status::Ok();
+void FieldBinder::closedUp(BoundControl& control, bool picked) {
+  if (hooks_.closedUp) hooks_.closedUp(control.binding(), picked);
 }
 
-void FieldBinder::numberCommitted(Bound& bound) {
-  if (committing_ || loading_) return;
-  if (!tableEditing()) {
-    (void)load(bound.binding);
-    return;
-  }
-  const Status status = storeNumber(bound);
-  if (!status.ok()) {
-    committing_ = true;
-    showBox(owner_, BoxKind::Error, qtext(status.message()));
-    bound.widget->setFocus();
-    static_cast<NumberBox*>(bound.widget)->selectAll();
-    committing_ = false;
-    return;
-  }
-  (void)load(bound.binding);
-  afterStore(bound);
+void FieldBinder::browsePress(BoundControl& control) {
+  if (hooks_.browsePress) hooks_.browsePress(control.binding());
 }
 
-Status FieldBinder::storeNumber(Bound& bound) {
-  auto* box = static_cast<NumberBox*>(bound.widget);
-  const std::string& field = bound.binding.field;
-  const QString caption = bound.binding.caption.isEmpty() ? bound.binding.objectName : bound.binding.caption;
-  const auto value = box->typedValue();
-  if (!value) {
-    const QString what = box->isMoney() ? QString("an amount of money, such as %1").arg(QLocale().toString(12.5, 'f', 2))
-                                        : QString("a number, such as %1").arg(QLocale().toString(2.5));
-    return Status::Error(
-        QString("%1: '%2' is not %3.").arg(caption, box->text().trimmed(), what).toStdString());
-  }
-  if (!*value) return table_.clear(field);
-  if (box->isMoney()) {
-    const auto cents = static_cast<int64_t>(**value);
-    return isCurrency(table_, field) ? table_.setCents(field, cents) : table_.setNumber(field, double(cents) / 100.0);
-  }
-  return table_.setNumber(field, **value);
+void FieldBinder::clicked(BoundControl& control) {
+  if (hooks_.clicked) hooks_.clicked(control.binding());
 }
 
 Status FieldBinder::storeFromUser(const FieldBinding& binding) {
-  Bound* bound = find(binding.objectName);
-  if (!bound) return Status::Ok();
+  BoundControl* control = find(binding.objectName);
+  if (!control) return Status::Ok();
   if (Status status = store(binding); !status.ok()) return status;
-  afterStore(*bound);
+  afterStore(*control);
   return Status::Ok();
 }
 
 Status FieldBinder::commitTyped() {
-  for (const auto& bound : bound_) {
-    auto* box = qobject_cast<NumberBox*>(bound->widget);
-    if (!box || !box->isTyped() || box->isReadOnly()) continue;
-    const Status status = storeNumber(*bound);
+  for (const auto& control : controls_) {
+    if (!control->hasTyped()) continue;
+    const Status status = control->store(true);
     if (!status.ok()) {
-      box->setFocus();
-      box->selectAll();
+      refuse(*control, status);
       return status;
     }
-    (void)load(bound->binding);
-    afterStore(*bound);
+    (void)loadEach({control.get()});
+    afterStore(*control);
   }
   return Status::Ok();
 }
@@ -325,157 +188,73 @@ Status FieldBinder::commitTyped() {
 void FieldBinder::setEditable(bool editable, const QString& state) {
   editable_ = editable;
   state_ = state;
-  const QString mode = state.section(' ', 0, 0);
-  for (const auto& bound : bound_) {
-    QWidget* w = bound->widget;
-    const QStringList& in = bound->binding.editableIn;
-    const bool editableHere = editable && (in.isEmpty() || in.contains(state) || in.contains(mode));
-    switch (bound->binding.kind) {
-      case ControlKind::Edit:
-      case ControlKind::Number:
-      case ControlKind::Money:
-      case ControlKind::Memo:
-      case ControlKind::Date:
-      case ControlKind::Lookup:
-        w->setProperty("readOnly", !editableHere);
-        break;
-      case ControlKind::Fixed:
-        static_cast<FixedBox*>(w)->setRefusing(!editableHere && bound->binding.inBrowse == InBrowse::Refuse);
-        break;
-      case ControlKind::Check:
-      case ControlKind::DayPicker:
-      case ControlKind::Picture:
-      case ControlKind::Display:
-      case ControlKind::Label:
-        break;  // a change outside editing is undone or refused by the close-up handler
-    }
+  for (const auto& control : controls_) {
+    const QStringList& in = control->binding().editableIn;
+    control->setEditable(editable && (in.isEmpty() || in.contains(state)));
   }
 }
 
-Status FieldBinder::loadEach(const std::vector<const FieldBinding*>& bindings) {
+Status FieldBinder::loadEach(const std::vector<BoundControl*>& controls) {
   Status first = Status::Ok();
-  for (const FieldBinding* binding : bindings) {
-    Status status = load(*binding);
+  loading_ = true;
+  for (BoundControl* control : controls) {
+    Status status = control->load();
     if (first.ok() && !status.ok()) first = status;
   }
+  loading_ = false;
   return first;
 }
 
 Status FieldBinder::load() {
-  std::vector<const FieldBinding*> all;
-  for (const auto& bound : bound_) all.push_back(&bound->binding);
+  std::vector<BoundControl*> all;
+  for (const auto& control : controls_) all.push_back(control.get());
   return loadEach(all);
 }
 
-Status FieldBinder::loadField(const std::string& field) { return loadEach(bindingsOf(field)); }
+Status FieldBinder::loadField(const std::string& field) { return loadEach(controlsOf(field)); }
 
 Status FieldBinder::load(const FieldBinding& binding) {
-  Bound* bound = find(binding.objectName);
-  if (!bound) return Status::Ok();
-
-  const QString value = qtext(table_.text(binding.field));
-  loading_ = true;
-  Status status;
-  QWidget* w = bound->widget;
-  if (auto* number = qobject_cast<NumberBox*>(w)) {
-    std::optional<double> shown;
-    if (number->isMoney()) {
-      if (isCurrency(table_, binding.field)) {
-        if (auto cents = table_.cents(binding.field)) shown = double(*cents);
-      } else if (auto amount = table_.number(binding.field)) {
-        shown = std::round(*amount * 100.0);
-      }
-    } else {
-      shown = table_.number(binding.field);
-    }
-    number->showNumber(shown);
-    loading_ = false;
-    return status;
-  }
-  switch (binding.kind) {
-    case ControlKind::Edit:
-    case ControlKind::Display:
-    case ControlKind::Number:
-    case ControlKind::Money: {
-      auto* edit = static_cast<QLineEdit*>(w);
-      edit->setText(value);
-      edit->setCursorPosition(0);
-      break;
-    }
-    case ControlKind::Memo:
-      static_cast<QPlainTextEdit*>(w)->setPlainText(value);
-      break;
-    case ControlKind::Check:
-      static_cast<QCheckBox*>(w)->setChecked(value == "y");
-      break;
-    case ControlKind::Label:
-      static_cast<QLabel*>(w)->setText(value);
-      break;
-    case ControlKind::Fixed: {
-      auto* box = static_cast<QComboBox*>(w);
-      box->setCurrentIndex(box->findText(value));
-      break;
-    }
-    case ControlKind::Lookup:
-      static_cast<LookupBox*>(w)->showValue(value);
-      break;
-    case ControlKind::Date:
-      static_cast<DateBox*>(w)->setDate(toQDate(table_.date(binding.field)));
-      break;
-    case ControlKind::DayPicker:
-      break;  // shows its own day, never the record's
-    case ControlKind::Picture: {
-      QString path = value;
-      if (path.isEmpty() && !binding.placeholderTable.empty()) {
-        if (Table* placeholder = data_.table(binding.placeholderTable))
-          path = qtext(placeholder->text(binding.placeholderField));
-      }
-      status = static_cast<PictureBox*>(w)->showFile(path);
-      break;
-    }
-  }
-  loading_ = false;
-  return status;
+  BoundControl* control = find(binding.objectName);
+  if (!control) return Status::Ok();
+  return loadEach({control});
 }
 
 Status FieldBinder::store(const FieldBinding& binding) {
-  if (!tableEditing())
-    return Status::Error(table_.name() + ": the record is not being added or edited.");
-  Bound* bound = find(binding.objectName);
-  if (!bound) return Status::Ok();
-  QWidget* w = bound->widget;
-  const std::string& field = binding.field;
-  if (qobject_cast<NumberBox*>(w)) return storeNumber(*bound);
-  switch (binding.kind) {
-    case ControlKind::Edit:
-      return table_.setText(field, static_cast<QLineEdit*>(w)->text().toStdString());
-    case ControlKind::Memo:
-      return table_.setText(field, static_cast<QPlainTextEdit*>(w)->toPlainText().toStdString());
-    case ControlKind::Check:
-      return table_.setText(field, static_cast<QCheckBox*>(w)->isChecked() ? "y" : "n");
-    case ControlKind::Fixed:
-      return table_.setText(field, static_cast<QComboBox*>(w)->currentText().toStdString());
-    case ControlKind::Lookup: {
-      auto* box = static_cast<LookupBox*>(w);
-      const QString text = box->currentText();
-      box->list()->ensureFilled();
-      const int row = box->list()->row(text);
-      if (row < 0) return table_.clear(field);
-      if (Table* list = data_.table(binding.listTable)) list->moveToRecNo(box->list()->recNo(row));
-      if (Status status = table_.setText(field, box->list()->text(row).toStdString()); !status.ok()) return status;
-      return copyPicked(binding);
-    }
-    case ControlKind::Date:
-    case ControlKind::DayPicker:
-      return table_.setDate(field, toDate(static_cast<DateBox*>(w)->date()));
-    case ControlKind::Number:
-    case ControlKind::Money:
-    case ControlKind::Picture:
-    case ControlKind::Display:
-    case ControlKind::Label:
-      break;
+  if (!editing()) return Status::Error(table_.name() + ": the record is not being added or edited.");
+  BoundControl* control = find(binding.objectName);
+  if (!control) return Status::Ok();
+  return control->store(false);
+}
+
+FieldBinder::LinkMap& FieldBinder::linkMap(Table& linked, const std::string& key, bool reread) {
+  LinkMap& map = links_[{linked.name(), key}];
+  if (!reread && map.count == linked.recordCount()) return map;
+  map.recNoByKey.clear();
+  map.count = linked.recordCount();
+  const int keyIndex = linked.fieldIndex(key);
+  if (keyIndex < 0) return map;
+  std::string text;
+  (void)linked.forEachRecord([&](int64_t recNo, std::string_view record) {
+    text.clear();
+    if (linked.appendText(keyIndex, recNo, record, text).ok()) map.recNoByKey.try_emplace(text, recNo);
+    return Status::Ok();
+  });
+  return map;
+}
+
+std::string FieldBinder::linkedText(const FieldBinding& binding) {
+  const FieldLink& link = *binding.link;
+  Table* linked = data_.table(link.table);
+  const std::string key = table_.text(link.from);
+  if (!linked || !linked->isOpen() || key.empty()) return {};
+  for (bool reread : {false, true}) {
+    const LinkMap& map = linkMap(*linked, link.key, reread);
+    const auto found = map.recNoByKey.find(key);
+    // A key changed since the map was read sends it to be read again once.
+    if (found != map.recNoByKey.end() && linked->moveToRecNo(found->second) && linked->text(link.key) == key)
+      return linked->text(binding.field);
   }
-  return Status::Ok();
+  return {};
 }
 
 }  // namespace tobrin

@@ -1,20 +1,24 @@
 #pragma once
 // FieldBinder: the one place where bound controls meet the table. A screen hands it a
-// table of FieldBinding rows; it creates each control through createFieldWidget (with its
-// label, on the panel or tab page named), loads every control from the current record on
-// load(), and writes a control's value back into its field when the user changes it, but
-// only while the table is being edited or appended to. Outside editing the controls are
-// read-only and a change the user makes anyway (a check box click, a pick) is undone.
+// table of FieldBinding rows; it creates each control through makeControl (with its label,
+// on the panel or tab page named), loads every control from the current record on load(),
+// and writes a control's value back into its field when the user changes it, but only while
+// the table is being edited or appended to. Outside editing the controls are read-only and
+// a change the user makes anyway (a check box click, a pick) is undone.
 //
-// Text boxes store as the user types; number and money boxes when the user leaves them or
-// presses Enter, and commitTyped() reads what is still being typed before a save. Lookup
-// drop-downs list a LookupList filled once by fillLists(); date boxes and drop-downs report
-// their close-up through the hooks, which decide whether the pick is stored (RecordScreen).
+// Text boxes store as the user types; number, date and drop-down boxes when the user leaves
+// them (or picks), and commitTyped() stores what is still typed in them before a save. A
+// value that cannot be stored is refused with one message and stays in its box, the focus
+// there, until the user mends it. Lookup drop-downs list a LookupList filled once by
+// fillLists(); date boxes and drop-downs report their close-up through the hooks, which
+// decide whether a picked day is stored (RecordScreen). Controls over a linked record find
+// it through a map of its keys.
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,6 +27,7 @@
 
 #include "data/status.h"
 #include "screens/field_binding.h"
+#include "screens/kinds/bound_control.h"
 
 class QWidget;
 
@@ -32,18 +37,20 @@ class DataModule1;
 class LookupList;
 class Table;
 
-class FieldBinder : public QObject {
+class FieldBinder : public QObject, private BindingHost {
   Q_OBJECT
  public:
   // What the binder asks of its screen. Every hook may be left empty.
   struct Hooks {
-    // A date picker or a drop-down closed up; picked is false when the user chose nothing.
+    // A date picker or a drop-down closed up; picked is false when the user chose nothing
+    // (or the pick was refused).
     std::function<void(const FieldBinding&, bool picked)> closedUp;
     // A press in Browse mode on a control whose InBrowse is Sound or Refuse.
     std::function<void(const FieldBinding&)> browsePress;
-    // The user changed the field through a control (after it was stored).
+    // The user changed the field through a control (after it was stored); also for each
+    // field a pick copied.
     std::function<void(const std::string& field)> changed;
-    // A Label control was clicked.
+    // A Label control, or a Display that reports clicks, was clicked.
     std::function<void(const FieldBinding&)> clicked;
   };
 
@@ -73,7 +80,10 @@ class FieldBinder : public QObject {
   void fillListsLater(std::function<void()> openTables = {});
   // Reads the lists left for later, if none needed them yet.
   void ensureListsFilled();
-  LookupList* list(const std::string& table, const std::string& field) const;
+  LookupList* list(const std::string& table, const std::string& field) override;
+
+  // The maps of linked records are read again when next needed (the screen was opened).
+  void forgetLinks() { links_.clear(); }
 
   // Every control from the current record (empty values on a closed or empty table). A
   // picture that cannot be shown does not stop the others; the first failure is returned.
@@ -81,7 +91,7 @@ class FieldBinder : public QObject {
   Status load(const FieldBinding& binding);
   Status loadField(const std::string& field);
 
-  // Read-only outside editing; inside it, editable where the state (the mode, or the mode
+  // Read-only outside editing, editable inside it, where the state (the mode, or the mode
   // and its edit kind: "Edit Desc") is one of a control's FieldBinding::editableIn.
   void setEditable(bool editable, const QString& state = {});
 
@@ -92,35 +102,47 @@ class FieldBinder : public QObject {
   // the changed hook runs.
   Status storeFromUser(const FieldBinding& binding);
 
-  // Stores what is still being typed into number and money boxes. A text that is not a
-  // number returns the message naming the box and leaves the focus in it.
+  // Stores what is still typed into number, date and drop-down boxes. A text that cannot
+  // be stored is refused with one message naming the box (shown here), the focus and the
+  // text left in the box, and the refusal returned.
   Status commitTyped();
 
  private:
-  struct Bound;
-  Bound* find(const QString& objectName) const;
+  // BindingHost
+  Table& table() override { return table_; }
+  DataModule1& data() override { return data_; }
+  bool editing() const override;
+  bool userChanged(BoundControl& control) override;
+  void closedUp(BoundControl& control, bool picked) override;
+  void browsePress(BoundControl& control) override;
+  void clicked(BoundControl& control) override;
+  std::string linkedText(const FieldBinding& binding) override;
+
+  BoundControl* find(const QString& objectName) const;
   // Loads every one of them; the first failure is returned, the others still load.
-  Status loadEach(const std::vector<const FieldBinding*>& bindings);
-  void connectControl(Bound& bound);
-  void userChanged(Bound& bound);
-  void pickedFromList(Bound& bound, int row);
-  void numberCommitted(Bound& bound);
-  Status storeNumber(Bound& bound);
-  void afterStore(Bound& bound);
-  // The fields the binding copies from the record its list stands on, after a pick.
-  Status copyPicked(const FieldBinding& binding);
-  bool tableEditing() const;
+  Status loadEach(const std::vector<BoundControl*>& controls);
+  std::vector<BoundControl*> controlsOf(const std::string& field) const;
+  void afterStore(BoundControl& control);
+  void refuse(BoundControl& control, const Status& status);
+
+  // The record numbers of a linked table by key, and the record count they were read at.
+  struct LinkMap {
+    std::unordered_map<std::string, int64_t> recNoByKey;
+    int64_t count = -1;
+  };
+  LinkMap& linkMap(Table& linked, const std::string& key, bool reread);
 
   DataModule1& data_;
   Table& table_;
   QWidget* owner_;
-  std::vector<std::unique_ptr<Bound>> bound_;
+  std::vector<std::unique_ptr<BoundControl>> controls_;
   std::map<std::pair<std::string, std::string>, LookupList*> lists_;
+  std::map<std::pair<std::string, std::string>, LinkMap> links_;
   Hooks hooks_;
   bool editable_ = false;
   QString state_;
   bool loading_ = false;
-  bool committing_ = false;
+  bool refusing_ = false;  // a refusal is being shown: the focus leaving its box is no change
 };
 
 }  // namespace tobrin

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDate>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMenu>
@@ -23,14 +22,14 @@
 #include "data/data_module.h"
 #include "data/lock_state.h"
 #include "data/table.h"
-#include "reports/print_report.h"
+#include "reports/print_feedback.h"
 #include "reports/table_report_source.h"
 #include "screens/computed_fields.h"
 #include "screens/control_rules.h"
 #include "screens/delete_steps.h"
 #include "screens/field_binder.h"
 #include "screens/find_dialog.h"
-#include "screens/message_box.h"
+#include "ui/message_box.h"
 #include "screens/shell.h"
 #include "screens/status_panels.h"
 #include "screens/tool_bar.h"
@@ -56,6 +55,20 @@ bool isTypedCharacter(const QKeyEvent* key) {
 
 bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
+// Every tab shows its whole caption, with no scroll arrows: where the captions do not fit the
+// page control at the screen's font, the tab bar's font gets smaller until they do.
+void fitTabCaptions(QTabWidget* tabs) {
+  QTabBar* bar = tabs->tabBar();
+  bar->setUsesScrollButtons(false);
+  bar->setElideMode(Qt::ElideNone);
+  QFont font = bar->font();
+  constexpr double kSmallest = 6.0;
+  while (bar->sizeHint().width() > tabs->width() && font.pointSizeF() > kSmallest) {
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+    bar->setFont(font);
+  }
+}
+
 // A flag of "dogdef": "y" true, "n" false, anything else neither.
 std::optional<bool> flag(const Table& table, const char* field) {
   const std::string value = table.text(field);
@@ -69,7 +82,16 @@ std::optional<bool> flag(const Table& table, const char* field) {
 RecordScreen::RecordScreen(Shell& shell, ScreenDefinition definition, QWidget* parent)
     : QDialog(parent), shell_(shell), definition_(std::move(definition)), data_(shell.data()),
       table_(data_.table(definition_.mainTable)) {
-  Q_ASSERT_X(table_, "RecordScreen", "the main table is not a table of the data module");
+  // A table the data module lacks is a fault of the screen's definition: the screen is
+  // built over a table that never opens, and refuses to open with a message saying which.
+  for (const auto* names : {&definition_.otherTables, &definition_.listTables})
+    for (const std::string& name : *names)
+      if (!data_.table(name) && missingTable_.empty()) missingTable_ = name;
+  if (!table_) {
+    missingTable_ = definition_.mainTable;
+    noTable_ = std::make_unique<Table>(std::string());
+    table_ = noTable_.get();
+  }
   setObjectName(definition_.formName);
   setAccessibleName(definition_.statusName);
   setWindowTitle(QString());
@@ -140,6 +162,7 @@ void RecordScreen::buildPanels() {
       for (const FieldBinding& box : page.boxes)
         form->addRow(binder_->label(box.objectName), binder_->widget(box.objectName));
     }
+    fitTabCaptions(tabs);
   }
 }
 
@@ -156,7 +179,27 @@ QMenu* RecordScreen::buildMenu(const MenuSpec& spec) {
     if (entry.action == MenuEntry::Action::Open) action->setEnabled(offers(entry.target));
     connect(action, &QAction::triggered, this, [this, entry] { runMenuEntry(entry); });
   }
+  addSavePdfMenu(menu, spec);
   return menu;
+}
+
+// A menu that prints also saves the same pages as a PDF, so a breeder can mail them.
+void RecordScreen::addSavePdfMenu(QMenu* menu, const MenuSpec& spec) {
+  QMenu* pdf = nullptr;
+  for (const MenuEntry& entry : spec.entries) {
+    if (entry.action != MenuEntry::Action::PrintCurrent && entry.action != MenuEntry::Action::PrintAll) continue;
+    if (!pdf) {
+      pdf = menu->addMenu(tr("Save as PDF..."));
+      pdf->setObjectName(spec.name + "pdf");
+    }
+    QAction* action = pdf->addAction(entry.text);
+    action->setObjectName(entry.name.isEmpty() ? QString() : entry.name + "Pdf");
+    connect(action, &QAction::triggered, this, [this, entry] {
+      savingPdf_ = true;
+      runMenuEntry(entry);
+      savingPdf_ = false;
+    });
+  }
 }
 
 void RecordScreen::runMenuEntry(const MenuEntry& entry) {
@@ -204,6 +247,7 @@ void RecordScreen::runToolButton(const ToolButton& button) {
       editKind_ = button.editKind;
       editbtnClick();
       break;
+    case ToolAction::Open: openScreen(button.target); break;
     case ToolAction::Erase: erasebtnClick(); break;
     case ToolAction::Memo:
       if (!button.checkable) memobtnClick();  // a check-style button answers its toggled state
@@ -322,6 +366,7 @@ void RecordScreen::setButtonStates(const QSet<QString>& enabled) {
   for (const ToolButton& spec : toolbar_->specs()) {
     if (spec.action == ToolAction::Help && !offers(definition_.helpForm)) usable.remove(spec.name);
     if (spec.action == ToolAction::Mail && !offers(definition_.mailForm)) usable.remove(spec.name);
+    if (spec.action == ToolAction::Open && !offers(spec.target)) usable.remove(spec.name);
     if (spec.offWhen && (spec.offWhen->states.contains(state) || spec.offWhen->states.contains(mode_)) &&
         dogdef().text(spec.offWhen->preference) == spec.offWhen->value)
       usable.remove(spec.name);
@@ -378,6 +423,13 @@ void RecordScreen::showEvent(QShowEvent* event) {
 }
 
 void RecordScreen::FormActivate() {
+  if (!missingTable_.empty()) {
+    showBox(this, BoxKind::Error,
+            tr("The screen %1 cannot be opened: the program has no table named \"%2\".")
+                .arg(definition_.formName, QString::fromStdString(missingTable_)));
+    QMetaObject::invokeMethod(this, [this] { reject(); }, Qt::QueuedConnection);
+    return;
+  }
   std::vector<std::string> names{definition_.mainTable};
   names.insert(names.end(), definition_.otherTables.begin(), definition_.otherTables.end());
   for (const std::string& name : names) {
@@ -390,6 +442,7 @@ void RecordScreen::FormActivate() {
   // The lists are read once the screen has painted (or when a drop-down first needs one),
   // so a list of many thousands of dogs does not hold up the opening.
   binder_->fillListsLater([this] { openListTables(); });
+  binder_->forgetLinks();
   listsPending_ = true;
   setpreferences();
   browsebuttons();
@@ -443,9 +496,10 @@ bool RecordScreen::eventFilter(QObject* watched, QEvent* event) {
 
 bool RecordScreen::FormKeyPress(QKeyEvent* key) {
   if (mode_ == "Browse") {
-    playsound();
-    message(definition_.texts.typingWarning.isEmpty() ? definition_.texts.modeWarning
-                                                      : definition_.texts.typingWarning);
+    const ScreenTexts& texts = definition_.texts;
+    if (texts.typingSoundFirst) playsound();
+    message(texts.typingWarning.isEmpty() ? texts.modeWarning : texts.typingWarning);
+    if (!texts.typingSoundFirst) playsound();
     return true;
   }
   if (isEnter(key) && enterMovesFocus()) {
@@ -486,6 +540,7 @@ void RecordScreen::contextMenuEvent(QContextMenuEvent* event) {
 
 void RecordScreen::addbtnClick() {
   if (findDialog_) findDialog_->hide();
+  shownBeforeAdd_ = table_->recNo();
   mode_ = "Add";
   showstatus();
   if (!check(table_->append())) {
@@ -523,8 +578,9 @@ void RecordScreen::editbtnClick() {
 }
 
 void RecordScreen::savebtnClick() {
-  // An amount still being typed is part of the record being saved.
-  if (!check(binder_->commitTyped())) return;
+  // What is still typed into a box is part of the record being saved; a text that cannot
+  // be stored stops the save (the binder has said why).
+  if (!binder_->commitTyped().ok()) return;
   const Table::State state = table_->state();
   if (state != Table::State::Edit && state != Table::State::Insert) {
     check(Status::Error("The record was not saved: it was no longer being added or edited, so its changes are lost."));
@@ -555,6 +611,8 @@ void RecordScreen::abortbtnClick() {
   mode_ = "Browse";
   editmode_.clear();
   if (!deletecurrent()) return;
+  // Back on the record shown before Add, as if the add had not happened.
+  if (shownBeforeAdd_ > 0) table_->moveToRecNo(shownBeforeAdd_);
   showstatus();
   browsebuttons();
 }
@@ -580,20 +638,21 @@ void RecordScreen::goToEnd(bool alreadyThere, void (Table::*move)(), const QStri
 void RecordScreen::firstbtnClick() { goToEnd(table_->bof(), &Table::first, definition_.texts.firstRecord); }
 void RecordScreen::lastbtnClick() { goToEnd(table_->eof(), &Table::last, definition_.texts.lastRecord); }
 
-void RecordScreen::nextbtnClick() {
-  table_->next();
+void RecordScreen::step(void (Table::*move)(), bool (Table::*atEnd)() const, const QString& text) {
+  (table_->*move)();
   showstatus();
+  if ((table_->*atEnd)() && definition_.navigation.endMessages) warn(text);
+}
+
+void RecordScreen::nextbtnClick() {
   const ScreenTexts& texts = definition_.texts;
-  if (table_->eof() && definition_.navigation.endMessages)
-    warn(texts.nextReachedLast.isEmpty() ? texts.lastRecord : texts.nextReachedLast);
+  step(&Table::next, &Table::eof, texts.nextReachedLast.isEmpty() ? texts.lastRecord : texts.nextReachedLast);
 }
 
 void RecordScreen::previousbtnClick() {
-  table_->prior();
-  showstatus();
   const ScreenTexts& texts = definition_.texts;
-  if (table_->bof() && definition_.navigation.endMessages)
-    warn(texts.previousReachedFirst.isEmpty() ? texts.firstRecord : texts.previousReachedFirst);
+  step(&Table::prior, &Table::bof,
+       texts.previousReachedFirst.isEmpty() ? texts.firstRecord : texts.previousReachedFirst);
 }
 
 void RecordScreen::findbtnClick() {
@@ -627,6 +686,7 @@ void RecordScreen::findDialogFind(const QString& text) {
     playsound();
     information(definition_.texts.noMatch);
   }
+  if (definition_.findClearsTag && !table_->selectedTag().empty()) check(table_->selectTag({}));
 }
 
 void RecordScreen::memobtnClick() {
@@ -652,28 +712,38 @@ void RecordScreen::helpbtnClick() { openScreen(definition_.helpForm); }
 void RecordScreen::mailbtnClick() { openScreen(definition_.mailForm); }
 
 void RecordScreen::printbtnClick() {
-  // A list report prints the record shown alone, on a page of its own.
-  if (definition_.listReport && table_->recNo() > 0) {
+  // A list report prints the record shown alone; a one-record-per-page report prints the
+  // page at its place in the report's order (its record number only in file order).
+  if (definition_.report.list && table_->recNo() > 0) {
     onlyRecNo_ = table_->recNo();
     printPages(1, 1);
     onlyRecNo_ = 0;
     return;
   }
-  const int64_t page = std::max<int64_t>(1, table_->recNo());
+  TableReportSource source(*table_, reportOrder());
+  const int64_t page = std::max(1, source.indexOf(table_->recNo()) + 1);
   printPages(page, page);
+}
+
+ReportOrder RecordScreen::reportOrder() const {
+  return {.tag = definition_.report.tag, .sortField = definition_.report.sortField, .onlyRecNo = onlyRecNo_};
+}
+
+void RecordScreen::printPages(int64_t first, int64_t last) {
+  if (!definition_.report.layout) return;
+  ReportLayout report = definition_.report.layout(dogdef());
+  printReportPages(report, first, last);
 }
 
 void RecordScreen::exitbtnClick() { close(); }
 
 void RecordScreen::printReportPages(ReportLayout& report, int64_t first, int64_t last) {
-  TableReportSource source(*table_, onlyRecNo_);
-  const PrintOutcome outcome = printReport(report, source, PageRange{int(first), int(last)}, this);
-  if (!outcome.ok()) {
-    showBox(this, BoxKind::Error, outcome.error);
-    return;
-  }
-  if (outcome.where == PrintOutcome::Where::PdfFile)
-    showBox(this, BoxKind::Information, tr("The report was saved as %1").arg(outcome.destination));
+  TableReportSource source(*table_, reportOrder());
+  const PageRange range{int(first), int(last)};
+  if (savingPdf_)
+    savePdfAndTell(report, source, range, this);
+  else
+    printAndTell(report, source, range, this);
 }
 
 // --- hooks ---

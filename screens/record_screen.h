@@ -34,6 +34,7 @@ class Status;
 class StatusPanels;
 class Table;
 struct ReportLayout;
+struct ReportOrder;
 
 class RecordScreen : public QDialog {
   Q_OBJECT
@@ -110,8 +111,8 @@ class RecordScreen : public QDialog {
   // Whether Enter, in Add or Edit mode, moves the focus to the next control.
   virtual bool enterMovesFocus() const { return true; }
 
-  // Prints the pages first..last of the screen's report.
-  virtual void printPages(int64_t first, int64_t last) = 0;
+  // Prints the pages first..last of the screen's report (ScreenDefinition::report).
+  virtual void printPages(int64_t first, int64_t last);
 
   // --- helpers for the screens ---
   void setMode(const QString& mode) { mode_ = mode; }
@@ -124,7 +125,8 @@ class RecordScreen : public QDialog {
   // disabled), disables the others.
   void setButtonStates(const QSet<QString>& enabled);
   void applyRules(ControlRule::Moment moment);
-  void applyRules(const QString& moment);  // the rules of one of the screen's own moments
+  // The rules that name this moment of the screen's own ("showcolumns").
+  void applyRules(const QString& moment);
   bool locked() const;  // the access lock is on and this run is browse-only
   void message(const QString& text);      // plain box with OK
   void information(const QString& text);  // information box with OK
@@ -132,7 +134,8 @@ class RecordScreen : public QDialog {
   bool check(const Status& status);       // false (and the error box) when status failed
   // The sound and the message together, in the order the screen's steps give.
   void warn(const QString& text);
-  // Prints the report's pages over the main table and tells where a file went.
+  // Prints the report's pages over the main table (or saves them as a PDF, when the print
+  // came from a "Save as PDF..." menu) and tells where they went.
   void printReportPages(ReportLayout& report, int64_t first, int64_t last);
   // Shows the screen of that form name, if the program has it.
   void openScreen(const QString& formName);
@@ -153,29 +156,37 @@ class RecordScreen : public QDialog {
   void buildPanels();
   void openListTables();
   QMenu* buildMenu(const MenuSpec& menu);
+  void addSavePdfMenu(QMenu* menu, const MenuSpec& spec);
   void runMenuEntry(const MenuEntry& entry);
   void runToolButton(const ToolButton& button);
   void applyHints(bool on);
   void userChangedField(const std::string& field);
   RuleInput ruleInput() const;
+  ReportOrder reportOrder() const;
   bool isToolBarKey(QObject* watched) const;
   // First and last: the end message when the table already stands there, else the move.
   void goToEnd(bool alreadyThere, void (Table::*move)(), const QString& text);
+  // Next and previous: the move, then the end message when it ran onto that end.
+  void step(void (Table::*move)(), bool (Table::*atEnd)() const, const QString& text);
 
   Shell& shell_;
   ScreenDefinition definition_;
   DataModule1& data_;
   Table* table_;
+  std::unique_ptr<Table> noTable_;  // stands in for a main table the data module lacks
+  std::string missingTable_;        // a table of the definition the data module lacks
+  int64_t shownBeforeAdd_ = 0;
   QString mode_ = "Browse";
   QString editmode_;
   std::string findfield_;
   int64_t savedrecno_ = 0;
-  QString editKind_;  // the edit kind of the Edit button being pressed
-  int64_t onlyRecNo_ = 0;  // a list report's print of the record shown alone
   std::optional<bool> callNames_;
   std::string keptTag_;
   std::vector<Table*> opened_;
   bool listsPending_ = false;  // opened, lookup lists not read until the first paint
+  bool savingPdf_ = false;     // the print under way goes to a PDF the user chooses
+  int64_t onlyRecNo_ = 0;      // the print under way is of this record alone (a list report)
+  QString editKind_;           // the edit kind of the Edit button being clicked
 
   RecordToolBar* toolbar_ = nullptr;
   QMenu* popup_ = nullptr;

@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include "data/status.h"
+#include "reports/report_layout.h"
 #include "screens/field_binding.h"
 
 namespace tobrin {
@@ -55,6 +56,7 @@ struct MenuSpec {
 enum class ToolAction {
   None, Delete, First, Next, Previous, Last, Find, Add, Abort, Edit, Erase, Memo, Save, Help, Mail, Print,
   Exit, Screen,
+  Open,  // the screen of form name ToolButton::target; disabled when the shell offers none
 };
 
 // A preference of "dogdef" that disables a tool button in some states ("PHOTO" "n" disables
@@ -76,6 +78,7 @@ struct ToolButton {
   bool newGroup = false;   // a separator before it
   bool checkable = false;  // stays pressed or released (the memo button)
   std::optional<MenuSpec> menu = {};  // a drop-down (possibly empty on purpose)
+  QString target = {};      // Open: the form name of the screen it opens
   // Edit: the edit kind the button edits in ("Desc", "Data"), the edit sub-mode that
   // ToolButton::usableIn, FieldBinding::editableIn and the status bar's {editmode} read.
   QString editKind = {};
@@ -133,6 +136,7 @@ struct ScreenTexts {
   QString noMatch = "No Match Found.";
   QString modeWarning = "You Must be in ADD or Edit Mode to modify Data.";
   QString typingWarning = {};  // the warning for a key typed in Browse mode; empty: modeWarning
+  bool typingSoundFirst = true;  // that warning follows the sound; false: the sound follows it
   QString deleteConfirm = "Deleted Records Cannot be Recovered. Click Yes to Continue Deleting Record?";
 };
 
@@ -210,6 +214,16 @@ struct ValueOnAdd {
   std::string value = {};  // Text: the text; Preference: the field of "dogdef"
 };
 
+// The screen's report. Records print in the main table's current order, or in the order
+// of an index tag, or sorted by a field; a one-record-per-page report's "Current Record" is
+// the page of the record shown, a list report's is a page listing that record alone.
+struct ReportSpec {
+  std::function<ReportLayout(const Table& preferences)> layout = {};  // empty: nothing prints
+  std::string tag = {};        // an index tag of the main table to print in; empty: as shown
+  std::string sortField = {};  // a field to sort by (with tag empty), ascending
+  bool list = false;           // several records per page
+};
+
 struct ScreenDefinition {
   QString formName;                       // "doglist_form"
   QString statusName;                     // {name} of the status bar: "Doglist"
@@ -246,8 +260,9 @@ struct ScreenDefinition {
   AppliedPreferences preferences;
   bool soundFollowsPreference = false;    // the error sound plays only when SOUND is "y"
   bool refreshAfterSave = false;          // re-read the main table right after a save
+  bool findClearsTag = false;             // a search returns the table to file order afterwards
   std::vector<ValueOnAdd> valuesOnAdd = {};
-  bool listReport = false;                // several records a page: "Current Record" lists the record shown alone
+  ReportSpec report = {};
   ScreenTexts texts;
 
   std::vector<PanelSpec> panels;

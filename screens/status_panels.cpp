@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QRegularExpression>
 
+#include "ui/named.h"
+
 namespace tobrin {
 
 StatusPanels::StatusPanels(int panels, QWidget* parent) : QFrame(parent) {
@@ -23,10 +25,7 @@ StatusPanels::StatusPanels(int panels, QWidget* parent) : QFrame(parent) {
   }
 }
 
-void StatusPanels::setPanel(int index, const QString& text) {
-  panels_.at(size_t(index))->setText(text);
-  panels_.at(size_t(index))->setAccessibleName(text);
-}
+void StatusPanels::setPanel(int index, const QString& text) { setPanelText(panels_.at(size_t(index)), text); }
 
 QString StatusPanels::panel(int index) const { return panels_.at(size_t(index))->text(); }
 

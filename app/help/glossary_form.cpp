@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "app/help/help_texts.h"
-#include "app/named.h"
+#include "ui/named.h"
 
 namespace tobrin {
 

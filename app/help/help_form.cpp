@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/help/help_texts.h"
-#include "app/named.h"
+#include "ui/named.h"
 
 namespace tobrin {
 namespace {

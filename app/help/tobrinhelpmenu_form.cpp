@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/named.h"
+#include "ui/named.h"
 
 namespace tobrin {
 namespace {

@@ -111,7 +111,7 @@ ScreenDefinition boardDefinition() {
   screen.disabledWhenEmpty = {"deletebtn"};
   screen.statusBar.panels = {"{name}", "Mode : {mode}", "{position}", ""};
   screen.statusBar.addCountsNewRecord = true;
-  screen.listReport = true;
+  screen.report = {.layout = [](const Table&) { return pensrpt_form(); }, .list = true};
   screen.deleteSteps = {.confirm = false, .showstatusBeforePack = true, .reposition = false};
   screen.navigation.endMessages = false;
   screen.preferences.photo = false;
@@ -152,11 +152,6 @@ void Tboard_Form::menuEntryClick(const QString& name) {
   if (name != "byCustomerName1") return;
   findDialog()->show();
   findDialog()->raise();
-}
-
-void Tboard_Form::printPages(int64_t first, int64_t last) {
-  ReportLayout report = pensrpt_form();
-  printReportPages(report, first, last);
 }
 
 }  // namespace tobrin

@@ -18,7 +18,6 @@ class Tboard_Form : public RecordScreen {
  protected:
   void findbtnClick() override;
   void menuEntryClick(const QString& name) override;
-  void printPages(int64_t first, int64_t last) override;
 };
 
 }  // namespace tobrin

@@ -62,7 +62,7 @@ ScreenDefinition contactsDefinition() {
   screen.deleteSteps.showstatusBeforePack = true;
   screen.refreshAfterSave = true;
   screen.texts.previousReachedFirst = "This is the First Record.";
-  screen.listReport = true;
+  screen.report = {.layout = [](const Table&) { return contactsrpt_form(); }, .list = true};
   screen.controls = boxes();
   screen.controls.push_back({.objectName = "memo",
                              .field = "MEMO",
@@ -79,11 +79,6 @@ Tcontacts_form::Tcontacts_form(Shell& shell, QWidget* parent) : RecordScreen(she
   for (const FieldBinding& second : boxes())
     if (second.geometry.left() == kSecondBox) placeLabels(binder(), {second}, kSecondLabel);
   binder().widget("memo")->hide();
-}
-
-void Tcontacts_form::printPages(int64_t first, int64_t last) {
-  ReportLayout report = contactsrpt_form();
-  printReportPages(report, first, last);
 }
 
 }  // namespace tobrin

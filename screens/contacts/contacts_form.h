@@ -12,9 +12,6 @@ class Tcontacts_form : public RecordScreen {
   Q_OBJECT
  public:
   explicit Tcontacts_form(Shell& shell, QWidget* parent = nullptr);
-
- protected:
-  void printPages(int64_t first, int64_t last) override;
 };
 
 }  // namespace tobrin

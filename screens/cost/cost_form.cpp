@@ -11,7 +11,7 @@
 #include "screens/computed_fields.h"
 #include "screens/cost/ledger_columns.h"
 #include "screens/field_binder.h"
-#include "screens/input_box.h"
+#include "ui/message_box.h"
 
 namespace tobrin {
 namespace {
@@ -95,6 +95,7 @@ ScreenDefinition costDefinition() {
   screen.valuesOnAdd = {{.field = "DATE", .from = ValueOnAdd::From::Today}};
   for (int n = 1; n <= kLedgerColumns; ++n)
     screen.valuesOnAdd.push_back({.field = descriptionField(n), .value = kFreeItem.toStdString()});
+  screen.report = {.layout = [](const Table&) { return expenserpt1_form(); }};
   screen.controls = headControls();
   for (FieldBinding& column : ledgerColumnControls(kColumnsTop)) screen.controls.push_back(std::move(column));
   screen.rules = ledgerColumnRules();
@@ -235,11 +236,6 @@ void Tcost_form::describeColumn(int column) {
   check(binder().loadField(amountField(column)));
   binder().widget(amountBox(column))->hide();
   if (check(setAmount(costs, "D_SUBTOT", ledgerSum(costs)))) check(binder().loadField("D_SUBTOT"));
-}
-
-void Tcost_form::printPages(int64_t first, int64_t last) {
-  ReportLayout report = expenserpt1_form();
-  printReportPages(report, first, last);
 }
 
 }  // namespace tobrin

@@ -28,7 +28,6 @@ class Tcost_form : public RecordScreen {
   void savebtnClick() override;
   void controlClick(const QString& name) override;
   QString statusValue(const QString& key) const override;
-  void printPages(int64_t first, int64_t last) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -4,7 +4,7 @@
 
 #include "data/data_module.h"
 #include "data/table.h"
-#include "reports/doglist_report.h"
+#include "reports/layouts/doglist_report.h"
 #include "screens/field_binder.h"
 #include "screens/shell.h"
 
@@ -52,6 +52,9 @@ ScreenDefinition doglistDefinition() {
       {MenuEntry::Action::Separator},
   };
   screen.helpForm = "helpdoglist_form";
+  screen.report.layout = [](const Table& preferences) {
+    return doglistrpt1_form(QString::fromStdString(preferences.text("EXAMPLE")));
+  };
   // A name can be typed into an empty list through Edit, so only Delete needs a record.
   screen.disabledWhenEmpty = {"deletebtn"};
   screen.preferences.statusBarStrict = true;
@@ -125,11 +128,6 @@ void Tdoglist_form::toolButtonClick(const QString& name) {
 void Tdoglist_form::photobtnClick() {
   shell().showImageSelector(this);
   check(binder().load(*binder().binding("image")));
-}
-
-void Tdoglist_form::printPages(int64_t first, int64_t last) {
-  ReportLayout report = doglistrpt1_form(QString::fromStdString(dogdef().text("EXAMPLE")));
-  printReportPages(report, first, last);
 }
 
 }  // namespace tobrin

@@ -15,7 +15,6 @@ class Tdoglist_form : public RecordScreen {
  protected:
   bool enterMovesFocus() const override;
   void toolButtonClick(const QString& name) override;
-  void printPages(int64_t first, int64_t last) override;
 
  private:
   void photobtnClick();

@@ -15,7 +15,7 @@
 #include "data/table.h"
 #include "screens/grid/grid_view.h"
 #include "screens/grid/memo_box.h"
-#include "screens/message_box.h"
+#include "ui/message_box.h"
 #include "screens/shell.h"
 
 namespace tobrin {

@@ -117,6 +117,9 @@ ScreenDefinition medicalDefinition() {
   screen.texts.previousReachedFirst = "This is the First Record.";
   // A new visit counts no insurance until the user types what it paid.
   screen.valuesOnAdd = {{.field = "INS", .value = "0"}};
+  screen.report = {.layout = [](const Table& preferences) {
+    return medicalrpt1_form(QString::fromStdString(preferences.text("EXAMPLE")));
+  }};
   screen.panels = {{.name = "imagepanel", .geometry = kImagePanel}, {.name = "GroupBox1", .geometry = kXray}};
   screen.controls = visitBoxes();
   for (auto part : {medicineBoxes(), moneyBoxes(), xrayBoxes()})
@@ -164,11 +167,6 @@ Tmedical_form::Tmedical_form(Shell& shell, QWidget* parent) : RecordScreen(shell
   caption(body(), "pricelabel", "Price", QRect(kPriceX, headingY, 80, 18));
   caption(findChild<QWidget*>("GroupBox1"), "xraylabel", " CHD X-Ray", QRect(6, 2, 120, 18));
   binder().widget("Memo")->hide();
-}
-
-void Tmedical_form::printPages(int64_t first, int64_t last) {
-  ReportLayout report = medicalrpt1_form(QString::fromStdString(dogdef().text("EXAMPLE")));
-  printReportPages(report, first, last);
 }
 
 }  // namespace tobrin

@@ -14,9 +14,6 @@ class Tmedical_form : public RecordScreen {
   Q_OBJECT
  public:
   explicit Tmedical_form(Shell& shell, QWidget* parent = nullptr);
-
- protected:
-  void printPages(int64_t first, int64_t last) override;
 };
 
 }  // namespace tobrin

@@ -1,21 +1,17 @@
 #include "screens/register/register_screen.h"
 
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QTabWidget>
-#include <QToolButton>
 
 #include "data/data_module.h"
 #include "data/table.h"
-#include "reports/register_report.h"
+#include "reports/layouts/register_report.h"
 #include "screens/field_binder.h"
 #include "screens/field_widgets.h"
 #include "screens/shell.h"
 
 namespace tobrin {
 namespace {
-
-const QString kMedicalForm = "medical_form";
 
 // The window: 470 pixels high with the status bar, 451 without.
 constexpr int kWidth = 640, kHeight = 470;
@@ -60,9 +56,14 @@ std::vector<FieldBinding> identityControls(const RegisterDefinition& kind) {
   FieldBinding memo = box("", "MEMO", ControlKind::Memo, {}, QRect(4, 2, kWidth - 8, kPageControl.top() - 4));
   memo.objectName = kind.memoName;
   memo.caption = "Memo";
+  // The dog chosen from the dog list brings its picture.
+  FieldBinding regName = lookup("RegLookupBox", "REG_NAME", "Reg. Name", row(0, kFieldX, kWideW), "Dogs", "NAME");
+  regName.copyOnPick = {{"IMAGE", "IMAGE_NAME"}};
+  FieldBinding callName = lookup("CallLookupBox", "CALL_NAME", "Call Name", row(0, kFieldX, kWideW), "Dogs", "NAME");
+  callName.copyOnPick = regName.copyOnPick;
   return {
-      lookup("RegLookupBox", "REG_NAME", "Reg. Name", row(0, kFieldX, kWideW), "Dogs", "NAME"),
-      lookup("CallLookupBox", "CALL_NAME", "Call Name", row(0, kFieldX, kWideW), "Dogs", "NAME"),
+      regName,
+      callName,
       box("DBEdit49", "CALL_NAME", ControlKind::Edit, "Call Name", row(1, kFieldX, kWideW)),
       box("DBEdit50", "REG_NUMBER", ControlKind::Edit, "Reg No.", row(2, kFieldX, kNarrowW)),
       lookup("DBLookupComboBox4", "BREED", "Breed", row(2, kSecondFieldX, kSecondFieldW), "Breed", "BREED_LIST"),
@@ -175,9 +176,11 @@ ScreenDefinition screenDefinition(const RegisterDefinition& kind) {
   aid.name = "aidbtn";
   aid.label = "Medical Records";
   aid.icon = "medical";
-  aid.action = ToolAction::Screen;
+  aid.action = ToolAction::Open;
+  aid.target = "medical_form";
   aid.usableIn = {"Browse", "Edit"};
   s.toolBar = standardToolBar({aid});
+  s.button("mailbtn").offWhen = PreferenceOff{"PHOTO", "n", {"Edit"}};
   s.button("findbtn").menu = MenuSpec{"find", kind.findMenu};
   s.button("helpbtn").menu = MenuSpec{"help",
                                   {{MenuEntry::Action::About, "About", {}, "About1"},
@@ -208,8 +211,16 @@ ScreenDefinition screenDefinition(const RegisterDefinition& kind) {
   s.deleteSteps.showstatusBeforePack = true;
   s.preferences.nameMode = true;
   s.refreshAfterSave = true;
+  s.findClearsTag = kind.findClearsTag;
+  // A new record names the placeholder picture until a dog is chosen.
+  s.valuesOnAdd = {{"IMAGE_NAME", ValueOnAdd::From::Preference, "EXAMPLE"}};
+  s.report.layout = [report = kind.report](const Table& preferences) {
+    const RegisterReport* kind = registerReport(report);
+    return registerrpt1_form(kind ? kind->title : QString(), QString::fromStdString(preferences.text("EXAMPLE")));
+  };
   s.texts.firstRecord = "This is the First Record.";
   s.texts.lastRecord = "This is the Last Record.";
+  s.texts.typingSoundFirst = !kind.keyMessageFirst;
 
   s.panels = {{"imagepanel", {}, kImagePanel, true}};
   s.tabs = {tabPages(kind)};
@@ -242,74 +253,6 @@ RegisterScreen::RegisterScreen(Shell& shell, const RegisterDefinition& definitio
       }
   }
   binder().widget(kind_.memoName)->hide();
-}
-
-void RegisterScreen::disableMissingScreens() {
-  if (!offers(kMedicalForm)) button("aidbtn")->setEnabled(false);
-}
-
-void RegisterScreen::browsebuttons() {
-  RecordScreen::browsebuttons();
-  disableMissingScreens();
-}
-
-void RegisterScreen::editbuttons() {
-  RecordScreen::editbuttons();
-  disableMissingScreens();
-  if (dogdef().text("PHOTO") == "n") button("mailbtn")->setEnabled(false);
-}
-
-bool RegisterScreen::FormKeyPress(QKeyEvent* key) {
-  if (!kind_.keyMessageFirst || mode() != "Browse") return RecordScreen::FormKeyPress(key);
-  message(definition().texts.modeWarning);
-  playsound();
-  return true;
-}
-
-void RegisterScreen::addbtnClick() {
-  RecordScreen::addbtnClick();
-  if (mode() != "Add") return;
-  // A new record names the placeholder picture until a dog is chosen.
-  if (check(mainTable().setText("IMAGE_NAME", dogdef().text("EXAMPLE")))) check(binder().loadField("IMAGE_NAME"));
-  addbuttons();
-}
-
-void RegisterScreen::findDialogFind(const QString& text) {
-  RecordScreen::findDialogFind(text);
-  if (kind_.findClearsTag && !mainTable().selectedTag().empty()) check(mainTable().selectTag({}));
-}
-
-void RegisterScreen::printbtnClick() {
-  // The report prints the register in its current order, so the record shown is the page
-  // at its place in that order, which is its record number only in file order.
-  const int64_t page = std::max<int64_t>(1, mainTable().position() + 1);
-  printPages(page, page);
-}
-
-void RegisterScreen::printPages(int64_t first, int64_t last) {
-  const RegisterReport* report = registerReport(kind_.report);
-  if (!report) return;
-  ReportLayout layout = registerrpt1_form(report->title, QString::fromStdString(dogdef().text("EXAMPLE")));
-  printReportPages(layout, first, last);
-}
-
-void RegisterScreen::fieldCloseUp(const FieldBinding& binding, bool picked) {
-  RecordScreen::fieldCloseUp(binding, picked);
-  if (picked && mode() != "Browse" && (binding.objectName == "RegLookupBox" || binding.objectName == "CallLookupBox"))
-    takeDogPicture(binding.field);
-}
-
-// The dog just chosen from the dog list brings its picture.
-void RegisterScreen::takeDogPicture(const std::string& nameField) {
-  binder().ensureListsFilled();  // the dog list is open once the lists are read
-  Table& dogs = shell().data().Dogs;
-  const std::string name = mainTable().text(nameField);
-  if (dogs.text("NAME") != name && !dogs.locate("NAME", name)) return;
-  if (check(mainTable().setText("IMAGE_NAME", dogs.text("IMAGE")))) check(binder().loadField("IMAGE_NAME"));
-}
-
-void RegisterScreen::toolButtonClick(const QString& name) {
-  if (name == "aidbtn") openScreen(kMedicalForm);
 }
 
 }  // namespace tobrin

@@ -60,6 +60,4 @@ Tdogshow_form::Tdogshow_form(Shell& shell, QWidget* parent) : RecordScreen(shell
   placeLabels(binder(), labelled, kLabel);
 }
 
-void Tdogshow_form::printPages(int64_t, int64_t) {}
-
 }  // namespace tobrin

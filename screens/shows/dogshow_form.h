@@ -12,9 +12,6 @@ class Tdogshow_form : public RecordScreen {
   Q_OBJECT
  public:
   explicit Tdogshow_form(Shell& shell, QWidget* parent = nullptr);
-
- protected:
-  void printPages(int64_t first, int64_t last) override;
 };
 
 }  // namespace tobrin

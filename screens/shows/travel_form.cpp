@@ -86,6 +86,4 @@ Ttravel_form::Ttravel_form(Shell& shell, QWidget* parent) : RecordScreen(shell, 
   caption->setGeometry(6, 2, 120, 18);
 }
 
-void Ttravel_form::printPages(int64_t, int64_t) {}
-
 }  // namespace tobrin

@@ -13,9 +13,6 @@ class Ttravel_form : public RecordScreen {
   Q_OBJECT
  public:
   explicit Ttravel_form(Shell& shell, QWidget* parent = nullptr);
-
- protected:
-  void printPages(int64_t first, int64_t last) override;
 };
 
 }  // namespace tobrin

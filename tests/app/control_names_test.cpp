@@ -47,8 +47,8 @@ class ControlNamesTest : public QObject {
     AppShell shell(*db.data, [] {});
     const QList<QWidget*> windows{&shell.splash(),       &shell.gettingStarted(),
                                   &shell.mainMenu(),     &shell.imageSelector(),
-                                  &shell.about(),        &shell.lookupList("breedlist_form"),
-                                  &shell.lookupList("vetlist_form"), &shell.header(),
+                                  &shell.about(),        &shell.screen<GridScreen>("breedlist_form"),
+                                  &shell.screen<GridScreen>("vetlist_form"), &shell.screen<Theader_form>("header_form"),
                                   &shell.preferences(),  &shell.sound(),
                                   &shell.uninstall(),    &shell.helpMenu(),
                                   &shell.glossary(),     &shell.helpScreen("helpstatusbar_form")};

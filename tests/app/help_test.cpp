@@ -243,7 +243,7 @@ class HelpTest : public QObject {
     QFETCH(QString, opens);
     TempDatabase db;
     AppShell shell(*db.data, [] {});
-    Tdoglist_form& screen = shell.dogList();
+    Tdoglist_form& screen = shell.screen<Tdoglist_form>("doglist_form");
     ModalScript script;
     script.then(opens, closeWindow);
     if (auto* button = screen.findChild<QAbstractButton*>(entry)) {

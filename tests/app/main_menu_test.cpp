@@ -212,7 +212,7 @@ class MainMenuTest : public QObject {
     script.then("doglist_form", [](QWidget* w) { w->findChild<QAbstractButton*>("exitbtn")->click(); });
     menu.findChild<QAbstractButton*>("triplbtn")->click();
     QVERIFY(script.finished());
-    QVERIFY(!m.shell.dogList().isVisible());
+    QVERIFY(!m.shell.screen<Tdoglist_form>("doglist_form").isVisible());
     menu.hide();
   }
 

@@ -217,7 +217,7 @@ class PreferenceTest : public QObject {
       heightWith = w->height();
       button(w, "exitbtn")->click();
     });
-    p.shell.dogList().exec();
+    p.shell.screen<Tdoglist_form>("doglist_form").exec();
     QVERIFY(script.finished());
     ModalScript prefs;
     prefs.then("preference_form", [](QWidget* w) {
@@ -231,7 +231,7 @@ class PreferenceTest : public QObject {
       barShown = qobject_cast<Tdoglist_form*>(w)->statusbar()->isVisible();
       button(w, "exitbtn")->click();
     });
-    p.shell.dogList().exec();
+    p.shell.screen<Tdoglist_form>("doglist_form").exec();
     QVERIFY(again.finished());
     QVERIFY(!barShown);
     QCOMPARE(heightWith - heightWithout, StatusPanels::kHeight);

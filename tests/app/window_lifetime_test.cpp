@@ -46,15 +46,15 @@ QWidget* window(AppShell& shell, const QString& name) {
   if (name == "imageselector_form") return &shell.imageSelector();
   if (name == "about_form") return &shell.about();
   if (name == "sound_form") return &shell.sound();
-  if (name == "doglist_form") return &shell.dogList();
-  if (name == "header_form") return &shell.header();
+  if (name == "doglist_form") return &shell.screen<Tdoglist_form>("doglist_form");
+  if (name == "header_form") return &shell.screen<Theader_form>("header_form");
   if (name == "preference_form") return &shell.preferences();
   if (name == "uninstall_form") return &shell.uninstall();
   if (name == "tobrinhelpmenu_form") return &shell.helpMenu();
   if (name == "glossary_form") return &shell.glossary();
   if (name == "helpdoglist_form") return &shell.helpScreen(name);
   if (name == "frmMain") return &shell.mail();
-  if (name.endsWith("list_form")) return &shell.lookupList(name);
+  if (name.endsWith("list_form")) return &shell.screen<GridScreen>(name);
   qFatal("no window %s", qPrintable(name));
 }
 
@@ -157,7 +157,7 @@ class WindowLifetimeTest : public QObject {
     QCOMPARE(shown.size(), size_t(3));
     QCOMPARE(shown[1], shown[0]);
     QCOMPARE(shown[2], shown[0]);
-    QCOMPARE(shown[0], static_cast<QWidget*>(&shell.dogList()));
+    QCOMPARE(shown[0], static_cast<QWidget*>(&shell.screen<Tdoglist_form>("doglist_form")));
     QCOMPARE(findTexts, (QStringList{"", "Rex 1", "Rex 2"}));
   }
 

@@ -84,9 +84,9 @@ int child(const std::string& mode, const std::string& folder, int argc, char** a
           QTimer::singleShot(0, [s = shell, d = dam] {
             clickedAt = std::chrono::steady_clock::now();
             if (d)
-              s->registerScreen("dam_form").exec();
+              s->screen("dam_form").exec();
             else
-              s->dogList().exec();
+              s->screen("doglist_form").exec();
           });
           qApp->removeEventFilter(this);
         }

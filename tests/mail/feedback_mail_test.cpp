@@ -86,6 +86,23 @@ class FeedbackMailTest : public QObject {
     QCOMPARE(w.form.findChild<QAbstractButton*>("btnConnect")->text(), "Connect ");
   }
 
+  // The panels gave screen readers their fixed names ("Status", "Connection") instead of
+  // what they say.
+  void statusPanelsAreReadAsTheirText() {
+    SmtpServer server;
+    Window w(settingsFor(server.port()));
+    QCOMPARE(w.form.findChild<QLabel*>("statuspanel0")->accessibleName(), "System Ready");
+    QCOMPARE(w.form.findChild<QLabel*>("status2panel0")->accessibleName(), "Not Connected");
+    w.fill("Ann", "ann@kennel.example", "Pups", "Hello");
+    w.click("btnConnect");
+    QVERIFY(w.waitConnected());
+    QCOMPARE(w.form.findChild<QLabel*>("statuspanel0")->accessibleName(), "Connected");
+    QCOMPARE(w.form.findChild<QLabel*>("status2panel0")->accessibleName(), "Now Connected");
+    w.click("btnSend");
+    QVERIFY(w.waitFor(1, kSuccess));
+    QCOMPARE(w.form.findChild<QLabel*>("statuspanel1")->accessibleName(), kSuccess);
+  }
+
   void successfulSend() {
     SmtpServer server;
     Window w(settingsFor(server.port()));

@@ -17,7 +17,7 @@
 
 #include "data/data_module.h"
 #include "maintenance/access_lock.h"
-#include "screens/message_box.h"
+#include "ui/message_box.h"
 #include "tests/screens/screen_fixture.h"
 
 namespace tobrin::test {

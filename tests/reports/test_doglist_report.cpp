@@ -7,7 +7,7 @@
 
 #include "fake_source.h"
 #include "pdf_probe.h"
-#include "reports/doglist_report.h"
+#include "reports/layouts/doglist_report.h"
 #include "reports/print_report.h"
 
 using namespace tobrin;

@@ -9,7 +9,7 @@
 #include "fake_source.h"
 #include "pdf_probe.h"
 #include "reports/print_report.h"
-#include "reports/register_report.h"
+#include "reports/layouts/register_report.h"
 
 using namespace tobrin;
 using test::FakeSource;

@@ -9,7 +9,7 @@
 #include "data/table.h"
 #include "fake_source.h"
 #include "pdf_probe.h"
-#include "reports/doglist_report.h"
+#include "reports/layouts/doglist_report.h"
 #include "reports/print_report.h"
 #include "reports/table_report_source.h"
 

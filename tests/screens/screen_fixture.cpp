@@ -63,10 +63,24 @@ TestDatabase::TestDatabase() {
     log_.events << QString(kindName(kind)) + " " + text;
     return (kind != BoxKind::Warning && kind != BoxKind::Confirm) || log_.answerYes;
   });
+  setInputInterceptor([this](const QString& prompt, const QString&) -> std::optional<QString> {
+    log_.events << "Input " + prompt;
+    if (log_.inputAnswers.isEmpty()) return std::nullopt;
+    return log_.inputAnswers.takeFirst();
+  });
+  setSavePathInterceptor([this](const QString& proposed) -> std::optional<QString> {
+    log_.events << "Save as " + proposed;
+    if (log_.savePath.isEmpty()) return std::nullopt;
+    return log_.savePath;
+  });
   Tdeletearecord_form::setInstant(true);
 }
 
-TestDatabase::~TestDatabase() { setBoxInterceptor({}); }
+TestDatabase::~TestDatabase() {
+  setBoxInterceptor({});
+  setInputInterceptor({});
+  setSavePathInterceptor({});
+}
 
 QString TestDatabase::writePicture(const QString& fileName, const char* format, Qt::GlobalColor colour) {
   QImage image(40, 30, QImage::Format_RGB32);

@@ -12,17 +12,21 @@
 #include <QTemporaryDir>
 
 #include "data/data_module.h"
-#include "screens/message_box.h"
+#include "ui/message_box.h"
 #include "screens/shell.h"
 
 namespace tobrin::testing {
 
 // Every sound played and every box shown, in order: "sound <path>", "Message <text>",
-// "Information <text>", "Warning <text>", "Confirm <text>", "Error <text>". answerYes answers
-// the warnings (Yes or No) and the confirmations (OK or Cancel).
+// "Information <text>", "Warning <text>", "Confirm <text>", "Error <text>", "Input <prompt>"
+// and "Save as <proposed path>". answerYes answers the warnings (Yes or No) and the
+// confirmations (OK or Cancel); inputAnswers answer the input boxes in turn (Cancel once
+// they run out); savePath answers the save dialog (Cancel when empty).
 struct EventLog {
   QStringList events;
   bool answerYes = true;
+  QStringList inputAnswers;
+  QString savePath;
   QStringList boxes() const;  // the box entries only
 };
 

@@ -543,7 +543,7 @@ class DoglistFormTest : public QObject {
     QCOMPARE(form->helpmenu()->objectName(), QString("helpmenu"));
     QCOMPARE(menuTexts(form->helpmenu()), (QStringList{"About", "", "Tobrin Help", "Dog List Help"}));
     QCOMPARE(form->printermenu()->objectName(), QString("printermenu"));
-    QCOMPARE(menuTexts(form->printermenu()), (QStringList{"Current Record", "All Records", ""}));
+    QCOMPARE(menuTexts(form->printermenu()), (QStringList{"Current Record", "All Records", "", "Save as PDF..."}));
     for (QAction* action : form->helpmenu()->actions()) action->trigger();
     click("helpbtn");
     click("mailbtn");

@@ -224,7 +224,7 @@ class RegisterScreensTest : public QObject {
     QCOMPARE(screen->button("exitbtn")->toolTip(), exitHint);
     QCOMPARE(screen->button("lastbtn")->toolTip(), QString("Goto Lasr Record ..."));
     QCOMPARE(menuTexts(screen->menu("help")), (QStringList{"About", "", "Tobrin Help Menu", helpNote}));
-    QCOMPARE(menuTexts(screen->menu("printer")), (QStringList{"Print Current Record", "Print All Records"}));
+    QCOMPARE(menuTexts(screen->menu("printer")), (QStringList{"Print Current Record", "Print All Records", "Save as PDF..."}));
     QCOMPARE(menuTexts(screen->menu("find")), findMenu);
     QCOMPARE(menuTexts(screen->menu("editpopup")),
              (QStringList{"Acquired List", "Breed List", "Status List", "Vendor List", "Vet or Clinic List", "",

@@ -1,4 +1,4 @@
-#include "reports/register_report.h"
+#include "reports/layouts/register_report.h"
 
 namespace tobrin {
 namespace {

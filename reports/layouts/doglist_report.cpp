@@ -1,4 +1,4 @@
-#include "reports/doglist_report.h"
+#include "reports/layouts/doglist_report.h"
 
 namespace tobrin {
 namespace {

@@ -1,0 +1,56 @@
+#include "screens/screen_registry.h"
+
+#include "screens/board/board_form.h"
+#include "screens/contacts/contacts_form.h"
+#include "screens/cost/cost_form.h"
+#include "screens/doglist/doglist_form.h"
+#include "screens/grid/grid_screen.h"
+#include "screens/header/header_form.h"
+#include "screens/lists/lookup_lists.h"
+#include "screens/medical/medical_form.h"
+#include "screens/register/register_screen.h"
+#include "screens/register/registers.h"
+#include "screens/shell.h"
+#include "screens/shows/dogshow_form.h"
+#include "screens/shows/travel_form.h"
+
+namespace tobrin {
+namespace {
+
+// A screen whose constructor takes the shell.
+template <class Screen>
+std::unique_ptr<QDialog> build(Shell& shell) {
+  return std::make_unique<Screen>(shell);
+}
+
+// A screen built over the shell from one of its definitions.
+template <class Screen, class Definition>
+ScreenFactory over(const Definition& definition) {
+  return [&definition](Shell& shell) { return std::make_unique<Screen>(shell, definition); };
+}
+
+}  // namespace
+
+const std::map<QString, ScreenFactory>& screenFactories() {
+  static const std::map<QString, ScreenFactory> all = [] {
+    std::map<QString, ScreenFactory> factories{
+        {"doglist_form", build<Tdoglist_form>},
+        {"cost_form", build<Tcost_form>},
+        {"medical_form", build<Tmedical_form>},
+        {"board_Form", build<Tboard_Form>},
+        {"contacts_form", build<Tcontacts_form>},
+        {"dogshow_form", build<Tdogshow_form>},
+        {"travel_form", build<Ttravel_form>},
+        {"header_form", [](Shell& shell) { return std::make_unique<Theader_form>(shell.data()); }},
+    };
+    for (const GridDefinition& list : lookupLists()) factories.emplace(list.formName, over<GridScreen>(list));
+    for (const RegisterDefinition* screen : registers())
+      factories.emplace(screen->formName, over<RegisterScreen>(*screen));
+    for (const HelpNoteDefinition* note : registerHelpNotes())
+      factories.emplace(note->formName, [note](Shell&) { return std::make_unique<HelpNote>(*note); });
+    return factories;
+  }();
+  return all;
+}
+
+}  // namespace tobrin
