@@ -1,5 +1,7 @@
 #include "app/mainmenu_form.h"
 
+#include <tuple>
+
 #include <QAction>
 #include <QEvent>
 #include <QFrame>
@@ -86,6 +88,16 @@ Tmainmenu_form::Tmainmenu_form(Shell& shell, const ScreenOpeners& openers, std::
   chooseImage->setObjectName(QStringLiteral("MainMenuImage1"));
   connect(chooseImage, &QAction::triggered, this, [this] { shell_.showImageSelector(this); });
   image->addAction(chooseImage);
+  // Dog shows and travel have no tile of their own: the picture's menu offers them.
+  for (const auto& [text, name, form] : {std::tuple{"Dog Shows", "DogShows1", "dogshow_form"},
+                                         std::tuple{"Travel", "Travel1", "travel_form"}}) {
+    const auto found = openers.find(QString::fromLatin1(form));
+    if (found == openers.end()) continue;
+    auto* entry = new QAction(QString::fromLatin1(text), image);
+    entry->setObjectName(QString::fromLatin1(name));
+    connect(entry, &QAction::triggered, this, found->second);
+    image->addAction(entry);
+  }
 
   buildTiles(openers);
 

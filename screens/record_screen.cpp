@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -714,7 +715,15 @@ void RecordScreen::memobtnClick() {
   QToolButton* memobtn = nullptr;
   for (const ToolButton& spec : definition_.toolBar)
     if (spec.action == ToolAction::Memo) memobtn = toolbar_->button(spec.name);
-  const bool show = memobtn && memobtn->isCheckable() ? memobtn->isChecked() : !memo->isVisible();
+  bool show = memobtn && memobtn->isCheckable() ? memobtn->isChecked() : !memo->isVisible();
+  if (definition_.memoStaysShown) {
+    // Once shown the memo stays, and its button stays pressed.
+    show = true;
+    if (memobtn && memobtn->isCheckable()) {
+      const QSignalBlocker quiet(memobtn);
+      memobtn->setChecked(true);
+    }
+  }
   memo->setVisible(show);
   if (show) memo->raise();
 }

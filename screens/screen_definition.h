@@ -253,6 +253,7 @@ struct ScreenDefinition {
   QString helpForm;                       // help button's face and F1
   QString mailForm = "frmMain";           // the mail button
   QString memoName = "memo";              // the bound memo that the memo button toggles
+  bool memoStaysShown = false;            // the memo button only shows the memo, which then stays
   StatusBarSpec statusBar;
   DeleteSteps deleteSteps;
   NavigationSteps navigation;

@@ -1,18 +1,24 @@
 #include "screens/screen_registry.h"
 
+#include "screens/board/board_form.h"
+#include "screens/contacts/contacts_form.h"
+#include "screens/cost/cost_form.h"
 #include "screens/doglist/doglist_form.h"
 #include "screens/grid/grid_screen.h"
 #include "screens/header/header_form.h"
 #include "screens/lists/lookup_lists.h"
-#include "screens/pedigree/checkitout_form.h"
-#include "screens/pedigree/pedigreewizard_form.h"
 #include "screens/mating/gestation_form.h"
 #include "screens/mating/mating_form.h"
+#include "screens/medical/medical_form.h"
+#include "screens/pedigree/checkitout_form.h"
+#include "screens/pedigree/pedigreewizard_form.h"
 #include "screens/pups/pups_form.h"
 #include "screens/record_dialog.h"
 #include "screens/register/register_screen.h"
 #include "screens/register/registers.h"
 #include "screens/shell.h"
+#include "screens/shows/dogshow_form.h"
+#include "screens/shows/travel_form.h"
 #include "screens/waiting/waiting_form.h"
 
 namespace tobrin {
@@ -36,6 +42,12 @@ const std::map<QString, ScreenFactory>& screenFactories() {
   static const std::map<QString, ScreenFactory> all = [] {
     std::map<QString, ScreenFactory> factories{
         {"doglist_form", build<Tdoglist_form>},
+        {"cost_form", build<Tcost_form>},
+        {"medical_form", build<Tmedical_form>},
+        {"board_Form", build<Tboard_Form>},
+        {"contacts_form", build<Tcontacts_form>},
+        {"dogshow_form", build<Tdogshow_form>},
+        {"travel_form", build<Ttravel_form>},
         {"header_form", [](Shell& shell) { return std::make_unique<Theader_form>(shell.data()); }},
         {"pedigreewizard_Form", build<Tpedigreewizard_Form>},
         {"checkitout_form", build<Tcheckitout_form>},

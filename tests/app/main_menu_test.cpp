@@ -176,6 +176,18 @@ class MainMenuTest : public QObject {
     QCOMPARE(entries[0]->text(), "Main Menu Image");
   }
 
+  // Dog shows and travel have no tile: the picture's menu offers the screens the program has.
+  void pictureMenuOffersDogShowsAndTravel() {
+    QStringList opened;
+    Menu m({{"dogshow_form", [&] { opened << "dogshow_form"; }}, {"travel_form", [&] { opened << "travel_form"; }}});
+    QStringList texts;
+    for (QAction* entry : m.child("image")->actions()) texts << entry->text();
+    QCOMPARE(texts, (QStringList{"Main Menu Image", "Dog Shows", "Travel"}));
+    m.child("image")->findChild<QAction*>("DogShows1")->trigger();
+    m.child("image")->findChild<QAction*>("Travel1")->trigger();
+    QCOMPARE(opened, (QStringList{"dogshow_form", "travel_form"}));
+  }
+
   void buttonsWithoutTheirScreenAreDisabled() {
     int dogListOpened = 0;
     Menu m({{"doglist_form", [&] { ++dogListOpened; }}});
@@ -204,15 +216,19 @@ class MainMenuTest : public QObject {
     menu.hide();
   }
 
-  void registerButtonsOpenTheirScreens_data() {
+  void tileButtonsOpenTheirScreens_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("form");
     QTest::newRow("Females, Dogs ...") << "damlbtn" << "female_form";
     QTest::newRow("Females, Dams ...") << "SpeedButton12" << "dam_form";
     QTest::newRow("Males, Dogs") << "sirelbtn" << "male_form";
     QTest::newRow("Males, Sires") << "SpeedButton10" << "sire_form";
+    QTest::newRow("Medical") << "medicallbtn" << "medical_form";
+    QTest::newRow("Boarding") << "expenselbtn" << "board_Form";
+    QTest::newRow("Expense") << "SpeedButton7" << "cost_form";
+    QTest::newRow("Contacts") << "SpeedButton1" << "contacts_form";
   }
-  void registerButtonsOpenTheirScreens() {
+  void tileButtonsOpenTheirScreens() {
     QFETCH(QString, button);
     QFETCH(QString, form);
     Menu m;

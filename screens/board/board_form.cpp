@@ -1,0 +1,157 @@
+#include "screens/board/board_form.h"
+
+#include "data/data_module.h"
+#include "data/table.h"
+#include "reports/layouts/customer_report.h"
+#include "screens/board/charges.h"
+#include "screens/caption_layout.h"
+#include "screens/field_binder.h"
+#include "screens/find_dialog.h"
+
+namespace tobrin {
+namespace {
+
+// Two columns: the customer and the dog on the left, the stay and its money on the right.
+constexpr int kRow = 26, kTop = 8, kHeight = 22;
+constexpr int kLeftBox = 116, kRightBox = 430, kLeftLabel = 104, kRightLabel = 130;
+constexpr int kMemoTop = kTop + 10 * kRow + 6;
+const char* const kDatePickers[] = {"DatePicker3", "DatePicker4", "DatePicker1", "DatePicker2"};
+
+FieldBinding box(const char* name, const char* field, ControlKind kind, const char* caption, int row, int x, int width) {
+  return labelledBox(name, field, kind, caption, QRect(x, kTop + row * kRow, width, kHeight));
+}
+
+std::vector<FieldBinding> leftColumn() {
+  FieldBinding breed = box("DBLookupComboBox1", "BREED", ControlKind::Lookup, "Breed", 5, kLeftBox, 180);
+  breed.listTable = "Breed";
+  breed.listField = "BREED_LIST";
+  FieldBinding sex = box("DBComboBox1", "SEX", ControlKind::Fixed, "Dog Sex", 6, kLeftBox, 100);
+  sex.items = {"Male", "Female"};
+  sex.inBrowse = InBrowse::Refuse;
+  return {
+      box("DBEdit1", "NAME", ControlKind::Edit, "Customers Name", 0, kLeftBox, 180),
+      box("DBEdit2", "PHONE", ControlKind::Edit, "Phone number", 1, kLeftBox, 180),
+      box("DBEdit3", "CELL", ControlKind::Edit, "Customer Cell", 2, kLeftBox, 180),
+      box("DBEdit4", "ID", ControlKind::Edit, "Customer ID", 3, kLeftBox, 180),
+      box("DBEdit5", "DOG_NAME", ControlKind::Edit, "Dogs Name", 4, kLeftBox, 180),
+      breed,
+      sex,
+      box("DBEdit7", "MICROCHIP", ControlKind::Edit, "Microchip", 7, kLeftBox, 180),
+  };
+}
+
+std::vector<FieldBinding> rightColumn() {
+  FieldBinding cost = box("DBEdit16", "COST", ControlKind::Display, "Cost of Stay", 3, kRightBox + 86, 80);
+  cost.label.clear();
+  return {
+      box("DatePicker3", "DATE_IN", ControlKind::Date, "Checked in", 0, kRightBox, 120),
+      box("DatePicker4", "DATE_OUT", ControlKind::Date, "Checked out", 1, kRightBox, 120),
+      box("DBEdit11", "STAY", ControlKind::Number, "Length of Stay", 2, kRightBox, 80),
+      box("DBEdit10", "RATE", ControlKind::Money, "daily Rate", 3, kRightBox, 80),
+      cost,
+      box("DatePicker1", "DEP_DATE", ControlKind::Date, "Date Deposit Paid", 4, kRightBox, 120),
+      box("DBEdit17", "DEPOSIT", ControlKind::Money, "Deposit Paid", 5, kRightBox, 80),
+      box("DBEdit18", "BAL_DUE", ControlKind::Display, "Balance Due", 6, kRightBox, 80),
+      box("DatePicker2", "BAL_DATE", ControlKind::Date, "Date Balance Paid", 7, kRightBox, 120),
+      box("DBEdit14", "BAL_PAID", ControlKind::Money, "Balance Paid", 8, kRightBox, 80),
+      box("DBEdit19", "TOTAL", ControlKind::Display, "Total", 9, kRightBox, 80),
+  };
+}
+
+// The standard tool bar without help and mail, with its previous button named priorbtn and
+// a memo button that does nothing.
+std::vector<ToolButton> boardToolBar() {
+  std::vector<ToolButton> bar;
+  for (ToolButton button : standardToolBar()) {
+    if (button.action == ToolAction::Help || button.action == ToolAction::Mail) continue;
+    if (button.name == "previousbtn") button.name = "priorbtn";
+    if (button.action == ToolAction::Memo) {
+      button.action = ToolAction::None;
+      button.checkable = false;
+    }
+    if (button.action == ToolAction::Print) button.action = ToolAction::None;
+    bar.push_back(std::move(button));
+  }
+  return bar;
+}
+
+ScreenDefinition boardDefinition() {
+  ScreenDefinition screen;
+  screen.formName = "board_Form";
+  screen.statusName = "File :Boarding";
+  screen.mainTable = "pens";
+  screen.otherTables = {"Dogdef"};
+  screen.listTables = {"Breed"};
+  screen.findField = "name";
+  screen.width = 600;
+  screen.height = 545;
+  screen.heightWithoutStatusBar = 525;
+  screen.toolBar = boardToolBar();
+  screen.button("findbtn").menu =
+      MenuSpec{"findmenu", {{MenuEntry::Action::Screen, "by Customer Name", {}, "byCustomerName1"}}};
+  screen.button("printbtn").menu =
+      MenuSpec{"printmenu", {{MenuEntry::Action::PrintAll, "Customer List", {}, "CustomerList1"}}};
+  screen.hints = {
+      {"deletebtn", "Delete Current Record ..."},
+      {"firstbtn", "Goto First Record ..."},
+      {"nextbtn", "Goto Next Record ..."},
+      {"priorbtn", "Goto Previous Record ..."},
+      {"lastbtn", "Goto Last Record ..."},
+      {"findbtn", "Search For Specific Record ..."},
+      {"addbtn", "Add a New Record ..."},
+      {"abortbtn", "Abort New Record ..."},
+      {"editbtn", "Edit Cirrent Record ..."},
+      {"erasebtn", "Erase Changes to Record ..."},
+      {"memobtn", "Open Utility Menu ..."},
+      {"savebtn", "Save Current Record ..."},
+      {"printbtn", "Print Current Record ..."},
+      {"exitbtn", "Exit to Windows ..."},
+  };
+  // Deleting needs a stay to delete; every other button stays as it is on an empty table.
+  screen.disabledWhenEmpty = {"deletebtn"};
+  screen.statusBar.panels = {"{name}", "Mode : {mode}", "{position}", ""};
+  screen.statusBar.addCountsNewRecord = true;
+  screen.report = {.layout = [](const Table&) { return pensrpt_form(); }, .list = true};
+  screen.deleteSteps = {.confirm = false, .showstatusBeforePack = true, .reposition = false};
+  screen.navigation.endMessages = false;
+  screen.preferences.photo = false;
+  screen.preferences.statusBarStrict = true;
+  screen.soundFollowsPreference = true;
+  // A stay starts today: check-in, check-out and both payments, until the user picks others.
+  for (const char* field : {"DEP_DATE", "BAL_DATE", "DATE_IN", "DATE_OUT"})
+    screen.valuesOnAdd.push_back({.field = field, .from = ValueOnAdd::From::Today});
+  screen.controls = leftColumn();
+  for (FieldBinding& b : rightColumn()) screen.controls.push_back(std::move(b));
+  screen.controls.push_back({.objectName = "DBMemo1",
+                             .field = "COMMENTS",
+                             .kind = ControlKind::Memo,
+                             .caption = "Note:",
+                             .geometry = QRect(kLeftBox, kMemoTop, 600 - kLeftBox - 12, 150),
+                             .label = "Note:"});
+  screen.computed = {{.when = {"RATE", "STAY", "DEPOSIT", "BAL_PAID"},
+                      .sets = {"COST", "BAL_DUE", "TOTAL"},
+                      .compute = [](Table& pens, const RuleInput&) { return computeStayCharges(pens); }}};
+  return screen;
+}
+
+}  // namespace
+
+Tboard_Form::Tboard_Form(Shell& shell, QWidget* parent) : RecordScreen(shell, boardDefinition(), parent) {
+  placeLabels(binder(), leftColumn(), kLeftLabel);
+  placeLabels(binder(), rightColumn(), kRightLabel);
+  placeLabels(binder(), {definition().controls.back()}, kLeftLabel);
+  // The date pickers and the sex list are reached with the mouse, not the Tab key.
+  for (const char* name : kDatePickers) binder().widget(name)->setFocusPolicy(Qt::ClickFocus);
+  binder().widget("DBComboBox1")->setFocusPolicy(Qt::ClickFocus);
+}
+
+// The button's face repeats the search for the text last entered, without the dialog.
+void Tboard_Form::findbtnClick() { findDialogFind(findDialog()->text()); }
+
+void Tboard_Form::menuEntryClick(const QString& name) {
+  if (name != "byCustomerName1") return;
+  findDialog()->show();
+  findDialog()->raise();
+}
+
+}  // namespace tobrin

@@ -1,0 +1,84 @@
+#include "screens/contacts/contacts_form.h"
+
+#include "data/data_module.h"
+#include "reports/layouts/contacts_report.h"
+#include "screens/caption_layout.h"
+#include "screens/field_binder.h"
+#include "screens/usual_hints.h"
+
+namespace tobrin {
+namespace {
+
+// Two columns of boxes, each with its captions right-aligned before it.
+constexpr int kRow = 26, kTop = 8, kHeight = 22;
+constexpr int kFirstBox = 110, kSecondBox = 370;
+constexpr int kFirstLabel = 96, kSecondLabel = 60;
+
+FieldBinding box(const char* name, const char* field, const char* caption, int row, int x, int width) {
+  return labelledBox(name, field, ControlKind::Edit, caption, QRect(x, kTop + row * kRow, width, kHeight));
+}
+
+std::vector<FieldBinding> boxes() {
+  return {
+      box("DBEdit1", "NAME", "Name", 0, kFirstBox, 380),
+      box("DBEdit2", "PHONE_HOME", "Phone # Home", 1, kFirstBox, 120),
+      box("DBEdit3", "PHONE_OFF", "Office", 1, kSecondBox, 120),
+      box("DBEdit4", "ADDRESS", "Address", 2, kFirstBox, 380),
+      box("DBEdit5", "EMAIL", "e-mail Address", 3, kFirstBox, 380),
+      box("DBEdit6", "URL", "Url Address", 4, kFirstBox, 380),
+      box("DBEdit7", "CITY", "City", 5, kFirstBox, 190),
+      box("DBEdit8", "STATE", "State", 5, kSecondBox, 120),
+      box("DBEdit9", "ZIP", "Zip Code", 6, kFirstBox, 100),
+      box("DBEdit10", "COUNTRY", "Country", 6, kSecondBox, 120),
+  };
+}
+
+ScreenDefinition contactsDefinition() {
+  ScreenDefinition screen;
+  screen.formName = "contacts_form";
+  screen.statusName = "Contacts";
+  screen.mainTable = "Conts";
+  screen.otherTables = {"Dogdef"};
+  screen.findField = "NAME";
+  screen.width = 520;
+  screen.height = 293;
+  screen.heightWithoutStatusBar = 273;
+  screen.hints = usualHints();
+  screen.hints["nextbtn"] = "Goto Next Record";
+  screen.toolBar = standardToolBar();
+  screen.button("helpbtn").usableIn = {"Add", "Edit"};
+  screen.button("findbtn").menu = MenuSpec{"findpopup", {{MenuEntry::Action::Find, "Name", {}, "Name1"}}};
+  screen.button("helpbtn").menu = MenuSpec{"helppopup",
+                                           {{MenuEntry::Action::About, "About", {}, "About1"},
+                                            {MenuEntry::Action::Open, "Tobrin Help", "tobrinhelpmenu_form", "TobrinHelp1"}}};
+  screen.button("printbtn").menu = MenuSpec{"printerpopup",
+                                            {{MenuEntry::Action::PrintCurrent, "Current Record", {}, "CurrentRecord1"},
+                                             {MenuEntry::Action::PrintAll, "All Records", {}, "AllRecords1"}}};
+  screen.button("mailbtn").offWhen = PreferenceOff{"PHOTO", "n", {"Edit"}};
+  screen.helpForm = "tobrinhelpmenu_form";
+  screen.preferences.photo = false;
+  screen.memoStaysShown = true;
+  screen.deleteSteps.confirm = false;
+  screen.deleteSteps.showstatusBeforePack = true;
+  screen.refreshAfterSave = true;
+  screen.texts.previousReachedFirst = "This is the First Record.";
+  screen.report = {.layout = [](const Table&) { return contactsrpt_form(); }, .list = true};
+  screen.controls = boxes();
+  screen.controls.push_back({.objectName = "memo",
+                             .field = "MEMO",
+                             .kind = ControlKind::Memo,
+                             .caption = "Memo",
+                             .geometry = QRect(4, kTop + 5 * kRow - 4, 512, 2 * kRow + 40)});
+  return screen;
+}
+
+}  // namespace
+
+Tcontacts_form::Tcontacts_form(Shell& shell, QWidget* parent) : RecordScreen(shell, contactsDefinition(), parent) {
+  placeLabels(binder(), boxes(), kFirstLabel);
+  for (const FieldBinding& second : boxes())
+    if (second.geometry.left() == kSecondBox) placeLabels(binder(), {second}, kSecondLabel);
+  binder().widget("memo")->hide();
+}
+
+}  // namespace tobrin

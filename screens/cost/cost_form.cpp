@@ -1,0 +1,241 @@
+#include "screens/cost/cost_form.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QToolButton>
+
+#include "data/data_module.h"
+#include "data/table.h"
+#include "reports/layouts/expense_report.h"
+#include "screens/caption_layout.h"
+#include "screens/computed_fields.h"
+#include "screens/cost/ledger_columns.h"
+#include "screens/field_binder.h"
+#include "ui/message_box.h"
+
+namespace tobrin {
+namespace {
+
+constexpr int kWidth = 640, kColumnsTop = 40;
+const QString kDescriptionWarning = "You Must be in ADD or Edit Desc Mode to modify Description.";
+const QString kAmountWarning = "You Must be in Edit Data Mode to modify Dollar Value.";
+
+ToolButton button(const char* name, const char* label, const char* icon, ToolAction action, QStringList usableIn,
+                  bool newGroup = false, const char* editKind = "") {
+  return {.name = QString::fromLatin1(name),
+          .label = QString::fromLatin1(label),
+          .icon = QString::fromLatin1(icon),
+          .action = action,
+          .usableIn = std::move(usableIn),
+          .newGroup = newGroup,
+          .editKind = QString::fromLatin1(editKind)};
+}
+
+// The ledger's own tool bar: no edit, erase, help or mail buttons, but an edit and an erase
+// button for each kind of edit.
+std::vector<ToolButton> ledgerToolBar() {
+  const QStringList browse{"Browse"};
+  std::vector<ToolButton> bar = {
+      button("deletebtn", "Delete", "delete", ToolAction::Delete, browse, true),
+      button("firstbtn", "First", "first", ToolAction::First, browse, true),
+      button("nextbtn", "Next", "next", ToolAction::Next, browse),
+      button("previousbtn", "Previous", "previous", ToolAction::Previous, browse),
+      button("lastbtn", "Last", "last", ToolAction::Last, browse),
+      button("findbtn", "Find", "find", ToolAction::Find, browse),
+      button("addbtn", "Add", "add", ToolAction::Add, browse, true),
+      button("abortbtn", "Abort", "abort", ToolAction::Abort, {"Add"}),
+      button("desceditbtn", "Edit Descriptions", "edit", ToolAction::Edit, browse, true, "Desc"),
+      button("descerasebtn", "Erase Description Changes", "erase", ToolAction::Erase, {"Edit Desc"}),
+      // Also from description editing, carrying on with the record being edited.
+      button("dataeditbtn", "Edit Amounts", "edit", ToolAction::Edit, browse, true, "Data"),
+      button("dataerasebtn", "Erase Amount Changes", "erase", ToolAction::Erase, {"Edit Data"}),
+      button("memobtn", "Memo", "memo", ToolAction::None, browse, true),
+      button("savebtn", "Save", "save", ToolAction::Save, {"Add", "Edit"}, true),
+      button("printbtn", "Print", "print", ToolAction::Print, browse, true),
+      button("exitbtn", "Exit", "exit", ToolAction::Exit, browse, true),
+  };
+  bar[5].menu = MenuSpec{"findmenu", {{MenuEntry::Action::Find, "by Vendor", {}, "byVendor1"}}};
+  bar[14].menu = MenuSpec{"printmenu",
+                          {{MenuEntry::Action::PrintCurrent, "Current Record", {}, "CurrentRecord1"},
+                           {MenuEntry::Action::PrintAll, "All Records", {}, "AllRecords1"}}};
+  return bar;
+}
+
+std::vector<FieldBinding> headControls() {
+  FieldBinding vendor = labelledBox("vendorbox", "VENDOR", ControlKind::Lookup, "Vendor", QRect(384, 8, 240, 22));
+  vendor.listTable = "Vend";
+  vendor.listField = "NAME";
+  return {labelledBox("DatePicker", "DATE", ControlKind::Date, "Date", QRect(60, 8, 250, 22)), vendor,
+          labelledBox("DBEdit41", "D_SUBTOT", ControlKind::Display, "Total", QRect(516, kColumnsTop + 20 * 17 + 8, 100, 20))};
+}
+
+ScreenDefinition costDefinition() {
+  ScreenDefinition screen;
+  screen.formName = "cost_form";
+  screen.statusName = "Expense";
+  screen.mainTable = "Costs";
+  screen.otherTables = {"Dogdef"};
+  screen.listTables = {"Vend"};
+  screen.findField = "VENDOR";
+  screen.width = kWidth;
+  screen.height = 465;
+  screen.heightWithoutStatusBar = 446;
+  screen.toolBar = ledgerToolBar();
+  screen.hints = {{"dataeditbtn", "Edit Descriptions ..."}, {"dataerasebtn", "Erase Changes to $ Amounts ..."}};
+  screen.disabledWhenEmpty = {"deletebtn", "firstbtn", "nextbtn", "previousbtn", "lastbtn", "findbtn",
+                              "desceditbtn", "dataeditbtn", "memobtn", "printbtn"};
+  screen.disabledWhenLocked = {"deletebtn",   "addbtn",      "abortbtn",    "desceditbtn",
+                               "descerasebtn", "dataeditbtn", "dataerasebtn"};
+  screen.statusBar.panels = {"{name}", "Mode: {mode} {editmode}", "{position}", "Day Total=${daytotal}", ""};
+  screen.deleteSteps = {.confirm = false, .showstatusBeforePack = false, .reposition = false};
+  screen.navigation.endMessages = false;
+  screen.preferences.photo = false;
+  // A new purchase is a date (today's until the user picks another) and a vendor, with
+  // every line item free.
+  screen.valuesOnAdd = {{.field = "DATE", .from = ValueOnAdd::From::Today}};
+  for (int n = 1; n <= kLedgerColumns; ++n)
+    screen.valuesOnAdd.push_back({.field = descriptionField(n), .value = kFreeItem.toStdString()});
+  screen.report = {.layout = [](const Table&) { return expenserpt1_form(); }};
+  screen.controls = headControls();
+  for (FieldBinding& column : ledgerColumnControls(kColumnsTop)) screen.controls.push_back(std::move(column));
+  screen.rules = ledgerColumnRules();
+  // The date and the vendor change only while a purchase is added or edited.
+  screen.rules.push_back({.controls = {"DatePicker", "vendorbox"},
+                          .sets = ControlRule::Sets::Enabled,
+                          .test = [](const RuleInput& in) -> std::optional<bool> { return in.mode != "Browse"; },
+                          .moments = ControlRule::Opening | ControlRule::Showstatus});
+  // sumamounts: only amount editing keeps the total as the amounts are typed.
+  screen.computed = {{.when = ledgerAmountFields(),
+                      .sets = {"D_SUBTOT"},
+                      .compute = [](Table& costs, const RuleInput& in) {
+                        if (in.mode != "Edit" || in.editmode != "Data") return Status::Ok();
+                        return setAmount(costs, "D_SUBTOT", ledgerSum(costs));
+                      }}};
+  return screen;
+}
+
+}  // namespace
+
+Tcost_form::Tcost_form(Shell& shell, QWidget* parent) : RecordScreen(shell, costDefinition(), parent) {
+  placeLabels(binder(), {headControls()[0]}, 44);
+  placeLabels(binder(), {headControls()[1]}, 56);
+  placeLabels(binder(), {headControls()[2]}, 60);
+  for (int n = 1; n <= kLedgerColumns; ++n)
+    static_cast<QLabel*>(binder().widget(descriptionLabel(n)))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  QWidget* total = binder().widget("DBEdit41");
+  QPalette red = total->palette();
+  red.setColor(QPalette::Text, Qt::red);
+  total->setPalette(red);
+  binder().widget("vendorbox")->setFocusPolicy(Qt::ClickFocus);
+  // Panel2MouseMove: moving the mouse over the ledger may offer amount editing.
+  body()->setMouseTracking(true);
+  body()->installEventFilter(this);
+}
+
+// --- status and buttons ---
+
+bool Tcost_form::showstatus() {
+  if (mode() == "Browse") finddaytotal();
+  const bool shown = RecordScreen::showstatus();
+  if (mode() == "Browse") enabledataedit();
+  return shown;
+}
+
+void Tcost_form::finddaytotal() {
+  Table& costs = mainTable();
+  if (!costs.isOpen() || costs.recordCount() == 0) return;
+  if (!totals_) {
+    totals_.emplace();
+    check(totals_->build(costs));
+  }
+  // A date no record had at the opening (a purchase added since) keeps the total shown.
+  if (const std::optional<int64_t> cents = totals_->find(costs.date("DATE")))
+    daytotal_ = QString::fromStdString(plainAmount(*cents));
+}
+
+QString Tcost_form::statusValue(const QString& key) const {
+  return key == "daytotal" ? daytotal_ : RecordScreen::statusValue(key);
+}
+
+void Tcost_form::FormClose() {
+  RecordScreen::FormClose();
+  totals_.reset();
+}
+
+// Amount editing is offered while at least one line item shows (and never to a browse-only run).
+void Tcost_form::enabledataedit() {
+  bool anyShown = false;
+  for (int n = 1; n <= kLedgerColumns && !anyShown; ++n)
+    anyShown = !binder().widget(descriptionLabel(n))->isHidden();
+  button("dataeditbtn")->setEnabled(anyShown && !locked());
+}
+
+void Tcost_form::browsebuttons() {
+  RecordScreen::browsebuttons();
+  enabledataedit();
+}
+
+void Tcost_form::editbuttons() {
+  RecordScreen::editbuttons();
+  if (editmode() == "Desc") showalllabels();
+}
+
+// While descriptions are edited every column's label can be clicked, used or free.
+void Tcost_form::showalllabels() {
+  for (int n = 1; n <= kLedgerColumns; ++n) binder().widget(descriptionLabel(n))->show();
+}
+
+bool Tcost_form::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == body() && event->type() == QEvent::MouseMove && !button("desceditbtn")->isEnabled())
+    enabledataedit();
+  return RecordScreen::eventFilter(watched, event);
+}
+
+// --- editing ---
+
+void Tcost_form::addbtnClick() {
+  RecordScreen::addbtnClick();
+  if (mode() == "Add") applyRules(kShowColumns);  // every column of the new record is free
+}
+
+void Tcost_form::savebtnClick() {
+  // The stored total always equals the sum of the stored amounts, an amount typed last
+  // included.
+  if (!check(binder().commitTyped())) return;
+  const Table::State state = mainTable().state();
+  if ((state == Table::State::Edit || state == Table::State::Insert) &&
+      !check(setAmount(mainTable(), "D_SUBTOT", ledgerSum(mainTable()))))
+    return;
+  RecordScreen::savebtnClick();
+}
+
+void Tcost_form::controlClick(const QString& name) {
+  if (const int column = columnOfLabel(name)) describeColumn(column);
+  if (columnOfAmountBox(name) && (mode() != "Edit" || editmode() != "Data")) {
+    playsound();
+    message(kAmountWarning);
+  }
+}
+
+void Tcost_form::describeColumn(int column) {
+  if (mode() != "Edit" || editmode() != "Desc") {
+    playsound();
+    message(kDescriptionWarning);
+    return;
+  }
+  // Cancelling answers the default, which frees the column like an empty answer.
+  QString description =
+      askText(this, "Enter Item Description (25 char max.)", kFreeItem).value_or(kFreeItem).left(25);
+  if (description.isEmpty()) description = kFreeItem;
+  Table& costs = mainTable();
+  if (!check(costs.setText(descriptionField(column), description.toStdString()))) return;
+  check(binder().loadField(descriptionField(column)));
+  if (description != kFreeItem) return;
+  // A freed column drops its amount, and the total with it, at once.
+  if (!check(setAmount(costs, amountField(column), 0))) return;
+  check(binder().loadField(amountField(column)));
+  binder().widget(amountBox(column))->hide();
+  if (check(setAmount(costs, "D_SUBTOT", ledgerSum(costs)))) check(binder().loadField("D_SUBTOT"));
+}
+
+}  // namespace tobrin

@@ -1,0 +1,43 @@
+#pragma once
+// cost_form: the expense ledger. One record of "costs" is one purchase: its date, its
+// vendor (from the vendor list) and up to forty line items, each a description and an
+// amount; D_SUBTOT keeps the total of the amounts. Only the line items in use show.
+// Editing comes in two kinds, each with its own buttons: the descriptions ("Desc"), given
+// by clicking a column's label and answering a box, and the amounts ("Data"). The status
+// bar shows, beside the record, what was spent that day over all records ("Day Total=$"),
+// worked out once per opening. The print menu prints the expense report.
+
+#include <optional>
+
+#include "screens/cost/day_totals.h"
+#include "screens/record_screen.h"
+
+namespace tobrin {
+
+class Tcost_form : public RecordScreen {
+  Q_OBJECT
+ public:
+  explicit Tcost_form(Shell& shell, QWidget* parent = nullptr);
+
+ protected:
+  bool showstatus() override;
+  void browsebuttons() override;
+  void editbuttons() override;
+  void FormClose() override;
+  void addbtnClick() override;
+  void savebtnClick() override;
+  void controlClick(const QString& name) override;
+  QString statusValue(const QString& key) const override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void describeColumn(int column);
+  void finddaytotal();
+  void enabledataedit();
+  void showalllabels();
+
+  std::optional<DayTotals> totals_;  // of this opening, read when first needed
+  QString daytotal_;
+};
+
+}  // namespace tobrin

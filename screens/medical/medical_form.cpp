@@ -1,0 +1,172 @@
+#include "screens/medical/medical_form.h"
+
+#include <QLabel>
+
+#include "data/data_module.h"
+#include "data/table.h"
+#include "reports/layouts/medical_report.h"
+#include "screens/caption_layout.h"
+#include "screens/field_binder.h"
+#include "screens/medical/visit_totals.h"
+#include "screens/usual_hints.h"
+
+namespace tobrin {
+namespace {
+
+constexpr int kWidth = 660, kRow = 26, kTop = 8, kHeight = 22;
+constexpr int kBox = 96, kLabel = 84;
+// The medicine rows: description, prescription number and price in three columns.
+constexpr int kMedicineTop = 112, kMedicineRow = 24;
+constexpr int kDescriptionX = kBox, kRxX = 256, kPriceX = 356;
+constexpr QRect kXray(8, 268, 430, 56);
+constexpr QRect kImagePanel(460, kTop, 180, 150);
+constexpr int kMoneyX = 560, kMoneyLabel = 110, kMoneyTop = 170;
+
+FieldBinding box(QString name, const char* field, ControlKind kind, const char* caption, QRect where) {
+  return labelledBox(std::move(name), field, kind, caption, where);
+}
+
+QRect row(int index, int x, int width) { return {x, kTop + index * kRow, width, kHeight}; }
+
+// Visit, dog and vet at the top left.
+std::vector<FieldBinding> visitBoxes() {
+  FieldBinding dog = box("DBLookupComboBox1", "NAME", ControlKind::Lookup, "Dogs Name", row(1, kBox, 300));
+  dog.listTable = "Dogs";
+  dog.listField = "NAME";
+  dog.copyOnPick = {{.from = "IMAGE", .to = "IMAGE_NAME"}};
+  FieldBinding vet = box("ComboBox1", "VET", ControlKind::Lookup, "Vet or Clinic", row(2, kBox, 300));
+  vet.listTable = "Vets";
+  vet.listField = "NAME";
+  return {box("DBEdit1", "DATE", ControlKind::Date, "Date", row(0, kBox, 260)), dog, vet};
+}
+
+// Five rows of description, prescription number and price (DBEdit2 to DBEdit16), and the
+// medicine total under the prices.
+std::vector<FieldBinding> medicineBoxes() {
+  std::vector<FieldBinding> boxes;
+  for (int n = 1; n <= 5; ++n) {
+    const int y = kMedicineTop + (n - 1) * kMedicineRow;
+    const int first = 2 + 3 * (n - 1);
+    const std::string number = std::to_string(n);
+    auto unlabelled = [&](int offset, std::string field, ControlKind kind, const QString& what, int x, int width) {
+      return FieldBinding{.objectName = QString("DBEdit%1").arg(first + offset),
+                          .field = std::move(field),
+                          .kind = kind,
+                          .caption = QString("Medicine %1 %2").arg(n).arg(what),
+                          .geometry = QRect(x, y, width, kHeight)};
+    };
+    const FieldBinding description = unlabelled(0, "RX" + number + "_D", ControlKind::Edit, "Description", kDescriptionX, 150);
+    const FieldBinding rx = unlabelled(1, "RX_" + number, ControlKind::Edit, "Rx Number", kRxX, 90);
+    const FieldBinding price = unlabelled(2, "RX" + number + "_P", ControlKind::Money, "Price", kPriceX, 80);
+    boxes.insert(boxes.end(), {description, rx, price});
+  }
+  boxes.push_back(box("DBEdit17", "RX_TOT", ControlKind::Display, "Total",
+                      QRect(kPriceX, kMedicineTop + 5 * kMedicineRow + 4, 80, kHeight)));
+  return boxes;
+}
+
+// Under the picture: the office call, the medicine, the insurance and the balance.
+std::vector<FieldBinding> moneyBoxes() {
+  auto money = [](const char* name, const char* field, ControlKind kind, const char* caption, int index) {
+    return box(name, field, kind, caption, QRect(kMoneyX, kMoneyTop + index * kRow, 90, kHeight));
+  };
+  return {money("DBEdit18", "FEE", ControlKind::Money, "Office Call", 0),
+          money("DBEdit19", "RX_TOT", ControlKind::Display, "Perscriptions", 1),
+          money("DBEdit20", "INS", ControlKind::Money, "Paid by Insurance", 2),
+          money("DBEdit21", "BAL", ControlKind::Display, "Balance Due", 3)};
+}
+
+std::vector<FieldBinding> xrayBoxes() {
+  std::vector<FieldBinding> boxes = {
+      box("DBEdit24", "XRAY_DATE", ControlKind::Date, "Date", QRect(50, 26, 120, kHeight)),
+      box("DBEdit22", "XRAY_COST", ControlKind::Money, "Cost", QRect(216, 26, 80, kHeight)),
+      box("DBEdit23", "DI", ControlKind::Edit, "Results DI", QRect(376, 26, 46, kHeight)),
+  };
+  for (FieldBinding& b : boxes) b.parent = "GroupBox1";
+  return boxes;
+}
+
+ScreenDefinition medicalDefinition() {
+  ScreenDefinition screen;
+  screen.formName = "medical_form";
+  screen.statusName = "Medical";
+  screen.mainTable = "Meds";
+  screen.otherTables = {"Dogdef"};
+  screen.listTables = {"Dogs", "Vets"};
+  screen.findField = "NAME";
+  screen.width = kWidth;
+  screen.height = 450;
+  screen.heightWithoutStatusBar = 431;
+  screen.hints = usualHints();
+  screen.hints["nextbtn"] = "Goto Next Record";
+  screen.button("helpbtn").usableIn = {"Add", "Edit"};
+  screen.button("helpbtn").menu->entries = {{MenuEntry::Action::About, "About", {}, "About1"},
+                                            {MenuEntry::Action::Open, "Tobrin Help", "tobrinhelpmenu_form", "TobrinHelp1"}};
+  screen.button("findbtn").menu = MenuSpec{"findmenu", {{MenuEntry::Action::Find, "Dogs Name", {}, "DogsName1"}}};
+  screen.button("printbtn").action = ToolAction::None;  // the menu prints; the face does nothing
+  screen.button("printbtn").menu->entries = {
+      {MenuEntry::Action::PrintCurrent, "Current Record", {}, "CurrentRecord1"},
+      {MenuEntry::Action::PrintAll, "All Records", {}, "AllRecords1"}};
+  screen.button("mailbtn").offWhen = PreferenceOff{"PHOTO", "n", {"Edit"}};
+  screen.helpForm = "tobrinhelpmenu_form";
+  screen.memoName = "Memo";
+  screen.memoStaysShown = true;
+  screen.deleteSteps.confirm = false;
+  screen.deleteSteps.showstatusBeforePack = true;
+  screen.refreshAfterSave = true;
+  screen.texts.previousReachedFirst = "This is the First Record.";
+  // A new visit counts no insurance until the user types what it paid.
+  screen.valuesOnAdd = {{.field = "INS", .value = "0"}};
+  screen.report = {.layout = [](const Table& preferences) {
+    return medicalrpt1_form(QString::fromStdString(preferences.text("EXAMPLE")));
+  }};
+  screen.panels = {{.name = "imagepanel", .geometry = kImagePanel}, {.name = "GroupBox1", .geometry = kXray}};
+  screen.controls = visitBoxes();
+  for (auto part : {medicineBoxes(), moneyBoxes(), xrayBoxes()})
+    screen.controls.insert(screen.controls.end(), part.begin(), part.end());
+  screen.controls.push_back({.objectName = "image",
+                             .field = "IMAGE_NAME",
+                             .kind = ControlKind::Picture,
+                             .caption = "Picture",
+                             .parent = "imagepanel",
+                             .geometry = QRect(2, 2, kImagePanel.width() - 4, kImagePanel.height() - 4),
+                             .placeholderTable = "Dogdef",
+                             .placeholderField = "EXAMPLE"});
+  screen.controls.push_back({.objectName = "Memo",
+                             .field = "MEMO",
+                             .kind = ControlKind::Memo,
+                             .caption = "Memo",
+                             .geometry = QRect(4, 332, kWidth - 8, 70)});
+  screen.computed = {{.when = visitAmountFields(),
+                      .sets = {"RX_TOT", "BAL"},
+                      .compute = [](Table& meds, const RuleInput&) { return computeVisitTotals(meds); }}};
+  return screen;
+}
+
+QLabel* caption(QWidget* parent, const char* name, const QString& text, QRect where) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setGeometry(where);
+  return label;
+}
+
+}  // namespace
+
+Tmedical_form::Tmedical_form(Shell& shell, QWidget* parent) : RecordScreen(shell, medicalDefinition(), parent) {
+  placeLabels(binder(), visitBoxes(), kLabel);
+  placeLabels(binder(), moneyBoxes(), kMoneyLabel);
+  placeLabels(binder(), {medicineBoxes().back()}, 50);
+  std::vector<FieldBinding> xray = xrayBoxes();
+  placeLabels(binder(), {xray[0]}, 36);
+  placeLabels(binder(), {xray[1]}, 34);
+  placeLabels(binder(), {xray[2]}, 70);
+  const int headingY = kMedicineTop - 20;
+  caption(body(), "medicinelabel", "Medicine", QRect(8, kMedicineTop, kLabel, kHeight));
+  caption(body(), "descriptionlabel", "Description", QRect(kDescriptionX, headingY, 150, 18));
+  caption(body(), "rxlabel", "Rx Number", QRect(kRxX, headingY, 90, 18));
+  caption(body(), "pricelabel", "Price", QRect(kPriceX, headingY, 80, 18));
+  caption(findChild<QWidget*>("GroupBox1"), "xraylabel", " CHD X-Ray", QRect(6, 2, 120, 18));
+  binder().widget("Memo")->hide();
+}
+
+}  // namespace tobrin

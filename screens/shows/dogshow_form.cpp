@@ -1,0 +1,63 @@
+#include "screens/shows/dogshow_form.h"
+
+#include "screens/caption_layout.h"
+#include "screens/field_binder.h"
+#include "screens/shows/shows_tool_bar.h"
+#include "screens/usual_hints.h"
+#include "screens/status_panels.h"
+
+namespace tobrin {
+namespace {
+
+constexpr int kRow = 26, kTop = 8, kHeight = 22, kBox = 96, kLabel = 84;
+
+FieldBinding box(const char* name, const char* field, ControlKind kind, const char* caption, int row, int width) {
+  return labelledBox(name, field, kind, caption, QRect(kBox, kTop + row * kRow, width, kHeight));
+}
+
+std::vector<FieldBinding> boxes() {
+  return {
+      box("showdate", "DATE", ControlKind::Date, "Date", 0, 130),
+      box("showname", "NAME", ControlKind::Edit, "Show Name", 1, 400),
+      box("showwhere", "WHERE", ControlKind::Edit, "Where", 2, 400),
+      box("showaddress", "ADD", ControlKind::Edit, "Address", 3, 200),
+      box("showphone", "PHONE", ControlKind::Edit, "Phone", 4, 110),
+      box("showstate", "STATE", ControlKind::Edit, "State", 5, 200),
+      box("showzip", "ZIP", ControlKind::Edit, "Zip Code", 6, 110),
+      box("showcountry", "COUNTRY", ControlKind::Edit, "Country", 7, 200),
+  };
+}
+
+ScreenDefinition dogshowDefinition() {
+  ScreenDefinition screen;
+  screen.formName = "dogshow_form";
+  screen.statusName = "Dog Shows";
+  screen.mainTable = "dogshows";
+  screen.otherTables = {"Dogdef"};
+  screen.findField = "NAME";
+  screen.width = 522;
+  screen.height = 26 + kTop + 8 * kRow + 96 + StatusPanels::kHeight;
+  screen.heightWithoutStatusBar = screen.height - StatusPanels::kHeight;
+  screen.toolBar = showsToolBar();
+  screen.hints = usualHints();
+  screen.helpForm = "tobrinhelpmenu_form";
+  screen.preferences.photo = false;
+  screen.controls = boxes();
+  screen.controls.push_back({.objectName = "memo",
+                             .field = "MEMO",
+                             .kind = ControlKind::Memo,
+                             .caption = "Notes",
+                             .geometry = QRect(kBox, kTop + 8 * kRow, 400, 86),
+                             .label = "Notes"});
+  return screen;
+}
+
+}  // namespace
+
+Tdogshow_form::Tdogshow_form(Shell& shell, QWidget* parent) : RecordScreen(shell, dogshowDefinition(), parent) {
+  std::vector<FieldBinding> labelled = boxes();
+  labelled.push_back(definition().controls.back());
+  placeLabels(binder(), labelled, kLabel);
+}
+
+}  // namespace tobrin

@@ -1,0 +1,89 @@
+#include "screens/shows/travel_form.h"
+
+#include <QLabel>
+
+#include "screens/caption_layout.h"
+#include "screens/field_binder.h"
+#include "screens/shows/shows_tool_bar.h"
+#include "screens/usual_hints.h"
+#include "screens/status_panels.h"
+
+namespace tobrin {
+namespace {
+
+constexpr int kWidth = 560, kDays = 9;
+constexpr QRect kStart(8, 6, kWidth - 16, 64);
+constexpr QRect kPages(8, kStart.bottom() + 8, kWidth - 16, 300);
+
+FieldBinding labelled(QString name, std::string field, ControlKind kind, QString caption) {
+  return labelledBox(std::move(name), std::move(field), kind, std::move(caption), {});
+}
+
+// Day k: its date, where the night was spent and what the day cost. Stop 1's country field
+// carries no number.
+TabPage dayPage(int k) {
+  const std::string n = std::to_string(k);
+  const QString day = QString("Day %1").arg(k);
+  auto boxOf = [&](const char* prefix, const std::string& field, ControlKind kind, const char* caption) {
+    return labelled(QString::fromLatin1(prefix) + QString::number(k), field, kind, day + " " + caption);
+  };
+  TabPage page{day,
+               {boxOf("daydate", "DATE_" + n, ControlKind::Date, "Date"),
+                boxOf("lodging", "M_NAME_" + n, ControlKind::Edit, "Lodging"),
+                boxOf("city", "CITY_" + n, ControlKind::Edit, "City"),
+                boxOf("state", "STATE_" + n, ControlKind::Edit, "State"),
+                boxOf("country", k == 1 ? "COUNTRY" : "COUNTRY_" + n, ControlKind::Edit, "Country"),
+                boxOf("lodgingcost", "M_COST_" + n, ControlKind::Money, "Lodging Cost"),
+                boxOf("breakfast", "B_COST_" + n, ControlKind::Money, "Breakfast"),
+                boxOf("lunch", "L_COST_" + n, ControlKind::Money, "Lunch"),
+                boxOf("dinner", "D_COST_" + n, ControlKind::Money, "Dinner"),
+                boxOf("fuel", "F_TOTAL_" + n, ControlKind::Money, "Fuel")}};
+  // The page shows the captions without the day, which its tab already names.
+  for (FieldBinding& box : page.boxes) box.label = box.caption.mid(day.size() + 1);
+  return page;
+}
+
+std::vector<FieldBinding> startBoxes() {
+  std::vector<FieldBinding> boxes = {labelled("EventEdit", "EVENT", ControlKind::Edit, "Event"),
+                                     labelled("EventDate", "E_DATE", ControlKind::Date, "Date")};
+  boxes[0].geometry = QRect(70, 26, 270, 22);
+  boxes[1].geometry = QRect(396, 26, 130, 22);
+  for (FieldBinding& box : boxes) box.parent = "GroupBox1";
+  return boxes;
+}
+
+ScreenDefinition travelDefinition() {
+  ScreenDefinition screen;
+  screen.formName = "travel_form";
+  screen.statusName = "Travel";
+  screen.mainTable = "trips";
+  screen.otherTables = {"Dogdef"};
+  screen.findField = "EVENT";
+  screen.width = kWidth;
+  screen.height = 26 + kPages.bottom() + 8 + StatusPanels::kHeight;
+  screen.heightWithoutStatusBar = screen.height - StatusPanels::kHeight;
+  screen.titleBarHelp = true;
+  screen.toolBar = showsToolBar();
+  screen.hints = usualHints();
+  screen.helpForm = "tobrinhelpmenu_form";
+  screen.preferences.photo = false;
+  screen.panels = {{.name = "GroupBox1", .geometry = kStart}};
+  TabPages pages{.name = "PageControl1", .geometry = kPages, .pages = {}};
+  for (int k = 1; k <= kDays; ++k) pages.pages.push_back(dayPage(k));
+  pages.pages.push_back({"Notes", {{.objectName = "memo", .field = "COMMENTS", .kind = ControlKind::Memo, .caption = "Notes"}}});
+  screen.tabs = {pages};
+  screen.controls = startBoxes();
+  return screen;
+}
+
+}  // namespace
+
+Ttravel_form::Ttravel_form(Shell& shell, QWidget* parent) : RecordScreen(shell, travelDefinition(), parent) {
+  placeLabels(binder(), {startBoxes()[0]}, 54);
+  placeLabels(binder(), {startBoxes()[1]}, 36);
+  auto* caption = new QLabel(" Start of Trip ", findChild<QWidget*>("GroupBox1"));
+  caption->setObjectName("starttriplabel");
+  caption->setGeometry(6, 2, 120, 18);
+}
+
+}  // namespace tobrin

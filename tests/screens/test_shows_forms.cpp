@@ -1,0 +1,114 @@
+// The dog-show and travel screens: each keeps its records like every record screen (add,
+// save, find, navigate) over "dogshows" and "trip"; the travel screen holds each day's
+// fields on that day's page.
+
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+#include "operations_fixture.h"
+#include "screens/field_binder.h"
+#include "screens/field_widgets.h"
+#include "screens/find_dialog.h"
+#include "screens/shows/dogshow_form.h"
+#include "screens/shows/travel_form.h"
+
+using namespace tobrin;
+using namespace tobrin::testing;
+
+class DogshowFormTest : public QObject, public OperationsFixture<Tdogshow_form> {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+  void init() { setUpDatabase(); }
+  void cleanup() { tearDown(); }
+
+  void addingAShowAndFindingIt() {
+    db->append(db->data().dogshows, {{{"NAME", "Spring Classic"}, {"DATE", "2026-04-11"}}});
+    open();
+    QCOMPARE(panel(0), QString("Dog Shows"));
+    QCOMPARE(panel(2), QString("Record 1 of 1"));
+    QVERIFY(click("addbtn"));
+    child<DateBox>("showdate")->pick(QDate(2026, 9, 19));
+    typeAndLeave("showname", "Harvest Cluster");
+    typeAndLeave("showwhere", "County Fairgrounds");
+    typeAndLeave("showstate", "Ohio");
+    auto* notes = child<QPlainTextEdit>("memo");
+    notes->setPlainText("Entries close August 30");
+    QVERIFY(click("savebtn"));
+    QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join('\n')));
+    QCOMPARE(panel(2), QString("Record 2 of 2"));
+    QVERIFY(click("firstbtn"));
+    QVERIFY(click("findbtn"));
+    screen->findDialog()->setText("harv");
+    screen->findDialog()->findButton()->click();
+    QCOMPARE(text("WHERE"), QString("County Fairgrounds"));
+    QCOMPARE(text("DATE"), QString("2026-09-19"));
+    QCOMPARE(text("MEMO"), QString("Entries close August 30"));
+    QVERIFY(!notes->isHidden());
+  }
+
+  void typingInBrowseModeIsRefused() {
+    open();
+    QTest::keyClick(child<QLineEdit>("showname"), Qt::Key_A);
+    QCOMPARE(boxes(), QStringList{"Message You Must be in ADD or Edit Mode to modify Data."});
+  }
+};
+
+class TravelFormTest : public QObject, public OperationsFixture<Ttravel_form> {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+  void init() { setUpDatabase(); }
+  void cleanup() { tearDown(); }
+
+  void aPageForEachDay() {
+    open();
+    auto* pages = child<QTabWidget>("PageControl1");
+    QStringList captions;
+    for (int i = 0; i < pages->count(); ++i) captions << pages->tabText(i);
+    QCOMPARE(captions, (QStringList{"Day 1", "Day 2", "Day 3", "Day 4", "Day 5", "Day 6", "Day 7", "Day 8", "Day 9",
+                                    "Notes"}));
+    QVERIFY(pages->widget(2)->findChild<QWidget*>("lodging3"));
+    QVERIFY(pages->widget(8)->findChild<QWidget*>("fuel9"));
+  }
+
+  void aTripKeepsEachDaysFields_data() {
+    QTest::addColumn<int>("day");
+    QTest::addColumn<QString>("country");
+    QTest::newRow("day 1: the country field without a number") << 1 << "COUNTRY";
+    QTest::newRow("day 9") << 9 << "COUNTRY_9";
+  }
+  void aTripKeepsEachDaysFields() {
+    QFETCH(int, day);
+    QFETCH(QString, country);
+    open();
+    QVERIFY(click("addbtn"));
+    typeAndLeave("EventEdit", "National Specialty");
+    child<QTabWidget>("PageControl1")->setCurrentIndex(day - 1);
+    child<DateBox>(QString("daydate%1").arg(day).toLatin1().constData())->pick(QDate(2026, 10, day));
+    typeAndLeave(QString("lodging%1").arg(day).toLatin1().constData(), "Lakeside Inn");
+    typeAndLeave(QString("country%1").arg(day).toLatin1().constData(), "Canada");
+    typeAndLeave(QString("lodgingcost%1").arg(day).toLatin1().constData(), "89.90");
+    typeAndLeave(QString("dinner%1").arg(day).toLatin1().constData(), "23.15");
+    QVERIFY(click("savebtn"));
+    QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join('\n')));
+    const std::string n = std::to_string(day);
+    QCOMPARE(text("EVENT"), QString("National Specialty"));
+    QCOMPARE(QString::fromStdString(screen->mainTable().text("DATE_" + n)), QDate(2026, 10, day).toString(Qt::ISODate));
+    QCOMPARE(QString::fromStdString(screen->mainTable().text("M_NAME_" + n)), QString("Lakeside Inn"));
+    QCOMPARE(text(country.toLatin1().constData()), QString("Canada"));
+    QCOMPARE(screen->mainTable().number("M_COST_" + n), std::optional<double>(89.9));
+    QCOMPARE(screen->mainTable().number("D_COST_" + n), std::optional<double>(23.15));
+    QCOMPARE(child<QLineEdit>(QString("dinner%1").arg(day).toLatin1().constData())->text(), QString("$23.15"));
+  }
+};
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  DogshowFormTest shows;
+  TravelFormTest travel;
+  return QTest::qExec(&shows, argc, argv) | QTest::qExec(&travel, argc, argv);
+}
+#include "test_shows_forms.moc"
