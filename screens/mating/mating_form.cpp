@@ -1,8 +1,10 @@
 #include "screens/mating/mating_form.h"
 
 #include <QLabel>
+#include <QTimer>
 #include <QToolButton>
 
+#include "data/pedigree/pedigree_cache.h"
 #include "data/table.h"
 #include "reports/display_format.h"
 #include "reports/layouts/mating_report.h"
@@ -255,9 +257,12 @@ void Tmating_form::layOut() {
   binder().widget("memo")->hide();
 }
 
+Tmating_form::~Tmating_form() = default;
+
 bool Tmating_form::showstatus() {
   const bool shown = RecordScreen::showstatus();
   showWhelpingWindow();
+  showInbreedingSoon();
   return shown;
 }
 
@@ -267,6 +272,7 @@ void Tmating_form::fieldChanged(const std::string& field) {
     panel->setVisible(!panel->isVisible());
   }
   showWhelpingWindow();
+  if (field == "SIRE" || field == "DAM") showInbreedingSoon();
 }
 
 // The usual whelping window beside the projected date, and once the litter is whelped the
@@ -280,6 +286,38 @@ void Tmating_form::showWhelpingWindow() {
                                    : QString());
   const auto weeks = eightWeeksOld(mating.date("WDATE"));
   eightweekslabel_->setText(weeks ? tr("Pups 8 weeks old: %1").arg(formatDate(toQDate(weeks), format)) : QString());
+}
+
+void Tmating_form::showInbreedingSoon() {
+  if (inbreedingPending_) return;
+  inbreedingPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    inbreedingPending_ = false;
+    showInbreeding();
+  });
+}
+
+void Tmating_form::showInbreeding() {
+  const Table& mating = mainTable();
+  const std::string sire = mating.text("SIRE");
+  const std::string dam = mating.text("DAM");
+  if (!isVisible() || sire.empty() || dam.empty()) {
+    inbreedinglabel_->hide();
+    return;
+  }
+  if (!pedigrees_) pedigrees_ = std::make_unique<PedigreeCache>();
+  const Result<Inbreeding> litter = pedigrees_->trialMating(shell().data(), sire, dam);
+  if (!litter.ok()) {
+    inbreedinglabel_->setText(tr("Trial mating: %1").arg(QString::fromStdString(litter.message())));
+    inbreedinglabel_->setToolTip(QString());
+  } else {
+    inbreedinglabel_->setText(tr("Trial mating: %1").arg(QString::fromStdString(coiLine(*litter))));
+    QStringList shares;
+    for (const CommonAncestor& ancestor : litter->common)
+      shares << tr("%1: %2").arg(QString::fromStdString(ancestor.name), QString::fromStdString(percentText(ancestor.share)));
+    inbreedinglabel_->setToolTip(shares.isEmpty() ? tr("No common ancestors") : tr("Common ancestors:\n") + shares.join('\n'));
+  }
+  inbreedinglabel_->show();
 }
 
 }  // namespace tobrin

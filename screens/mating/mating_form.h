@@ -10,19 +10,24 @@
 // Successful box (and only at opening and Erase the stored SUCCESSFUL), and the whelping
 // window and the 8-week day are shown, never stored.
 
+#include <memory>
+
 #include "screens/record_screen.h"
 
 class QLabel;
 
 namespace tobrin {
 
+class PedigreeCache;
+
 class Tmating_form : public RecordScreen {
   Q_OBJECT
  public:
   explicit Tmating_form(Shell& shell, QWidget* parent = nullptr);
+  ~Tmating_form() override;
 
-  // Where the trial mating's inbreeding coefficient of the chosen sire and dam is shown;
-  // hidden while nothing computes it.
+  // The inbreeding coefficient a litter of the chosen sire and dam would have, with the
+  // common ancestors' shares as its tool tip; hidden until both parents are chosen.
   QLabel* inbreedingLabel() const { return inbreedinglabel_; }
 
  protected:
@@ -32,10 +37,16 @@ class Tmating_form : public RecordScreen {
  private:
   void layOut();
   void showWhelpingWindow();
+  // Counted once the screen has painted (the first count reads the registers whole), and
+  // again after each move or change of parent.
+  void showInbreedingSoon();
+  void showInbreeding();
 
   QLabel* inbreedinglabel_ = nullptr;
   QLabel* whelpwindowlabel_ = nullptr;
   QLabel* eightweekslabel_ = nullptr;
+  std::unique_ptr<PedigreeCache> pedigrees_;
+  bool inbreedingPending_ = false;
 };
 
 }  // namespace tobrin

@@ -297,6 +297,25 @@ class MatingFormTest : public QObject, BreedingFixture<Tmating_form> {
     QCOMPARE(field("M_IMAGE"), sirePicture);
   }
 
+  // A litter of half-siblings (one sire in common) is inbred 12.5 %; the line follows a
+  // change of parent and hides while a parent is missing.
+  void theTrialMatingShowsTheLittersInbreeding() {
+    Table& sires = db->data().Sires;
+    Table& dams = db->data().Dams;
+    db->append(sires, {{{"REG_NAME", "Rex"}, {"PAR_SIRE", "Max"}, {"PAR_DAM", "Ann"}}});
+    db->append(dams, {{{"REG_NAME", "Bella"}, {"PAR_SIRE", "Max"}, {"PAR_DAM", "Eve"}},
+                      {{"REG_NAME", "Tess"}, {"PAR_SIRE", "Bo"}, {"PAR_DAM", "Eve"}}});
+    open({{{"SIRE", "Rex"}, {"DAM", "Bella"}}, {{"SIRE", "Rex"}, {"DAM", "Tess"}}, {{"SIRE", "Rex"}}});
+    QLabel* line = screen->inbreedingLabel();
+    QTRY_VERIFY(line->isVisible());
+    QCOMPARE(line->text(), QString("Trial mating: COI over 10 generations: 12.50 %"));
+    QVERIFY(line->toolTip().contains("Max: 12.50 %"));
+    QVERIFY(click("nextbtn"));
+    QTRY_COMPARE(line->text(), QString("Trial mating: COI over 10 generations: 0.00 %"));
+    QVERIFY(click("nextbtn"));
+    QTRY_VERIFY(!line->isVisible());
+  }
+
   // The litter counts take whole numbers only; anything else is refused, naming the box.
   void countsAcceptWholeNumbersOnly_data() {
     QTest::addColumn<QString>("box");
