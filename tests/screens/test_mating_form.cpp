@@ -11,6 +11,7 @@
 #include "pdf_probe.h"
 #include "screens/mating/gestation_form.h"
 #include "screens/mating/mating_form.h"
+#include "screens/screen_registry.h"
 
 using namespace tobrin;
 using namespace tobrin::testing;
@@ -381,6 +382,16 @@ class MatingFormTest : public QObject, BreedingFixture<Tmating_form> {
     QVERIFY(click("editbtn"));
     pressSuccessful();
     QCOMPARE(field("EST_WELP"), projected);
+  }
+
+  // The main menu and the mating screen reach the breeding screens by form name.
+  void theBreedingScreensAreReachedByFormName() {
+    for (const char* form : {"mating_form", "gestation_form", "pups_form", "waiting_form"}) {
+      const auto factory = screenFactories().find(form);
+      QVERIFY2(factory != screenFactories().end(), form);
+      const std::unique_ptr<QDialog> built = factory->second(*shell);
+      QCOMPARE(built->objectName(), QString(form));
+    }
   }
 
   void allRecordsPrintsAPagePerMating() {
