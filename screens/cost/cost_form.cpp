@@ -201,7 +201,7 @@ void Tcost_form::addbtnClick() {
 void Tcost_form::savebtnClick() {
   // The stored total always equals the sum of the stored amounts, an amount typed last
   // included.
-  if (!check(binder().commitTyped())) return;
+  if (!binder().commitTyped().ok()) return;  // the binder has said why
   const Table::State state = mainTable().state();
   if ((state == Table::State::Edit || state == Table::State::Insert) &&
       !check(setAmount(mainTable(), "D_SUBTOT", ledgerSum(mainTable()))))

@@ -338,6 +338,7 @@ class CostFormTest : public QObject, public OperationsFixture<Tcost_form> {
     QCOMPARE(panel(3), QString("Day Total=$25"));
 
     addPurchase(QDate(2027, 1, 2), 1);
+    QVERIFY(click("firstbtn"));
     QVERIFY(click("nextbtn"));  // 0.30 on the 15th
     QVERIFY(click("lastbtn"));  // the purchase of 2027-01-02
     QCOMPARE(panel(2), QString("Record 6 of 6"));
