@@ -12,6 +12,7 @@
 #include "screens/mating/mating_pattern.h"
 #include "screens/mating/parent_pictures.h"
 #include "screens/mating/whelping.h"
+#include "screens/shell.h"
 
 namespace tobrin {
 namespace {
