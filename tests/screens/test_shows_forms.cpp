@@ -70,7 +70,10 @@ class TravelFormTest : public QObject, public OperationsFixture<Ttravel_form> {
     for (int i = 0; i < pages->count(); ++i) captions << pages->tabText(i);
     QCOMPARE(captions, (QStringList{"Day 1", "Day 2", "Day 3", "Day 4", "Day 5", "Day 6", "Day 7", "Day 8", "Day 9",
                                     "Notes"}));
+    // A day's boxes are built when its page is first shown.
+    pages->setCurrentIndex(2);
     QVERIFY(pages->widget(2)->findChild<QWidget*>("lodging3"));
+    pages->setCurrentIndex(8);
     QVERIFY(pages->widget(8)->findChild<QWidget*>("fuel9"));
   }
 
