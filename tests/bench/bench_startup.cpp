@@ -153,7 +153,7 @@ std::optional<Run> runOnce(const std::string& self, const std::string& mode, con
 constexpr int kRuns = 15;
 
 Run best(const std::string& self, const std::string& mode, const std::string& folder) {
-  Run fastest{1e9, 1e9, 1e9};
+  Run fastest{1e9, 1e9, 1e9, {}};
   for (int i = 0; i < kRuns; ++i) {
     const std::optional<Run> run = runOnce(self, mode, folder);
     if (!run) {

@@ -266,7 +266,9 @@ TEST_F(Corruption, HostileMemoPointersAndLengthsAreRefused) {
     std::ostringstream csv;
     EXPECT_EQ(exportCsv(*table, csv).message(), c.message + where);
     table->next();
-    if (dbt.size() == goodDbt.size()) EXPECT_EQ(table->text("NOTES"), "memo C");
+    if (dbt.size() == goodDbt.size()) {
+      EXPECT_EQ(table->text("NOTES"), "memo C");
+    }
     dbf = goodDbf;
     dbt = goodDbt;
   }

@@ -48,8 +48,11 @@ class PupsFormTest : public QObject, BreedingFixture<Tpups_form> {
     start();
     addMatings();
     // An older database's status list, 25 characters wide.
-    const TableSpec olderDisp{.object = "Disp", .file = "disp", .fields = {{.name = "STATUS", .width = 25}},
-                              .declaresFields = false};
+    TableSpec olderDisp;
+    olderDisp.object = "Disp";
+    olderDisp.file = "disp";
+    olderDisp.fields = {FieldSpec{.name = "STATUS", .width = 25, .displayFormat = {}}};
+    olderDisp.declaresFields = false;
     QVERIFY(createTable(db->folder().toStdString(), olderDisp).ok());
     db->append(db->data().Disp, {{{"STATUS", "Sold"}}, {{"STATUS", "Kept for showing/breeding"}}});
   }
