@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "data/file_io.h"
@@ -78,7 +79,10 @@ TEST_F(IndexedLookupTest, SkipsDeletedRecordsForTheLastLiveOne) {
   ASSERT_TRUE(sires.moveToRecNo(static_cast<int64_t>(registers.sires.size() + 1)));
   ASSERT_TRUE(sires.deleteRecord().ok());
   sires.close();
-  ASSERT_TRUE(fileio::touch(dir.file("sires.MDX")).ok());
+  // Later than the table by more than the file system's clock step, which a touch right
+  // after the table's last write may not be.
+  const auto tableTime = std::filesystem::last_write_time(dir.file("sires.DBF"));
+  std::filesystem::last_write_time(dir.file("sires.MDX"), tableTime + std::chrono::seconds(1));
   auto lookup = IndexedLookup::open(dir.path(), NameMode::Registered);
   ASSERT_TRUE(lookup.ok());
   ASSERT_TRUE((*lookup)->usesIndex(Register::Sires));
@@ -86,7 +90,8 @@ TEST_F(IndexedLookupTest, SkipsDeletedRecordsForTheLastLiveOne) {
 }
 
 TEST_F(IndexedLookupTest, ReadsARegisterWholeWhenItsIndexIsOlder) {
-  ASSERT_TRUE(fileio::touch(dir.file("dams.DBF")).ok());
+  const auto indexTime = std::filesystem::last_write_time(dir.file("dams.MDX"));
+  std::filesystem::last_write_time(dir.file("dams.DBF"), indexTime + std::chrono::seconds(1));
   auto lookup = IndexedLookup::open(dir.path(), NameMode::Registered);
   ASSERT_TRUE(lookup.ok());
   EXPECT_FALSE((*lookup)->usesIndex(Register::Dams));
