@@ -17,9 +17,10 @@
 namespace tobrin {
 namespace {
 
-// Sequential reads (open, locate, pack) go through buffers of this size; cursor moves read
+// Sequential reads (open, locate, pack) go through a buffer of this size, small enough to
+// stay in the processor's cache between the copy in and the reading; cursor moves read
 // a window of records around the one asked for, so walking the table is not a read per record.
-constexpr size_t kScanBytes = 1 << 20;
+constexpr size_t kScanBytes = 512 << 10;
 constexpr size_t kWindowBytes = 256 << 10;
 
 std::string upper(std::string_view s) {
@@ -109,10 +110,12 @@ struct Table::Impl {
     std::optional<MemoFile::Mark> memo;
   } start;
 
-  // The file through a read-only mapping, kept while the table is open: mapping a large
-  // table costs (page by page) as much as scanning it, and unmapping nearly as much again,
-  // so the open's scan and every later scan share one, and it goes when the table closes.
-  // Remapped when the records outgrow it; dropped whenever the file is closed or replaced.
+  // The file through a read-only mapping, for reading records in an order other than the
+  // file's (comparing an index with the records). Made on first use and kept while the
+  // table is open: mapping a large table costs (page by page) as much as reading it, and
+  // unmapping nearly as much again. Remapped when the records outgrow it; dropped whenever
+  // the file is closed or replaced. Scans in file order read through a buffer instead
+  // (scanBlocks()).
   std::optional<fileio::File::Mapping> mapping;
   uint64_t mappedLength = 0;
 
@@ -193,19 +196,14 @@ struct Table::Impl {
   }
 
   // Calls fn(firstRecNo, count, bytes) for every physical record in file order, a block
-  // of records at a time. The records are read through a mapping of the file where the
-  // system allows (no copy of a large table through a buffer), else into the buffer.
-  // Stops at an error of fn.
+  // of records at a time, read into the one buffer. Reading copies, yet costs less than
+  // walking a mapping: the kernel sets up a mapping's pages one fault at a time, and the
+  // open scan of a 261 MB register took twice as long through one (and left all of its
+  // pages resident). Stops at an error of fn.
   template <typename Fn>
   Status scanBlocks(Fn fn) {
     if (physical == 0) return Status::Ok();
     const uint32_t per = std::max<uint32_t>(1, kScanBytes / header.recordLength);
-    if (const char* mapped = mappedRecords()) {
-      for (uint32_t first = 1; first <= physical; first += per)
-        if (Status s = fn(first, std::min(per, physical - first + 1), mapped + recordOffset(first)); !s.ok())
-          return s;
-      return Status::Ok();
-    }
     for (uint32_t first = 1; first <= physical; first += per) {
       const uint32_t count = std::min(per, physical - first + 1);
       scanBuffer.resize(static_cast<size_t>(count) * header.recordLength);
