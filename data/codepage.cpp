@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace tobrin::cp1252 {
 namespace {
@@ -78,8 +79,16 @@ std::string toUtf8(std::string_view bytes) {
 }
 
 void appendUtf8(std::string& out, std::string_view bytes) {
-  // Most text is plain ASCII, which is the same in both.
-  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+  // Most text is plain ASCII, which is the same in both; told eight bytes at a time.
+  constexpr uint64_t kHighBits = 0x8080808080808080ull;
+  uint64_t high = 0;
+  size_t i = 0;
+  for (uint64_t word; i + 8 <= bytes.size(); i += 8) {
+    std::memcpy(&word, bytes.data() + i, 8);
+    high |= word;
+  }
+  for (; i < bytes.size(); ++i) high |= static_cast<unsigned char>(bytes[i]);
+  if ((high & kHighBits) == 0) {
     out += bytes;
     return;
   }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <sstream>
 
@@ -55,48 +57,109 @@ Status fieldError(int line, const std::string& field, const std::string& what) {
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
+// Field bytes are read eight at a time as one little-endian word: the field's last byte is
+// the word's highest.
+static_assert(std::endian::native == std::endian::little);
+constexpr uint64_t kEachByte = 0x0101010101010101ull;
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+uint64_t wordAt(const char* bytes) {
+  uint64_t word;
+  std::memcpy(&word, bytes, 8);
+  return word;
+}
+
+// Whether any byte of `word` is zero. Exact as to whether: with no zero byte nothing
+// borrows, and a byte's high bit survives `& ~word` only where the subtraction wrapped it.
+constexpr bool anyZeroByte(uint64_t word) { return ((word - kEachByte) & ~word & kHighBits) != 0; }
+
 // The length of a field's bytes without trailing blanks and NULs; a blank field of any type
-// reads as "". Fields are mostly blank, so blanks are skipped a word at a time.
-size_t trimmedLength(const char* bytes, size_t length) {
-  constexpr uint64_t kBlanks = 0x2020202020202020ull;
-  for (uint64_t word; length >= 8; length -= 8) {
-    std::memcpy(&word, bytes + length - 8, 8);
-    if (word != kBlanks) break;
+// reads as "". Fields are mostly blank, so they are trimmed a word at a time: with the blank
+// bit (0x20) cleared, blanks and NULs are the word's zero bytes. A field's last few bytes are
+// read as the word that ends with them, its lower bytes (the ones before, `before` of which
+// lie in the record ahead of the field) masked off, as long as that word is in the record.
+size_t trimmedLength(const char* bytes, size_t length, size_t before) {
+  constexpr uint64_t kAllButBlankBit = ~(0x20 * kEachByte);
+  for (; length >= 8; length -= 8)
+    if (const uint64_t kept = wordAt(bytes + length - 8) & kAllButBlankBit; kept != 0)
+      return length - static_cast<size_t>(std::countl_zero(kept) / 8);
+  if (length > 0 && before + length >= 8) {
+    const uint64_t kept = wordAt(bytes + length - 8) & kAllButBlankBit & (~uint64_t{0} << (8 * (8 - length)));
+    return kept == 0 ? 0 : length - static_cast<size_t>(std::countl_zero(kept) / 8);
   }
-  while (length > 0 && (bytes[length - 1] == ' ' || bytes[length - 1] == '\0')) --length;
+  while (length > 0 && (static_cast<unsigned char>(bytes[length - 1]) & ~0x20) == 0) --length;
   return length;
 }
 
-// Text bytes that read the same in Windows-1252 and UTF-8 and need no quotes in CSV.
+// A table of bytes, read a value at a time without a branch per byte.
+using ByteSet = std::array<bool, 256>;
+
+constexpr ByteSet byteSet(std::string_view members, bool high = false) {
+  ByteSet set{};
+  for (int b = 0x80; high && b < 0x100; ++b) set[static_cast<size_t>(b)] = true;
+  for (char c : members) set[static_cast<unsigned char>(c)] = true;
+  return set;
+}
+
+bool holdsAny(const ByteSet& set, const char* bytes, size_t length) {
+  bool found = false;
+  for (size_t i = 0; i < length; ++i) found |= set[static_cast<unsigned char>(bytes[i])];
+  return found;
+}
+
+// Whether a value holds a comma, a quote, CR or LF. A long value (a memo) is searched for
+// each of the four with memchr, many bytes a step, rather than a byte at a time.
+bool needsQuotes(const char* bytes, size_t length) {
+  static constexpr ByteSet kQuoted = byteSet(",\"\r\n");
+  if (length < 64) return holdsAny(kQuoted, bytes, length);
+  return std::any_of(std::begin(",\"\r\n"), std::end(",\"\r\n") - 1,
+                     [&](char c) { return std::memchr(bytes, c, length) != nullptr; });
+}
+
+// Text bytes that read the same in Windows-1252 and UTF-8 and need no quotes in CSV: no
+// byte above 0x7F, no comma, quote, CR or LF; told a word at a time.
 bool isPlain(const char* bytes, size_t length) {
-  static const std::array<bool, 256> kSpecial = [] {
-    std::array<bool, 256> special{};
-    for (int b = 0x80; b < 0x100; ++b) special[static_cast<size_t>(b)] = true;
-    for (char c : {',', '"', '\r', '\n'}) special[static_cast<unsigned char>(c)] = true;
-    return special;
-  }();
-  bool special = false;
-  for (size_t i = 0; i < length; ++i) special |= kSpecial[static_cast<unsigned char>(bytes[i])];
-  return !special;
+  const auto special = [](uint64_t word) {
+    return (word & kHighBits) != 0 || anyZeroByte(word ^ (',' * kEachByte)) || anyZeroByte(word ^ ('"' * kEachByte)) ||
+           anyZeroByte(word ^ ('\r' * kEachByte)) || anyZeroByte(word ^ ('\n' * kEachByte));
+  };
+  size_t i = 0;
+  for (; i + 8 <= length; i += 8)
+    if (special(wordAt(bytes + i))) return false;
+  static constexpr ByteSet kSpecial = byteSet(",\"\r\n", true);
+  return !holdsAny(kSpecial, bytes + i, length - i);
 }
 
 // Quotes the value that ends `out` from `start` on, if it holds a comma, a quote, CR or LF.
+// Widened in place, from the back, a stretch between quotes at a time: the value moves right
+// by one for the opening quote and by one more for each quote doubled before it.
 void quoteInPlace(std::string& out, size_t start) {
-  size_t i = start;
-  while (i < out.size() && out[i] != ',' && out[i] != '"' && out[i] != '\r' && out[i] != '\n') ++i;
-  if (i == out.size()) return;
-  // Widened in place, from the back: the value moves right by one for the opening quote and
-  // by one more for each quote doubled before it.
-  size_t from = out.size();
-  out.resize(out.size() + 2 + static_cast<size_t>(std::count(out.begin() + static_cast<std::ptrdiff_t>(i), out.end(), '"')));
-  size_t to = out.size();
-  out[--to] = '"';
-  while (from > start) {
-    const char c = out[--from];
-    out[--to] = c;
-    if (c == '"') out[--to] = '"';
+  if (!needsQuotes(out.data() + start, out.size() - start)) return;
+  size_t quotes = 0;
+  const char* end = out.data() + out.size();
+  for (const char* q = out.data() + start; q < end; ++q) {
+    q = static_cast<const char*>(std::memchr(q, '"', static_cast<size_t>(end - q)));
+    if (!q) break;
+    ++quotes;
   }
-  out[--to] = '"';
+  size_t from = out.size();
+  out.resize(out.size() + 2 + quotes);
+  char* data = out.data();
+  size_t to = out.size();
+  data[--to] = '"';
+  while (from > start) {
+    const auto* quote = static_cast<const char*>(::memrchr(data + start, '"', from - start));
+    const size_t stretch = quote ? static_cast<size_t>(quote - data) + 1 : start;
+    to -= from - stretch;
+    std::memmove(data + to, data + stretch, from - stretch);
+    from = stretch;
+    if (quote) {
+      data[--to] = '"';
+      data[--to] = '"';
+      --from;
+    }
+  }
+  data[--to] = '"';
 }
 
 void appendCell(std::string& out, std::string_view value) {
@@ -175,7 +238,7 @@ Status exportCsv(Table& table, std::ostream& out) {
       // Most fields are blank, and most text is plain: those bytes are copied as they are.
       const FileField& f = fields[i];
       const char* bytes = record.data() + f.offset;
-      const size_t length = trimmedLength(bytes, static_cast<size_t>(f.width));
+      const size_t length = trimmedLength(bytes, static_cast<size_t>(f.width), static_cast<size_t>(f.offset));
       if (length == 0) continue;
       if (f.type == 'C' && isPlain(bytes, length)) {
         buffer.append(bytes, length);

@@ -81,6 +81,40 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"leading blanks kept", {"  Lead", "0", "0", "0.00", "", ","}, "  Lead,0,0,0.00,,\",\""}),
     testing::caseName<RoundTripCase>);
 
+// Values are trimmed and told plain a word at a time: every length of a name, with a
+// character that needs quotes (or is not ASCII) at every place, and long memos with them near
+// either end, export as the plain rule says.
+TEST(Csv, EveryValueIsQuotedExactlyWhereItNeedsIt) {
+  const auto reference = [](const std::string& value) {
+    if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
+    std::string quoted = "\"";
+    for (char c : value) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+  };
+  TempFolder dir;
+  testing::createTable(dir.path(), testing::petsSpec());
+  Table table(testing::petsSpec(), dir.path());
+  ASSERT_TRUE(table.open().ok());
+  std::string expected = "NAME,AGE,WEIGHT,PRICE,BORN,NOTES\r\n";
+  const auto add = [&](const std::string& name, const std::string& notes) {
+    addRecord(table, {name, "", "", "", "", notes});
+    expected += reference(name) + ",,,,," + reference(notes) + "\r\n";
+  };
+  for (const std::string special : {",", "\"", "\r", "\n", "é", "a", " "})
+    for (size_t length = 1; length <= 20; ++length)
+      for (size_t at = 0; at < length; ++at) {
+        std::string name(length, 'x');
+        name.replace(at, 1, special);
+        if (name.back() == ' ') name.back() = 'y';  // a trailing blank is not stored
+        add(name, "");
+      }
+  for (const char* special : {",", "\"", "\r\n", "é"})
+    for (size_t at : {0, 1, 7, 8, 63, 64, 65, 150})
+      add("memo", std::string(at, 'm') + special + std::string(150 - std::min<size_t>(at, 150), 'n'));
+  add("blank inside", "no special at all, none");
+  EXPECT_EQ(exported(table), expected);
+}
+
 TEST(Csv, WholeTableKeepsRecordOrderEvenWithATagSelected) {
   TempFolder from, to;
   testing::createTable(from.path(), testing::petsSpec());
