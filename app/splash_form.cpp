@@ -1,6 +1,7 @@
 #include "app/splash_form.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QLabel>
 #include <QScreen>
@@ -41,20 +42,39 @@ Tsplash_form::Tsplash_form(DataModule1& data, StartWindows next, std::function<v
 
 void Tsplash_form::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  if (event->spontaneous()) return;
+  // The window the user acts on is painted first and the picture behind it just after: a
+  // window the size of the screen takes longer to paint than the whole main menu.
+  setUpdatesEnabled(false);
   // The chain runs from the event loop so that the splash is on screen under it.
-  if (!event->spontaneous()) QTimer::singleShot(0, this, &Tsplash_form::FormShow);
+  QTimer::singleShot(0, this, &Tsplash_form::FormShow);
 }
 
 void Tsplash_form::FormShow() {
-  if (failed(data_.Dogdef.open(), this)) return;
-  if (data_.Dogdef.text("START") == "y") {
-    if (next_.gettingStarted().exec() == QDialog::Accepted) next_.mainMenu().exec();
-  } else {
-    next_.mainMenu().exec();
+  if (const Status opened = data_.Dogdef.open(); !opened.ok()) {
+    paintAgain();
+    failed(opened, this);
+    return;
   }
+  const bool firstUse = data_.Dogdef.text("START") == "y";
+  QDialog& first = firstUse ? static_cast<QDialog&>(next_.gettingStarted()) : static_cast<QDialog&>(next_.mainMenu());
+  paintingAfter_ = &first;
+  first.installEventFilter(this);
+  const int answer = first.exec();
+  paintAgain();
+  if (firstUse && answer == QDialog::Accepted) next_.mainMenu().exec();
+}
+
+void Tsplash_form::paintAgain() {
+  if (paintingAfter_) paintingAfter_->removeEventFilter(this);
+  paintingAfter_ = nullptr;
+  if (!updatesEnabled()) setUpdatesEnabled(true);
 }
 
 bool Tsplash_form::eventFilter(QObject* watched, QEvent* event) {
+  // Once the first window of the chain has painted, the splash paints from the event loop.
+  if (watched == paintingAfter_ && event->type() == QEvent::Paint)
+    QTimer::singleShot(0, this, &Tsplash_form::paintAgain);
   if (watched == image && event->type() == QEvent::MouseButtonPress && !QApplication::activeModalWidget()) {
     close();
     endProgram_();

@@ -34,11 +34,13 @@ class Tsplash_form : public QWidget {
 
  private:
   void FormShow();
+  void paintAgain();
 
   DataModule1& data_;
   StartWindows next_;
   std::function<void()> endProgram_;
   QLabel* image;
+  QWidget* paintingAfter_ = nullptr;  // the chain's first window, until it has painted
 };
 
 }  // namespace tobrin

@@ -173,6 +173,56 @@ class StartFlowTest : public QObject {
     screen.reject();
   }
 
+  // The splash waits for the first window of the chain to paint, then paints under it; when
+  // dogdef cannot be opened it paints before the error box.
+  void splashPaintsJustAfterTheFirstWindow_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("first use") << "y" << "gettingstarted_form";
+    QTest::newRow("every later start") << "n" << "mainmenu_form";
+    QTest::newRow("dogdef missing") << "" << "QMessageBox";
+  }
+
+  void splashPaintsJustAfterTheFirstWindow() {
+    QFETCH(QString, start);
+    QFETCH(QString, first);
+    TempDatabase db;
+    if (first == "QMessageBox") {
+      db.data->Dogdef.close();
+      QVERIFY(QFile::remove(db.folder() + "/dogdef.DBF"));
+    } else {
+      db.set(db.data->Dogdef, "START", start.toStdString());
+    }
+    struct PaintOrder : QObject {
+      QStringList windows;
+      bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+          windows << ModalScript::nameOf(static_cast<QWidget*>(watched));
+        return false;
+      }
+    } order;
+    qApp->installEventFilter(&order);
+    QStringList paintedByThen;
+    const auto waitForTheSplash = [&](QWidget* w) {
+      QVERIFY(QTest::qWaitFor([&] { return order.windows.contains("splash_form"); }, 5000));
+      paintedByThen = order.windows;
+      if (first == "QMessageBox") static_cast<QDialog*>(w)->accept();
+      if (first == "gettingstarted_form") click(w, "closebtn");
+    };
+    ModalScript script;
+    script.then(first, waitForTheSplash);
+    if (first == "QMessageBox") {
+      AppShell shell(*db.data, [] {});
+      shell.splash().show();
+      QVERIFY(QTest::qWaitFor([&] { return script.finished() && !QApplication::activeModalWidget(); }, 10000));
+    } else {
+      runStart(db, script);
+    }
+    qApp->removeEventFilter(&order);
+    QCOMPARE(paintedByThen.value(0), first == "QMessageBox" ? QString("splash_form") : first);
+    QVERIFY2(paintedByThen.contains("splash_form"), qPrintable(paintedByThen.join(", ")));
+  }
+
   void splashCoversTheScreen() {
     TempDatabase db;
     AppShell shell(*db.data, [] {});
