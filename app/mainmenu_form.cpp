@@ -99,7 +99,7 @@ Tmainmenu_form::Tmainmenu_form(Shell& shell, const ScreenOpeners& openers, std::
     image->addAction(entry);
   }
 
-  buildTiles(openers);
+  tileOpeners_ = openers;
 
   auto* exitTile = named(new QFrame(image), "exitbtn", QStringLiteral("Exit tile"));
   exitTile->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -130,7 +130,11 @@ Tmainmenu_form::Tmainmenu_form(Shell& shell, const ScreenOpeners& openers, std::
   lockclosedbtn->hide();
 }
 
-void Tmainmenu_form::buildTiles(const ScreenOpeners& openers) {
+void Tmainmenu_form::buildTiles() {
+  if (tilesBuilt_) return;
+  tilesBuilt_ = true;
+  const ScreenOpeners openers = std::move(tileOpeners_);
+  tileOpeners_.clear();
   const QIcon paw = programIcon("paw"), book = programIcon("book");
   int index = 0;
   for (const Tile& tile : kTiles) {
@@ -159,6 +163,8 @@ void Tmainmenu_form::buildTiles(const ScreenOpeners& openers) {
     layout->addWidget(caption, 1);
     addButton(tile.right, book, QStringLiteral("right"));
     revealed_.push_back(panel);
+    // A child added to a window on screen stays hidden until shown.
+    panel->setVisible(revealing_);
   }
 }
 
@@ -182,6 +188,7 @@ void Tmainmenu_form::showEvent(QShowEvent* event) {
 }
 
 void Tmainmenu_form::FormActivate() {
+  revealing_ = false;
   for (QWidget* w : revealed_) w->hide();
   DataModule1& data = shell_.data();
   if (failed(data.Dogdef.open(), this)) return;
@@ -205,6 +212,8 @@ void Tmainmenu_form::showLockButton(const std::string& sec) {
 }
 
 void Tmainmenu_form::imageMouseMove() {
+  buildTiles();
+  revealing_ = true;
   for (QWidget* w : revealed_) w->show();
   DataModule1& data = shell_.data();
   // Opening an open table would only raise its open count, which nothing here lowers again.
@@ -213,12 +222,15 @@ void Tmainmenu_form::imageMouseMove() {
 }
 
 void Tmainmenu_form::Panel1MouseMove() {
+  revealing_ = false;
   for (QWidget* w : revealed_) w->hide();
   lockopenbtn->hide();
   lockclosedbtn->hide();
 }
 
 bool Tmainmenu_form::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == image && event->type() == QEvent::Paint && !tilesBuilt_)
+    QTimer::singleShot(0, this, &Tmainmenu_form::buildTiles);
   if (event->type() == QEvent::MouseMove) {
     // A move over the picture is taken here, so that it does not travel on to the frame.
     if (watched == image) {

@@ -2,7 +2,9 @@
 // mainmenu_form: the borderless main menu. A framed picture carries twelve tiles, an exit
 // tile, "Preference" and the two "Security" buttons, all hidden until the mouse moves over
 // the picture and hidden again when it reaches the frame. It is left only through
-// "Exit To Windows", which ends the program.
+// "Exit To Windows", which ends the program. The twelve tiles are built just after the
+// menu's first paint (or when first revealed, if that comes sooner): the first paint shows
+// none of them.
 
 #include <QDialog>
 #include <QString>
@@ -44,7 +46,7 @@ class Tmainmenu_form : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void buildTiles(const ScreenOpeners& openers);
+  void buildTiles();
   QPushButton* menuButton(const char* name, const QString& caption, const char* icon, const QRect& place);
   void FormActivate();
   void imageMouseMove();
@@ -59,6 +61,9 @@ class Tmainmenu_form : public QDialog {
   QPushButton* lockopenbtn;
   QPushButton* lockclosedbtn;
   std::vector<QWidget*> revealed_;  // tiles, exit tile and "Preference"
+  bool revealing_ = false;          // the mouse is over the picture: revealed_ are shown
+  ScreenOpeners tileOpeners_;       // what the tiles open, kept until they are built
+  bool tilesBuilt_ = false;
 };
 
 }  // namespace tobrin

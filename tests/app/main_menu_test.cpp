@@ -31,12 +31,12 @@ void moveMouseOver(QWidget* widget) {
   QApplication::sendEvent(widget, &move);
 }
 
+// A tile not built yet counts as hidden; every test that reveals the tiles expects all.
 QStringList visibleOf(QWidget* menu, const QStringList& names) {
   QStringList visible;
   for (const QString& name : names) {
     QWidget* w = menu->findChild<QWidget*>(name);
-    if (!w) qFatal("no control %s", qPrintable(name));
-    if (w->isVisible()) visible << name;
+    if (w && w->isVisible()) visible << name;
   }
   return visible;
 }
@@ -63,6 +63,7 @@ class MainMenuTest : public QObject {
     QCOMPARE(m.form->size(), QSize(483, 428));
     QVERIFY(m.form->windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(m.child("image")->parentWidget(), m.child("Panel1"));
+    moveMouseOver(m.child("image"));
     QCOMPARE(m.child("damlbtn")->toolTip(), "Dogs ...");
     QCOMPARE(m.child("SpeedButton12")->toolTip(), "Dams ...");
     QCOMPARE(m.child("sirelbtn")->toolTip(), "Dogs");
@@ -99,6 +100,19 @@ class MainMenuTest : public QObject {
     QVERIFY(!png.isNull());
     QCOMPARE(shown.size(), png.size());
     QVERIFY(shown == png);
+  }
+
+  // The first paint shows no tile: they are built just after it, hidden, and revealed as ever.
+  void tilesAreBuiltJustAfterTheFirstPaint() {
+    Menu m;
+    QVERIFY(!m.child("dambtn"));
+    m.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m.form.get()));
+    QTRY_VERIFY(m.child("dambtn"));
+    QCOMPARE(visibleOf(m.form.get(), kTiles), QStringList{});
+    moveMouseOver(m.child("image"));
+    QCOMPARE(visibleOf(m.form.get(), kTiles), kTiles);
+    m.form->hide();
   }
 
   void tilesRevealedByPictureHiddenByFrame_data() {
