@@ -164,6 +164,11 @@ TEST_F(Corruption, OpenRebuildsAnIndexThatMayNotMatchTheRecords) {
 TEST_F(Corruption, AnIndexThatMatchesIsDatedSoTheNextOpenTakesItAsItStands) {
   ASSERT_TRUE(reopen().ok());
   table.reset();
+  // The records written a while ago, as any table not written this very moment (a touch
+  // within the file system's clock tick of their writing could not date the index after
+  // them); the index older still.
+  std::filesystem::last_write_time(dir.file("pets.DBF"),
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2));
   dateIndex(dir, -std::chrono::seconds(1));
   for (int open = 0; open < 2; ++open) {
     Table t(testing::petsSpec(), dir.path());
