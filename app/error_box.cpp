@@ -1,24 +1,20 @@
 #include "app/error_box.h"
 
 #include <QImageReader>
-#include <QMessageBox>
 #include <QPixmap>
+
+#include "ui/message_box.h"
 
 namespace tobrin {
 
-bool failed(const Status& status, QWidget* parent) {
-  if (status.ok()) return false;
-  QMessageBox::critical(parent, QStringLiteral("Tobrin"), QString::fromStdString(status.message()));
-  return true;
-}
+bool failed(const Status& status, QWidget* parent) { return showFailure(parent, status); }
 
 bool loadPicture(const QString& path, QPixmap* picture, QWidget* parent) {
   QImageReader reader(path);
   reader.setDecideFormatFromContent(true);
   const QImage image = reader.read();
   if (image.isNull()) {
-    QMessageBox::critical(parent, QStringLiteral("Tobrin"),
-                          QStringLiteral("Cannot load the picture %1: %2.").arg(path, reader.errorString()));
+    showBox(parent, BoxKind::Error, QStringLiteral("Cannot load the picture %1: %2.").arg(path, reader.errorString()));
     return false;
   }
   *picture = QPixmap::fromImage(image);

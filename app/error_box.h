@@ -2,6 +2,8 @@
 // The error boxes of the layers below the screens. A failure of the table store or of the
 // picture loader is shown in its box and ends the handler at that step, leaving the
 // screen as it was:  if (failed(Dogdef.open(), this)) return;
+// Both go through the program's one set of message boxes (ui/message_box.h), so a test can
+// answer them as it answers every other box.
 
 #include <QString>
 
