@@ -16,19 +16,14 @@
 #include "screens/field_widgets.h"
 #include "screens/lookup_list.h"
 #include "ui/message_box.h"
+#include "ui/named.h"
 #include "screens/pedigree/pedigree_print.h"
+#include "screens/pedigree/pedigree_sketch.h"
 #include "screens/pedigree/previewpedigree_form.h"
 #include "screens/shell.h"
 
 namespace tobrin {
 namespace {
-
-template <typename W>
-W* named(W* widget, const char* name, const QString& accessible) {
-  widget->setObjectName(QString::fromLatin1(name));
-  widget->setAccessibleName(accessible);
-  return widget;
-}
 
 QGroupBox* radioGroup(const char* name, const QString& title, const QStringList& items, QButtonGroup* group, QWidget* parent) {
   auto* box = named(new QGroupBox(title, parent), name, title.trimmed());
@@ -92,6 +87,8 @@ Tpedigreewizard_Form::Tpedigreewizard_Form(Shell& shell, QWidget* parent)
   top->addWidget(help);
   auto* groups = new QHBoxLayout;
   groups->addWidget(files);
+  groups->addStretch();
+  groups->addWidget(named(new PedigreeSketch(this), "image", tr("A pedigree: a dog, its parents and their forebears")));
   groups->addStretch();
   groups->addWidget(prints);
   auto* buttons = new QHBoxLayout;

@@ -88,6 +88,22 @@ class PedigreeScreensTest : public QObject {
     QVERIFY(!wizard->continuebtn()->isEnabled());
   }
 
+  // A drawn pedigree stands between the two choices: boxes in the sire, dam and subject
+  // tints, not an empty space.
+  void showsAPictureBetweenItsChoices() {
+    QWidget* picture = wizard->findChild<QWidget*>("image");
+    QVERIFY(picture && picture->isVisible());
+    const QRect files = wizard->findChild<QWidget*>("filegroup")->geometry();
+    const QRect prints = wizard->findChild<QWidget*>("printgroup")->geometry();
+    QVERIFY(picture->geometry().left() > files.right() && picture->geometry().right() < prints.left());
+    const QImage drawn = picture->grab().toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x) colours.insert(drawn.pixel(x, y));
+    for (const QColor tint : {QColor(196, 216, 240), QColor(244, 208, 220), QColor(232, 226, 200)})
+      QVERIFY2(colours.contains(tint.rgb()), qPrintable(tint.name()));
+  }
+
   void printsFourGenerationsOfADog() {
     choose(0, "Bess", Tpedigreewizard_Form::Print4Generation);
     wizard->continuebtnClick();
