@@ -1,8 +1,8 @@
 #pragma once
 // The picture in the middle of the pedigree wizard: a small drawn pedigree, the subject on
 // the left and three generations branching to the right, sires above and dams below in
-// their own tints, so the window says at a glance what it builds. Drawn, not loaded: it
-// follows the window's palette and font and costs no picture file.
+// their own tints, so the window says at a glance what it builds. Drawn, not loaded: it is
+// sharp at any screen's pixel ratio and costs no picture file.
 
 #include <QWidget>
 
