@@ -36,14 +36,24 @@ Status PedigreeCache::refresh(DataModule1& data) {
   bool changed = mode_ != mode;
   const std::array<std::pair<Table*, std::vector<RegisterRow>*>, 3> tables{
       std::pair{&data.Dams, &registers_.dams}, {&data.Sires, &registers_.sires}, {&data.Pups, &registers_.pups}};
+  const auto stampOf = [](const std::string& path) {
+    std::error_code error;
+    return Stamp{fileio::modifiedNanoseconds(path).value_or(0), std::filesystem::file_size(path, error)};
+  };
   for (size_t i = 0; i < tables.size(); ++i) {
     auto& [table, rows] = tables[i];
+    // A register unchanged since it was read is not opened again (an open scans it whole).
+    const std::string onDisk = table->isOpen() ? table->path()
+                                               : fileio::findInFolder(fileio::folderOf(table->path()),
+                                                                      table->spec()->file + ".DBF");
+    if (stamps_[i] == stampOf(onDisk)) continue;
     OpenFor using_(*table);
     if (Status s = using_.open(); !s.ok()) return s;
-    std::error_code error;
-    const Stamp stamp{fileio::modifiedNanoseconds(table->path()).value_or(0), std::filesystem::file_size(table->path(), error)};
-    if (stamps_[i] == stamp) continue;
+    const Stamp stamp = stampOf(table->path());
     stamps_[i].reset();
+    // The name maps point into the rows about to be replaced: rebuilt below, or on the next
+    // refresh should a later register fail to open.
+    maps_.reset();
     auto read = readRegisterRows(*table);
     if (!read.ok()) return read.status();
     *rows = std::move(read.value());
