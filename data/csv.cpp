@@ -110,9 +110,10 @@ bool holdsAny(const ByteSet& set, const char* bytes, size_t length) {
 // Whether a value holds a comma, a quote, CR or LF. A long value (a memo) is searched for
 // each of the four with memchr, many bytes a step, rather than a byte at a time.
 bool needsQuotes(const char* bytes, size_t length) {
-  static constexpr ByteSet kQuoted = byteSet(",\"\r\n");
+  static constexpr std::string_view kQuotedChars = ",\"\r\n";
+  static constexpr ByteSet kQuoted = byteSet(kQuotedChars);
   if (length < 64) return holdsAny(kQuoted, bytes, length);
-  return std::any_of(std::begin(",\"\r\n"), std::end(",\"\r\n") - 1,
+  return std::any_of(kQuotedChars.begin(), kQuotedChars.end(),
                      [&](char c) { return std::memchr(bytes, c, length) != nullptr; });
 }
 

@@ -136,13 +136,6 @@ Result<std::string_view> MemoFile::view(uint32_t block, std::string& spare) cons
   return std::string_view(spare);
 }
 
-Result<std::string> MemoFile::read(uint32_t block) const {
-  std::string spare;
-  auto bytes = view(block, spare);
-  if (!bytes.ok()) return bytes.status();
-  return std::string(*bytes);
-}
-
 uint32_t MemoFile::blocksFor(size_t length) const {
   const size_t bytes = length + (dbase4_ ? kDbase4MemoHeader : kDbase3Terminator.size());
   // See the note on Perl's XBase module in memo_file.h.

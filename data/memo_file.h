@@ -42,7 +42,6 @@ class MemoFile {
   // system cannot map the file they are read into `spare`. The view holds until the next
   // change to the memo file.
   Result<std::string_view> view(uint32_t block, std::string& spare) const;
-  Result<std::string> read(uint32_t block) const;  // view(), copied
   // Appends a memo and returns its first block number. A memo longer than kMaxMemoBytes
   // is refused.
   Result<uint32_t> append(std::string_view bytes);

@@ -63,12 +63,6 @@ std::vector<BoundControl*> FieldBinder::controlsOf(const std::string& field) con
   return result;
 }
 
-std::vector<const FieldBinding*> FieldBinder::bindingsOf(const std::string& field) const {
-  std::vector<const FieldBinding*> result;
-  for (const BoundControl* control : controlsOf(field)) result.push_back(&control->binding());
-  return result;
-}
-
 LookupList* FieldBinder::list(const std::string& table, const std::string& field) {
   LookupList*& list = lists_[{table, field}];
   if (!list) {

@@ -68,8 +68,6 @@ class FieldBinder : public QObject, private BindingHost {
   QWidget* widget(const QString& objectName) const;
   QWidget* label(const QString& objectName) const;  // the label created beside it, or null
   const FieldBinding* binding(const QString& objectName) const;
-  // The controls bound to a field (several controls may show one field).
-  std::vector<const FieldBinding*> bindingsOf(const std::string& field) const;
 
   // Reads the lists of every lookup drop-down from their (open) list tables, and shows
   // the record's values against them again.

@@ -127,9 +127,9 @@ Tcost_form::Tcost_form(Shell& shell, QWidget* parent) : RecordScreen(shell, cost
   red.setColor(QPalette::Text, Qt::red);
   total->setPalette(red);
   binder().widget("vendorbox")->setFocusPolicy(Qt::ClickFocus);
-  // Panel2MouseMove: moving the mouse over the ledger may offer amount editing.
+  // Panel2MouseMove: moving the mouse over the ledger may offer amount editing (the screen
+  // already sees every event of its window through the machine's filter).
   body()->setMouseTracking(true);
-  body()->installEventFilter(this);
 }
 
 // --- status and buttons ---

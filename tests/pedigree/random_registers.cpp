@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <random>
-#include <thread>
+#include <chrono>
+#include <filesystem>
 
 #include "data/dbf_header.h"
-#include "data/file_io.h"
 #include "data/new_database.h"
 #include "data/schema.h"
 #include "data/table.h"
@@ -158,10 +158,14 @@ Status writeKennel(const std::string& folder, const RandomKennel& kennel) {
   }
   if (Status s = dogs.endBatch(); !s.ok()) return s;
   // An index written within the file system's clock tick of its table looks no newer than
-  // the table; dated a moment later it is taken as current, as after any pause in real use.
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  for (const char* index : {"dams.MDX", "sires.MDX"})
-    if (Status s = fileio::touch(folder + "/" + index); !s.ok()) return s;
+  // the table; dated a second after it, it is taken as current, as after any pause in real use.
+  for (const char* table : {"dams", "sires"}) {
+    std::error_code error;
+    const std::string dbf = folder + "/" + table + ".DBF";
+    const auto tableTime = std::filesystem::last_write_time(dbf, error);
+    if (!error) std::filesystem::last_write_time(folder + "/" + table + ".MDX", tableTime + std::chrono::seconds(1), error);
+    if (error) return Status::Error(dbf + ": cannot date its index: " + error.message());
+  }
   return Status::Ok();
 }
 
