@@ -29,6 +29,7 @@
 #include "screens/delete_steps.h"
 #include "screens/field_binder.h"
 #include "screens/find_dialog.h"
+#include "screens/kinds/date_kind.h"
 #include "ui/message_box.h"
 #include "screens/shell.h"
 #include "screens/status_panels.h"
@@ -128,6 +129,10 @@ RecordScreen::RecordScreen(Shell& shell, ScreenDefinition definition, QWidget* p
   });
   buildPanels();
   bind(definition_.controls);
+  // A memo with a button of its own starts hidden: the button shows it.
+  const bool memoButton = std::any_of(definition_.toolBar.begin(), definition_.toolBar.end(),
+                                      [](const ToolButton& b) { return b.action == ToolAction::Memo; });
+  if (QWidget* memo = binder_->widget(definition_.memoName); memo && memoButton) memo->hide();
   rules_ = std::make_unique<ControlRules>(definition_.rules, this, *binder_,
                                           [this](const QString& name) { return boxesLater_.contains(name); });
 
@@ -573,13 +578,7 @@ void RecordScreen::addbtnClick() {
     switch (value.from) {
       case ValueOnAdd::From::Text: written = table_->setText(value.field, value.value); break;
       case ValueOnAdd::From::Preference: written = table_->setText(value.field, dogdef().text(value.value)); break;
-      case ValueOnAdd::From::Today: {
-        const QDate today = QDate::currentDate();
-        written = table_->setDate(value.field, Date{std::chrono::year{today.year()},
-                                                    std::chrono::month{unsigned(today.month())},
-                                                    std::chrono::day{unsigned(today.day())}});
-        break;
-      }
+      case ValueOnAdd::From::Today: written = table_->setDate(value.field, toDate(QDate::currentDate())); break;
     }
     if (!check(written)) break;
   }

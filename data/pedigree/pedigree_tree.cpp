@@ -1,12 +1,10 @@
 #include "data/pedigree/pedigree_tree.h"
 
-#include <bit>
-
 namespace tobrin {
 
 std::string slotField(int slot) {
   if (slot <= 0) return "NAME";
-  const int generation = std::bit_width(static_cast<unsigned>(slot + 1)) - 1;
+  const int generation = generationOf(slot);
   const int inGeneration = slot - ((1 << generation) - 1);
   return (inGeneration % 2 == 0 ? "S" : "D") + std::to_string(1 << (generation - 1)) + "_" +
          std::to_string(inGeneration / 2 + 1);

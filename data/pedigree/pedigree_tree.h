@@ -8,6 +8,7 @@
 //   PedigreeTree tree = buildPedigree(maps, "Ch. Rex of Lowmoor");
 //   tree.names[1] == sire; slotField(1) == "S1_1"
 
+#include <bit>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@ struct PedigreeTree {
 };
 
 constexpr int slotCount(int generations) { return (2 << generations) - 1; }
+
+// The generation slot i belongs to (0 for the subject, 1 for its parents, ...).
+constexpr int generationOf(int slot) { return std::bit_width(static_cast<unsigned>(slot + 1)) - 1; }
 
 // The field of "peds" for slot i: "NAME", "S1_1", "D1_1", "S2_1", ... (any generation).
 std::string slotField(int slot);

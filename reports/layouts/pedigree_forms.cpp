@@ -1,7 +1,6 @@
 #include "reports/layouts/pedigree_forms.h"
 
 #include <array>
-#include <bit>
 
 #include "data/pedigree/pedigree_tree.h"
 
@@ -68,7 +67,7 @@ ReportLayout pedigreeForm(const PedigreeFormHeader& header, int generations, QPa
   items.push_back(centred(field(at(0, 0.58, width, 0.25), QStringLiteral("NAME"), times(12))));
 
   for (int slot = 0; slot < slotCount(generations); ++slot) {
-    const int column = slot == 0 ? 0 : std::bit_width(static_cast<unsigned>(slot + 1)) - 1;
+    const int column = generationOf(slot);
     ReportItem box = memo(at(kColumnLeft[column], kSlotTop[slot], kNameBoxWidth, kNameBoxHeight),
                           QString::fromStdString(slotField(slot)), times(8));
     box.name = box.field;

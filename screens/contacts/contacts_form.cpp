@@ -78,7 +78,6 @@ Tcontacts_form::Tcontacts_form(Shell& shell, QWidget* parent) : RecordScreen(she
   placeLabels(binder(), boxes(), kFirstLabel);
   for (const FieldBinding& second : boxes())
     if (second.geometry.left() == kSecondBox) placeLabels(binder(), {second}, kSecondLabel);
-  binder().widget("memo")->hide();
 }
 
 }  // namespace tobrin

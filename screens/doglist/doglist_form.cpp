@@ -114,9 +114,7 @@ void Tdoglist_form::layOut() {
   widthNote->setAccessibleName(widthNote->text());
   widthNote->setGeometry(232, 76, 300, 60);
 
-  QWidget* memo = binder().widget("memo");
-  memo->setGeometry(8, 4, 544, 220);
-  memo->hide();
+  binder().widget("memo")->setGeometry(8, 4, 544, 220);
 }
 
 bool Tdoglist_form::enterMovesFocus() const { return !binder().widget("memo")->isVisible(); }

@@ -20,6 +20,8 @@ QString shortFormatFourDigitYear() {
   return format;
 }
 
+}  // namespace
+
 std::optional<QDate> toQDate(const std::optional<Date>& date) {
   if (!date || !date->ok()) return std::nullopt;
   return QDate(int(date->year()), unsigned(date->month()), unsigned(date->day()));
@@ -30,8 +32,6 @@ std::optional<Date> toDate(const std::optional<QDate>& date) {
   return Date{std::chrono::year{date->year()}, std::chrono::month{unsigned(date->month())},
               std::chrono::day{unsigned(date->day())}};
 }
-
-}  // namespace
 
 // --- DateBox ---
 

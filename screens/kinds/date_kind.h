@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QWidget>
 
+#include "data/table.h"
 #include "screens/kinds/bound_control.h"
 
 class QCalendarWidget;
@@ -16,6 +17,10 @@ class QToolButton;
 namespace tobrin {
 
 struct FieldSpec;
+
+// Between the table store's dates and Qt's; a missing or impossible date is none.
+std::optional<QDate> toQDate(const std::optional<Date>& date);
+std::optional<Date> toDate(const std::optional<QDate>& date);
 
 // Text box for a date. Typing accepts the user's short date form (or an empty box for no
 // date); the button beside it drops down a calendar. When the calendar closes up after a

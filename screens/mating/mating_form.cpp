@@ -9,6 +9,7 @@
 #include "reports/display_format.h"
 #include "reports/layouts/mating_report.h"
 #include "screens/field_binder.h"
+#include "screens/kinds/date_kind.h"
 #include "screens/mating/mating_pattern.h"
 #include "screens/mating/parent_pictures.h"
 #include "screens/mating/whelping.h"
@@ -26,11 +27,6 @@ const QStringList kMatingDateGroup = {"matingdateslabel", "date1", "date2", "dat
 constexpr QRect kSireImagePanel(304, 6, 160, 120);
 constexpr QRect kDamImagePanel(472, 6, 160, 120);
 constexpr QRect kMatingPanel(304, 132, 328, 232);
-
-QDate toQDate(const std::optional<Date>& date) {
-  if (!date) return {};
-  return QDate(int(date->year()), unsigned(date->month()), unsigned(date->day()));
-}
 
 bool bothParents(const RuleInput& in) { return !in.record.isEmpty("SIRE") && !in.record.isEmpty("DAM"); }
 
@@ -255,7 +251,6 @@ void Tmating_form::layOut() {
   projected->setCursor(Qt::ArrowCursor);
 
   binder().widget("successfulbox")->setFocusPolicy(Qt::NoFocus);
-  binder().widget("memo")->hide();
 }
 
 Tmating_form::~Tmating_form() = default;
@@ -283,10 +278,10 @@ void Tmating_form::showWhelpingWindow() {
   const QString format = QStringLiteral("mmm dd, yyyy");
   const auto window = whelpingWindow(mating.date("MATED_1"), mating.date("MATED_2"), mating.date("MATED_3"));
   whelpwindowlabel_->setText(window ? tr("Whelping window: %1 to %2")
-                                         .arg(formatDate(toQDate(window->from), format), formatDate(toQDate(window->to), format))
+                                         .arg(formatDate(toQDate(window->from).value_or(QDate()), format), formatDate(toQDate(window->to).value_or(QDate()), format))
                                    : QString());
   const auto weeks = eightWeeksOld(mating.date("WDATE"));
-  eightweekslabel_->setText(weeks ? tr("Pups 8 weeks old: %1").arg(formatDate(toQDate(weeks), format)) : QString());
+  eightweekslabel_->setText(weeks ? tr("Pups 8 weeks old: %1").arg(formatDate(toQDate(weeks).value_or(QDate()), format)) : QString());
 }
 
 void Tmating_form::showInbreedingSoon() {

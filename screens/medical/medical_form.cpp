@@ -166,7 +166,6 @@ Tmedical_form::Tmedical_form(Shell& shell, QWidget* parent) : RecordScreen(shell
   caption(body(), "rxlabel", "Rx Number", QRect(kRxX, headingY, 90, 18));
   caption(body(), "pricelabel", "Price", QRect(kPriceX, headingY, 80, 18));
   caption(findChild<QWidget*>("GroupBox1"), "xraylabel", " CHD X-Ray", QRect(6, 2, 120, 18));
-  binder().widget("Memo")->hide();
 }
 
 }  // namespace tobrin

@@ -1,7 +1,5 @@
 #include "screens/pedigree/previewpedigree_form.h"
 
-#include <bit>
-
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -34,13 +32,11 @@ constexpr int kScrollStep = 200;
 constexpr int kSlots = slotCount(kChartGenerations);
 constexpr int kLastColumnFirst = slotCount(kChartGenerations - 1);
 
-int columnOf(int slot) { return slot == 0 ? 0 : std::bit_width(static_cast<unsigned>(slot + 1)) - 1; }
-
 QRect slotRect(int slot) {
   if (slot >= kLastColumnFirst)
     return QRect(kMargin + kColumnStep * kChartGenerations, kMargin + (slot - kLastColumnFirst) * kRowStep, kBoxWidth, kBoxHeight);
   const QRect sire = slotRect(2 * slot + 1), dam = slotRect(2 * slot + 2);
-  return QRect(kMargin + kColumnStep * columnOf(slot), (sire.top() + dam.top()) / 2, kBoxWidth, kBoxHeight);
+  return QRect(kMargin + kColumnStep * generationOf(slot), (sire.top() + dam.top()) / 2, kBoxWidth, kBoxHeight);
 }
 
 // The boxes' parent, drawing the lines from each animal to its sire and dam.

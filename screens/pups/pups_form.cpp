@@ -268,7 +268,6 @@ void Tpups_form::layOut() {
     customerpanel->show();
     customerpanel->raise();
   });
-  binder().widget("memo")->hide();
 }
 
 void Tpups_form::savebtnClick() {

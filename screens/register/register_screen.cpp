@@ -256,7 +256,6 @@ RegisterScreen::RegisterScreen(Shell& shell, const RegisterDefinition& definitio
     closelySet(pages->currentIndex());
     connect(pages, &QTabWidget::currentChanged, this, closelySet);
   }
-  binder().widget(kind_.memoName)->hide();
 }
 
 }  // namespace tobrin

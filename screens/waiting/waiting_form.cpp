@@ -126,7 +126,6 @@ void Twaiting_form::layOut() {
     for (const FieldBinding& b : definition().controls)
       if (b.parent == QLatin1String(group) && !b.label.isEmpty()) form->addRow(binder().label(b.objectName), binder().widget(b.objectName));
   }
-  binder().widget("memo")->hide();
 }
 
 }  // namespace tobrin
