@@ -228,6 +228,7 @@ FieldBinder::LinkMap& FieldBinder::linkMap(Table& linked, const std::string& key
   LinkMap& map = links_[{linked.name(), key}];
   if (!reread && map.count == linked.recordCount()) return map;
   map.recNoByKey.clear();
+  map.missing.clear();
   map.count = linked.recordCount();
   const int keyIndex = linked.fieldIndex(key);
   if (keyIndex < 0) return map;
@@ -246,11 +247,13 @@ std::string FieldBinder::linkedText(const FieldBinding& binding) {
   const std::string key = table_.text(link.from);
   if (!linked || !linked->isOpen() || key.empty()) return {};
   for (bool reread : {false, true}) {
-    const LinkMap& map = linkMap(*linked, link.key, reread);
+    LinkMap& map = linkMap(*linked, link.key, reread);
+    if (map.missing.contains(key)) return {};
     const auto found = map.recNoByKey.find(key);
     // A key changed since the map was read sends it to be read again once.
     if (found != map.recNoByKey.end() && linked->moveToRecNo(found->second) && linked->text(link.key) == key)
       return linked->text(binding.field);
+    if (reread) map.missing.insert(key);
   }
   return {};
 }

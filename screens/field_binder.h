@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -123,9 +124,12 @@ class FieldBinder : public QObject, private BindingHost {
   void afterStore(BoundControl& control);
   void refuse(BoundControl& control, const Status& status);
 
-  // The record numbers of a linked table by key, and the record count they were read at.
+  // The record numbers of a linked table by key, and the record count they were read at;
+  // the keys found in no record when the table was last read, so that a record whose key
+  // links to nothing does not send the table to be read again at each move.
   struct LinkMap {
     std::unordered_map<std::string, int64_t> recNoByKey;
+    std::unordered_set<std::string> missing;
     int64_t count = -1;
   };
   LinkMap& linkMap(Table& linked, const std::string& key, bool reread);
