@@ -23,11 +23,8 @@ QString cityLine(ReportSource& source) {
 }  // namespace
 
 ReportLayout contactsrpt_form() {
-  ReportLayout report;
-  report.title = QStringLiteral("Contacts");
-  report.font = QFont(QStringLiteral("Arial"), 10);
+  ReportLayout report = titledReport({.caption = QStringLiteral("Contacts")});
   const double width = report.printableSize().width();
-  report.titleBand = titleBand({.caption = QStringLiteral("Contacts")}, width);
 
   QFont nameFont(QStringLiteral("Arial"), 11);
   nameFont.setBold(true);

@@ -11,13 +11,11 @@ constexpr double kDateLeft = 0, kCustomerLeft = 130, kDogLeft = 420;
 }  // namespace
 
 ReportLayout pensrpt_form() {
-  ReportLayout report;
-  report.title = QStringLiteral("Customer Report");
-  report.font = QFont(QStringLiteral("Arial"), 10);
-  const double width = report.printableSize().width();
   QFont titleFont(QStringLiteral("Times New Roman"), 24);
   titleFont.setBold(true);
-  report.titleBand = titleBand({.caption = QStringLiteral("Customer Report"), .height = 40, .font = titleFont, .ruleWidth = 0}, width);
+  ReportLayout report =
+      titledReport({.caption = QStringLiteral("Customer Report"), .height = 40, .font = titleFont, .ruleWidth = 0});
+  const double width = report.printableSize().width();
 
   Band header;
   header.height = 40;

@@ -50,11 +50,8 @@ Status showItemsInUse(Band& band, ReportSource& source) {
 }  // namespace
 
 ReportLayout expenserpt1_form() {
-  ReportLayout report;
-  report.title = QStringLiteral("Expense Record");
-  report.font = QFont(QStringLiteral("Arial"), 10);
+  ReportLayout report = titledReport({.caption = QStringLiteral("Expense Record")});
   const double width = report.printableSize().width();
-  report.titleBand = titleBand({.caption = QStringLiteral("Expense Record")}, width);
 
   std::vector<ReportItem>& items = report.detail.items;
   items.push_back(label(QRectF(0, kTopLine, 50, kRow), QStringLiteral("Date:"), detailFont()));

@@ -28,11 +28,8 @@ constexpr std::pair<const char*, const char*> kFacts[] = {
 }  // namespace
 
 ReportLayout medicalrpt1_form(const QString& placeholderPicture) {
-  ReportLayout report;
-  report.title = QStringLiteral("Medical Report");
-  report.font = QFont(QStringLiteral("Arial"), 10);
+  ReportLayout report = titledReport({.caption = QStringLiteral("Medical Report")});
   const double width = report.printableSize().width();
-  report.titleBand = titleBand({.caption = QStringLiteral("Medical Report")}, width);
 
   std::vector<ReportItem>& items = report.detail.items;
   items.push_back(label(QRectF(0, 8, 60, kRow), QStringLiteral("Date"), detailFont()));

@@ -17,4 +17,11 @@ Band titleBand(const TitleBandSpec& spec, double pageWidth) {
   return band;
 }
 
+ReportLayout titledReport(const TitleBandSpec& spec) {
+  ReportLayout report;
+  report.title = spec.caption;
+  report.titleBand = titleBand(spec, report.printableSize().width());
+  return report;
+}
+
 }  // namespace tobrin

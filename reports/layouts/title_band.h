@@ -18,4 +18,7 @@ struct TitleBandSpec {
 
 Band titleBand(const TitleBandSpec& spec, double pageWidth);
 
+// A report on the default page named after its caption, its title band already in place.
+ReportLayout titledReport(const TitleBandSpec& spec);
+
 }  // namespace tobrin
