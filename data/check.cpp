@@ -361,7 +361,7 @@ void checkInterruptedRewrite(const std::string& folder, const TableSpec& spec, c
   for (const std::string& path : {rewrite::temporaryPath(dbfPath),
                                   rewrite::temporaryPath(fileio::findInFolder(folder, spec.file + ".DBT")),
                                   rewrite::temporaryPath(fileio::findInFolder(folder, spec.file + ".MDX")),
-                                  dbfPath + ".tobrin-commit"})
+                                  rewrite::markerPath(dbfPath)})
     if (fileio::exists(path)) left.push_back(baseName(path));
   if (left.empty()) return;
   std::string files;

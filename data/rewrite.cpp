@@ -20,9 +20,11 @@ std::string stemOf(const std::string& dbfPath) {
 
 std::string temporaryPath(const std::string& finalPath) { return finalPath + kTemporarySuffix; }
 
+std::string markerPath(const std::string& dbfPath) { return dbfPath + kMarkerSuffix; }
+
 Status commit(const std::string& dbfPath, const std::vector<std::string>& finals) {
   const std::string folder = fileio::folderOf(dbfPath);
-  const std::string marker = dbfPath + kMarkerSuffix;
+  const std::string marker = markerPath(dbfPath);
   {
     std::string text;
     for (const std::string& f : finals) text += f + "\n";
@@ -43,7 +45,7 @@ Status commit(const std::string& dbfPath, const std::vector<std::string>& finals
 Status recover(const std::string& dbfPath, std::string* what) {
   what->clear();
   const std::string folder = fileio::folderOf(dbfPath);
-  const std::string marker = dbfPath + kMarkerSuffix;
+  const std::string marker = markerPath(dbfPath);
   std::vector<std::string> listed;
   bool complete = false;
   if (fileio::exists(marker)) {

@@ -21,6 +21,9 @@
 namespace tobrin::rewrite {
 
 std::string temporaryPath(const std::string& finalPath);
+// The commit marker of a rewrite of the table at dbfPath; while it or the table's temporary
+// file exists, a rewrite was cut short and recover() has work to do.
+std::string markerPath(const std::string& dbfPath);
 Status commit(const std::string& dbfPath, const std::vector<std::string>& finalPaths);
 // Puts in *what, for a message, what it did: finished an interrupted rewrite, undid one,
 // or nothing (empty).

@@ -75,7 +75,7 @@ class IndexedTable : public IndexedLookup::Source {
     const std::string dbfPath = fileio::findInFolder(folder, std::string(fileOf(which)) + ".DBF");
     const std::string mdxPath = fileio::findInFolder(folder, std::string(fileOf(which)) + ".MDX");
     // What an interrupted pack or empty left must be finished first (the table store does).
-    if (fileio::exists(dbfPath + ".tobrin-commit") || fileio::exists(rewrite::temporaryPath(dbfPath))) return std::unique_ptr<IndexedLookup::Source>();
+    if (fileio::exists(rewrite::markerPath(dbfPath)) || fileio::exists(rewrite::temporaryPath(dbfPath))) return std::unique_ptr<IndexedLookup::Source>();
     const auto indexTime = fileio::modifiedNanoseconds(mdxPath), tableTime = fileio::modifiedNanoseconds(dbfPath);
     if (!indexTime || !tableTime || *indexTime <= *tableTime) return std::unique_ptr<IndexedLookup::Source>();
 
