@@ -609,7 +609,7 @@ void RecordScreen::savebtnClick() {
     showstatus();
     return;
   }
-  if (!check(table_->post())) return;
+  if (!check(beforePost()) || !check(table_->post())) return;
   if (definition_.refreshAfterSave) check(table_->refresh());
   mode_ = "Browse";
   editmode_.clear();

@@ -78,6 +78,9 @@ class RecordScreen : public QDialog {
   virtual void addbtnClick();
   virtual void editbtnClick();
   virtual void savebtnClick();
+  // The screen's last word on the record before Save posts it: everything typed is stored
+  // and the record is still being added or edited. A failure stops the save, told.
+  virtual Status beforePost() { return Status::Ok(); }
   virtual void erasebtnClick();
   virtual void abortbtnClick();
   virtual void deletebtnClick();

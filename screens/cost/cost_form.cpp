@@ -198,15 +198,10 @@ void Tcost_form::addbtnClick() {
   if (mode() == "Add") applyRules(kShowColumns);  // every column of the new record is free
 }
 
-void Tcost_form::savebtnClick() {
+Status Tcost_form::beforePost() {
   // The stored total always equals the sum of the stored amounts, an amount typed last
   // included.
-  if (!binder().commitTyped().ok()) return;  // the binder has said why
-  const Table::State state = mainTable().state();
-  if ((state == Table::State::Edit || state == Table::State::Insert) &&
-      !check(setAmount(mainTable(), "D_SUBTOT", ledgerSum(mainTable()))))
-    return;
-  RecordScreen::savebtnClick();
+  return setAmount(mainTable(), "D_SUBTOT", ledgerSum(mainTable()));
 }
 
 void Tcost_form::controlClick(const QString& name) {

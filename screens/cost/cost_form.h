@@ -25,7 +25,7 @@ class Tcost_form : public RecordScreen {
   void editbuttons() override;
   void FormClose() override;
   void addbtnClick() override;
-  void savebtnClick() override;
+  Status beforePost() override;
   void controlClick(const QString& name) override;
   QString statusValue(const QString& key) const override;
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -270,12 +270,10 @@ void Tpups_form::layOut() {
   });
 }
 
-void Tpups_form::savebtnClick() {
+Status Tpups_form::beforePost() {
   // In registered-name mode the pup is listed and found under its registered name.
-  const Table::State state = mainTable().state();
-  const bool editing = state == Table::State::Edit || state == Table::State::Insert;
-  if (editing && callNames() == false && !check(mainTable().setText("NAME", mainTable().text("REG_NAME")))) return;
-  RecordScreen::savebtnClick();
+  if (callNames() == false) return mainTable().setText("NAME", mainTable().text("REG_NAME"));
+  return Status::Ok();
 }
 
 void Tpups_form::printPages(int64_t first, int64_t last) {

@@ -18,7 +18,7 @@ class Tpups_form : public RecordScreen {
   explicit Tpups_form(Shell& shell, QWidget* parent = nullptr);
 
  protected:
-  void savebtnClick() override;
+  Status beforePost() override;
   void printPages(int64_t first, int64_t last) override;
 
  private:
