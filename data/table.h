@@ -23,7 +23,6 @@
 //
 // Strings in and out are UTF-8; the files hold Windows-1252.
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -33,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/file_field.h"
 #include "data/status.h"
 #include "data/schema.h"
 
@@ -40,16 +40,6 @@ namespace tobrin {
 
 struct MdxTag;   // data/mdx.h
 struct MemoRef;  // table.cpp
-
-using Date = std::chrono::year_month_day;
-
-struct FileField {   // a field as the file declares it
-  std::string name;  // upper case
-  char type = 'C';   // 'C', 'N', 'F', 'D', 'L', 'M' (others are read as text)
-  int width = 0;
-  int decimals = 0;
-  int offset = 0;    // within the record, after the deletion flag
-};
 
 struct LocateOptions {
   bool caseInsensitive = false;
