@@ -18,7 +18,7 @@
 #include "screens/field_widgets.h"
 #include "screens/record_screen.h"
 #include "screens/register/register_screen.h"
-#include "screens/register/registers.h"
+#include "screens/screen_registry.h"
 #include "screens/status_panels.h"
 
 using namespace tobrin;

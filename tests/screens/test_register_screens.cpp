@@ -25,7 +25,7 @@
 #include "screens/find_dialog.h"
 #include "screens/lookup_list.h"
 #include "screens/register/register_screen.h"
-#include "screens/register/registers.h"
+#include "screens/screen_registry.h"
 #include "screens/status_panels.h"
 
 using namespace tobrin;
