@@ -769,6 +769,24 @@ Status Table::appendText(int index, int64_t recNo, std::string_view record, std:
   return Status::Ok();
 }
 
+std::string_view Table::fieldBytes(int index, std::string_view record) const {
+  if (index < 0 || index >= static_cast<int>(fields_.size())) return {};
+  const FileField& f = fields_[static_cast<size_t>(index)];
+  return record.substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width));
+}
+
+std::optional<double> Table::numberIn(int index, std::string_view record) const {
+  return dbf::numberOf(fieldBytes(index, record));
+}
+
+std::optional<int64_t> Table::centsIn(int index, std::string_view record) const {
+  return dbf::centsOf(fieldBytes(index, record));
+}
+
+std::optional<Date> Table::dateIn(int index, std::string_view record) const {
+  return dbf::dateOf(fieldBytes(index, record));
+}
+
 std::optional<double> Table::number(std::string_view field) const {
   const std::string t = text(field);
   return dbf::numberOf(t);

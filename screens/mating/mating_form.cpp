@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "data/kennel/whelping.h"
 #include "data/pedigree/pedigree_cache.h"
 #include "data/table.h"
 #include "reports/display_format.h"
@@ -12,7 +13,6 @@
 #include "screens/kinds/date_kind.h"
 #include "screens/mating/mating_pattern.h"
 #include "screens/mating/parent_pictures.h"
-#include "screens/mating/whelping.h"
 #include "screens/shell.h"
 
 namespace tobrin {

@@ -3,11 +3,11 @@
 #include <QLabel>
 
 #include "data/data_module.h"
+#include "data/kennel/visit_totals.h"
 #include "data/table.h"
 #include "reports/layouts/medical_report.h"
 #include "screens/caption_layout.h"
 #include "screens/field_binder.h"
-#include "screens/medical/visit_totals.h"
 #include "screens/usual_hints.h"
 
 namespace tobrin {

@@ -10,7 +10,6 @@
 #include "operations_fixture.h"
 #include "pdf_probe.h"
 #include "screens/board/board_form.h"
-#include "screens/board/charges.h"
 #include "screens/field_widgets.h"
 #include "screens/find_dialog.h"
 
@@ -48,36 +47,6 @@ class BoardFormTest : public QObject, public OperationsFixture<Tboard_Form> {
   void cleanup() { tearDown(); }
 
   // --- charges ---
-
-  void stayChargesInCents_data() {
-    QTest::addColumn<qlonglong>("rate");
-    QTest::addColumn<QString>("stay");
-    QTest::addColumn<qlonglong>("deposit");
-    QTest::addColumn<qlonglong>("paid");
-    QTest::addColumn<qlonglong>("cost");
-    QTest::addColumn<qlonglong>("due");
-    QTest::addColumn<qlonglong>("total");
-    QTest::newRow("rate 25, 4 days, deposit 30, paid 70") << 2500LL << "4" << 3000LL << 7000LL << 10000LL << 7000LL << 10000LL;
-    QTest::newRow("2.5 days at 20") << 2000LL << "2.5" << 0LL << 0LL << 5000LL << 5000LL << 0LL;
-    QTest::newRow("a third of a day") << 3000LL << "0.333" << 0LL << 0LL << 999LL << 999LL << 0LL;
-    QTest::newRow("half a cent rounds up") << 5LL << "2.5" << 0LL << 0LL << 13LL << 13LL << 0LL;
-    QTest::newRow("decimal stay, no binary drift") << 10LL << "1.15" << 0LL << 0LL << 12LL << 12LL << 0LL;
-    QTest::newRow("no stay typed") << 2500LL << "" << 1000LL << 0LL << 0LL << -1000LL << 1000LL;
-    QTest::newRow("stay as a float field writes it") << 2000LL << "2.50000" << 0LL << 0LL << 5000LL << 5000LL << 0LL;
-  }
-  void stayChargesInCents() {
-    QFETCH(qlonglong, rate);
-    QFETCH(QString, stay);
-    QFETCH(qlonglong, deposit);
-    QFETCH(qlonglong, paid);
-    QFETCH(qlonglong, cost);
-    QFETCH(qlonglong, due);
-    QFETCH(qlonglong, total);
-    const StayCharges charges = stayCharges(rate, stay.toStdString(), deposit, paid);
-    QCOMPARE(charges.cost, cost);
-    QCOMPARE(charges.balanceDue, due);
-    QCOMPARE(charges.total, total);
-  }
 
   void typedChargesAreWorkedOut_data() {
     QTest::addColumn<QString>("rate");

@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "data/kennel/amounts.h"
 #include "data/table.h"
 #include "screen_fixture.h"
 #include "screens/computed_fields.h"
