@@ -6,9 +6,10 @@
 
 #include <QComboBox>
 #include <QMenu>
+#include <QPushButton>
 
-#include "operations_fixture.h"
 #include "pdf_probe.h"
+#include "screen_fixture.h"
 #include "screens/board/board_form.h"
 #include "screens/field_widgets.h"
 #include "screens/find_dialog.h"
@@ -31,7 +32,7 @@ std::map<std::string, std::string> stay(const char* name, const char* dog, const
 
 }  // namespace
 
-class BoardFormTest : public QObject, public OperationsFixture<Tboard_Form> {
+class BoardFormTest : public QObject, public ScreenFixture<Tboard_Form> {
   Q_OBJECT
 
   Table& pens() const { return db->data().pens; }
@@ -39,12 +40,12 @@ class BoardFormTest : public QObject, public OperationsFixture<Tboard_Form> {
  private slots:
   void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
   void init() {
-    setUpDatabase();
+    start();
     db->append(pens(), {stay("Smith", "Rex"), stay("Jones", "Bella"), stay("smithers", "Ace"),
                         {{"NAME", "Brown"}, {"RATE", "20"}, {"STAY", "3"}, {"COST", "1"}, {"BAL_DUE", "2"},
                          {"TOTAL", "3"}, {"DEPOSIT", "10"}}});
   }
-  void cleanup() { tearDown(); }
+  void cleanup() { stop(); }
 
   // --- charges ---
 
@@ -69,8 +70,8 @@ class BoardFormTest : public QObject, public OperationsFixture<Tboard_Form> {
     typeAndLeave("DBEdit11", stay);
     typeAndLeave("DBEdit17", deposit);
     typeAndLeave("DBEdit14", paid);
-    QCOMPARE((QStringList{child<QLineEdit>("DBEdit16")->text(), child<QLineEdit>("DBEdit18")->text(),
-                          child<QLineEdit>("DBEdit19")->text()}),
+    QCOMPARE((QStringList{control<QLineEdit>("DBEdit16")->text(), control<QLineEdit>("DBEdit18")->text(),
+                          control<QLineEdit>("DBEdit19")->text()}),
              shown);
     QVERIFY(click("savebtn"));
     QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join('\n')));
@@ -129,7 +130,7 @@ class BoardFormTest : public QObject, public OperationsFixture<Tboard_Form> {
   // a key draws the mode warning.
   void theCheckInDateCanBeTyped() {
     open();
-    auto* checkIn = child<DateBox>("DatePicker3");
+    auto* checkIn = control<DateBox>("DatePicker3");
     QTest::keyClick(checkIn->editor(), Qt::Key_1);
     QCOMPARE(boxes(), QStringList{kModeWarning});
     db->log().events.clear();
@@ -144,7 +145,7 @@ class BoardFormTest : public QObject, public OperationsFixture<Tboard_Form> {
 
   void theSexListRefusesToDropDownInBrowseMode() {
     open();
-    auto* sex = child<QComboBox>("DBComboBox1");
+    auto* sex = control<QComboBox>("DBComboBox1");
     sex->showPopup();
     QCOMPARE(boxes(), QStringList{kModeWarning});
     QVERIFY(text("SEX").isEmpty());
@@ -250,9 +251,9 @@ class BoardFormTest : public QObject, public OperationsFixture<Tboard_Form> {
   void theSoundFollowsThePreference() {
     QFETCH(QString, sound);
     QFETCH(int, sounds);
-    setPreferences({{"SOUND", sound.toStdString()}});
+    preferences({{"SOUND", sound.toStdString()}});
     open();
-    QTest::keyClick(child<QLineEdit>("DBEdit1"), Qt::Key_A);
+    QTest::keyClick(control<QLineEdit>("DBEdit1"), Qt::Key_A);
     QCOMPARE(boxes(), QStringList{kModeWarning});
     QCOMPARE(int(this->sounds().size()), sounds);
   }
