@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "tests/runner/test_main.h"
 #include "pdf_probe.h"
 #include "screen_fixture.h"
 #include "screens/board/board_form.h"
@@ -287,5 +288,5 @@ class BoardFormTest : public QObject, public ScreenFixture<Tboard_Form> {
   }
 };
 
-QTEST_MAIN(BoardFormTest)
+TOBRIN_TEST_MAIN("board_form", BoardFormTest)
 #include "test_board_form.moc"

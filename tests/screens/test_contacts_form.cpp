@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "tests/runner/test_main.h"
 #include "pdf_probe.h"
 #include "screen_fixture.h"
 #include "screens/contacts/contacts_form.h"
@@ -215,5 +216,5 @@ class ContactsFormTest : public QObject, public ScreenFixture<Tcontacts_form> {
   }
 };
 
-QTEST_MAIN(ContactsFormTest)
+TOBRIN_TEST_MAIN("contacts_form", ContactsFormTest)
 #include "test_contacts_form.moc"

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "tests/runner/test_main.h"
 #include "pdf_probe.h"
 #include "screen_fixture.h"
 #include "screens/mating/gestation_form.h"
@@ -430,5 +431,5 @@ class MatingFormTest : public QObject, ScreenFixture<Tmating_form> {
   }
 };
 
-QTEST_MAIN(MatingFormTest)
+TOBRIN_TEST_MAIN("mating_form", MatingFormTest)
 #include "test_mating_form.moc"

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "tests/runner/test_main.h"
 #include "pdf_probe.h"
 #include "screen_fixture.h"
 #include "screens/field_widgets.h"
@@ -259,5 +260,5 @@ class MedicalFormTest : public QObject, public ScreenFixture<Tmedical_form> {
   }
 };
 
-QTEST_MAIN(MedicalFormTest)
+TOBRIN_TEST_MAIN("medical_form", MedicalFormTest)
 #include "test_medical_form.moc"

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "tests/runner/test_main.h"
 #include "data/new_database.h"
 #include "pdf_probe.h"
 #include "screen_fixture.h"
@@ -257,5 +258,5 @@ class PupsFormTest : public QObject, ScreenFixture<Tpups_form> {
   }
 };
 
-QTEST_MAIN(PupsFormTest)
+TOBRIN_TEST_MAIN("pups_form", PupsFormTest)
 #include "test_pups_form.moc"

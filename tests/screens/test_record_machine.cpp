@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "tests/runner/test_main.h"
 #include "data/kennel/amounts.h"
 #include "data/table.h"
 #include "screen_fixture.h"
@@ -647,5 +648,5 @@ class RecordMachineTest : public QObject, ScreenFixture<> {
   }
 };
 
-QTEST_MAIN(RecordMachineTest)
+TOBRIN_TEST_MAIN("record_machine", RecordMachineTest)
 #include "test_record_machine.moc"

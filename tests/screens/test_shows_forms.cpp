@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "tests/runner/test_main.h"
 #include "screen_fixture.h"
 #include "screens/field_binder.h"
 #include "screens/field_widgets.h"
@@ -109,10 +110,5 @@ class TravelFormTest : public QObject, public ScreenFixture<Ttravel_form> {
   }
 };
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  DogshowFormTest shows;
-  TravelFormTest travel;
-  return QTest::qExec(&shows, argc, argv) | QTest::qExec(&travel, argc, argv);
-}
+TOBRIN_TEST_MAIN("shows_forms", DogshowFormTest, TravelFormTest)
 #include "test_shows_forms.moc"

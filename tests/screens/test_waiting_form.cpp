@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 
+#include "tests/runner/test_main.h"
 #include "pdf_probe.h"
 #include "screen_fixture.h"
 #include "screens/waiting/waiting_form.h"
@@ -133,5 +134,5 @@ class WaitingFormTest : public QObject, ScreenFixture<Twaiting_form> {
   }
 };
 
-QTEST_MAIN(WaitingFormTest)
+TOBRIN_TEST_MAIN("waiting_form", WaitingFormTest)
 #include "test_waiting_form.moc"
