@@ -108,6 +108,9 @@ struct Table::Impl {
     uint32_t physical = 0;
     std::string tail;  // the bytes the first append overwrote (the end marker), restored on undo
     std::optional<MemoFile::Mark> memo;
+    // The files' times, put back with their bytes: an undone append leaves no trace, and
+    // the index stays dated after its table.
+    std::optional<int64_t> dbfModified, memoModified;
   } start;
 
   // The file through a read-only mapping, for reading records in an order other than the
@@ -987,7 +990,9 @@ Status Table::markAppends() {
     auto mark = m.memo->mark();
     if (!mark.ok()) return mark.status();
     start.memo = std::move(mark.value());
+    start.memoModified = fileio::modifiedNanoseconds(m.memo->path());
   }
+  start.dbfModified = fileio::modifiedNanoseconds(m.dbf.path());
   start.active = true;
   m.start = std::move(start);
   return Status::Ok();
@@ -1001,6 +1006,8 @@ void Table::rollbackAppends() {
   const uint64_t end = m.recordOffset(m.start.physical + 1);
   if (m.dbf.truncate(end).ok() && !m.start.tail.empty()) (void)m.dbf.write(end, m.start.tail);
   if (m.memo && m.start.memo) (void)m.memo->rollback(*m.start.memo);
+  if (m.start.dbfModified) (void)fileio::setModified(m.dbf.path(), *m.start.dbfModified);
+  if (m.memo && m.start.memoModified) (void)fileio::setModified(m.memo->path(), *m.start.memoModified);
   m.physical = m.start.physical;
   std::erase_if(m.order, [&](uint32_t r) { return r > m.start.physical; });
   m.windowCount = 0;
