@@ -1,5 +1,6 @@
-// tobrin-db stopped at every step of its writing (fault_shim.c): killed, or refused by a full
-// disk, during an import and during a pack. After each stop, Perl's XBase module reads
+// tobrin-db stopped at every step of its writing (fault_shim.c): killed, refused by a full
+// disk, or cut off by a power cut (power_cut.h), during an import and during a pack; and a
+// program saving records through Table, as a screen's Save does, cut off at every step. After each stop, Perl's XBase module reads
 // exactly the values of the table before or after the command (a peer reading at that
 // instant, before anything is recovered); `check` then passes; the table holds the whole
 // batch or none of it; and Perl walks the index tag in the engine's order.
@@ -13,6 +14,7 @@
 #include "data/schema.h"
 #include "data/table.h"
 #include "tests/data/temp_folder.h"
+#include "tests/tools/power_cut.h"
 #include "tests/tools/run_db.h"
 
 namespace tobrin {
@@ -223,17 +225,19 @@ TEST_F(StoppedAtEveryStep, PackOnAFullDisk) {
 // they move (Able and Foxtrot deleted: Charlie's and Echo's memos go to Bravo's and
 // Charlie's old blocks). Killed at every step, a peer reads the same values, check passes,
 // and the engine and Perl read the table whole and walk the tag alike.
+void deleteAbleAndFoxtrot(const std::string& folder) {
+  Table dams(*findTable("dams"), folder);
+  ASSERT_TRUE(dams.open().ok());
+  for (const char* name : {"Able", "Foxtrot"}) {
+    ASSERT_TRUE(dams.locate("REG_NAME", name));
+    ASSERT_TRUE(dams.deleteRecord().ok());
+  }
+}
+
 TEST_F(StoppedAtEveryStep, PackKilledWhileMovingMemosIntoFreedBlocks) {
   TempFolder start;
   copyFolder(after->path(), start.path());
-  {
-    Table dams(*findTable("dams"), start.path());
-    ASSERT_TRUE(dams.open().ok());
-    for (const char* name : {"Able", "Foxtrot"}) {
-      ASSERT_TRUE(dams.locate("REG_NAME", name));
-      ASSERT_TRUE(dams.deleteRecord().ok());
-    }
-  }
+  deleteAbleAndFoxtrot(start.path());
   const Seen settled{perlValues(start.path()), exported(start.path())};
   const long steps = stepsOf(start.path(), {"pack", "dams"});
   ASSERT_GT(steps, 5);
@@ -250,6 +254,141 @@ TEST_F(StoppedAtEveryStep, PackKilledWhileMovingMemosIntoFreedBlocks) {
     EXPECT_EQ(perlValues(dir.path()), settled.perl) << step;
     EXPECT_EQ(perlTagOrder(dir.path()), engineTagOrder(dir.path())) << step;
   }
+}
+
+// --- Power cuts ---------------------------------------------------------------------
+
+constexpr uint32_t kSeedsPerStep = 3;
+
+std::string canonical(const std::string& path) { return std::filesystem::canonical(path).string(); }
+
+// The records saved as a screen saves them: a new dam with a memo, an existing dam's memo
+// replaced, another new dam; each save acknowledged on stdout once post() returns. Runs only
+// as the child of the power-cut test (TOBRIN_POSTER names the folder, TOBRIN_POSTS how many
+// saves to make).
+TEST(PowerCutPoster, SavesAsAScreenDoes) {
+  const char* folder = std::getenv("TOBRIN_POSTER");
+  if (!folder) GTEST_SKIP() << "run by PowerCut.TablePosts";
+  const int posts = std::atoi(std::getenv("TOBRIN_POSTS"));
+  Table dams(*findTable("dams"), folder);
+  ASSERT_TRUE(dams.open().ok());
+  for (int i = 1; i <= posts; ++i) {
+    if (i == 2) {
+      ASSERT_TRUE(dams.locate("REG_NAME", "Alpha"));
+      ASSERT_TRUE(dams.edit().ok());
+      ASSERT_TRUE(dams.setText("MEMO", "Alpha's memo, now " + std::string(700, 'x')).ok());
+    } else {
+      ASSERT_TRUE(dams.append().ok());
+      ASSERT_TRUE(dams.setText("REG_NAME", "Posted " + std::to_string(i)).ok());
+      ASSERT_TRUE(dams.setText("MEMO", "saved\nby save " + std::to_string(i)).ok());
+    }
+    ASSERT_TRUE(dams.post().ok());
+    std::printf("acknowledged %d\n", i);
+    std::fflush(stdout);
+  }
+}
+
+class PowerCut : public StoppedAtEveryStep {
+ protected:
+  // Runs `program` with `args` on a copy of `start`, stopped at step `n`, then for each seed
+  // builds what a power cut there could leave and calls `expect(folder, step, stdout)`.
+  template <typename Expect>
+  static void cutAtEveryStep(const std::string& program, const std::string& start, std::vector<std::string> args,
+                             const std::vector<std::string>& environment, Expect expect) {
+    long steps = 0;
+    {
+      TempFolder dir, io;
+      copyFolder(start, dir.path());
+      std::vector<std::string> env = environment;
+      env.push_back("LD_PRELOAD=" FAULT_SHIM);
+      env.push_back("TOBRIN_FAULT_COUNT=" + io.file("count"));
+      env.push_back("TOBRIN_POSTER=" + canonical(dir.path()));
+      std::vector<std::string> full = args;
+      for (std::string& a : full) if (a == "@") a = canonical(dir.path());
+      const Outcome o = testing::runProgram(program, full, {}, {}, testing::Stdout::Captured, env);
+      ASSERT_EQ(o.status, 0) << o.err;
+      steps = std::atol(testing::readFile(io.file("count")).c_str());
+    }
+    ASSERT_GT(steps, 3);
+    for (long n = 1; n <= steps; ++n) {
+      TempFolder dir, io;
+      copyFolder(start, dir.path());
+      const std::string folder = canonical(dir.path());
+      const auto before = testing::snapshot({folder});
+      std::vector<std::string> env = environment;
+      env.push_back("LD_PRELOAD=" FAULT_SHIM);
+      env.push_back("TOBRIN_FAULT=kill:" + std::to_string(n));
+      env.push_back("TOBRIN_FAULT_JOURNAL=" + io.file("journal"));
+      env.push_back("TOBRIN_POSTER=" + folder);
+      std::vector<std::string> full = args;
+      for (std::string& a : full) if (a == "@") a = folder;
+      const Outcome o = testing::runProgram(program, full, {}, {}, testing::Stdout::Captured, env);
+      ASSERT_EQ(o.signal, SIGKILL) << "step " << n << ": " << o.err;
+      for (uint32_t seed = 1; seed <= kSeedsPerStep; ++seed) {
+        ASSERT_TRUE(testing::buildPowerCut(io.file("journal"), {folder}, before, seed).ok());
+        expect(folder, "power cut at step " + std::to_string(n) + " of " + std::to_string(steps) + ", seed " + std::to_string(seed), o.out);
+      }
+    }
+  }
+
+  // Recovery on open and check pass, and the engine and Perl then read one settled state.
+  static void expectSettled(const std::string& folder, const std::string& step, const std::vector<Seen>& states,
+                            size_t atLeast) {
+    const Outcome check = runDb({"--database", folder, "check"});
+    EXPECT_EQ(check.status, 0) << step << "\n" << check.out << check.err;
+    const std::string csvNow = exported(folder);
+    size_t state = 0;
+    while (state < states.size() && states[state].csv != csvNow) ++state;
+    ASSERT_LT(state, states.size()) << step << ": the table is in none of the states it went through\n" << csvNow;
+    EXPECT_GE(state, atLeast) << step << ": an acknowledged save was lost";
+    EXPECT_EQ(perlValues(folder), states[state].perl) << step;
+    EXPECT_EQ(perlTagOrder(folder), engineTagOrder(folder)) << step;
+  }
+};
+
+TEST_F(PowerCut, Import) {
+  cutAtEveryStep(TOBRIN_DB_PROGRAM, before->path(), {"--database", "@", "import", "dams", csv}, {},
+                 [](const std::string& folder, const std::string& step, const std::string&) {
+                   expectSettled(folder, step, {seenBefore, seenAfter}, 0);
+                 });
+}
+
+TEST_F(PowerCut, Pack) {
+  cutAtEveryStep(TOBRIN_DB_PROGRAM, after->path(), {"--database", "@", "pack", "dams"}, {},
+                 [](const std::string& folder, const std::string& step, const std::string&) {
+                   expectSettled(folder, step, {seenAfter}, 0);
+                 });
+}
+
+TEST_F(PowerCut, PackMovingMemosIntoFreedBlocks) {
+  TempFolder start;
+  copyFolder(after->path(), start.path());
+  deleteAbleAndFoxtrot(start.path());
+  const Seen settled{perlValues(start.path()), exported(start.path())};
+  cutAtEveryStep(TOBRIN_DB_PROGRAM, start.path(), {"--database", "@", "pack", "dams"}, {},
+                 [&](const std::string& folder, const std::string& step, const std::string&) {
+                   expectSettled(folder, step, {settled}, 0);
+                 });
+}
+
+TEST_F(PowerCut, TablePosts) {
+  constexpr int kPosts = 3;
+  std::vector<Seen> states;
+  for (int posts = 0; posts <= kPosts; ++posts) {
+    TempFolder dir;
+    copyFolder(before->path(), dir.path());
+    const Outcome o = testing::runProgram("/proc/self/exe", {"--gtest_filter=PowerCutPoster.*"}, {}, {}, testing::Stdout::Captured,
+                                          {"TOBRIN_POSTER=" + dir.path(), "TOBRIN_POSTS=" + std::to_string(posts)});
+    ASSERT_EQ(o.status, 0) << o.out;
+    states.push_back({perlValues(dir.path()), exported(dir.path())});
+  }
+  cutAtEveryStep("/proc/self/exe", before->path(), {"--gtest_filter=PowerCutPoster.*"}, {"TOBRIN_POSTS=" + std::to_string(kPosts)},
+                 [&](const std::string& folder, const std::string& step, const std::string& out) {
+                   size_t acknowledged = 0;
+                   for (size_t at = out.find("acknowledged "); at != std::string::npos; at = out.find("acknowledged ", at + 1))
+                     acknowledged = std::stoul(out.substr(at + 13));
+                   expectSettled(folder, step, states, acknowledged);
+                 });
 }
 
 // A new database on a disk that fills up: no table is left half-made, so the next init
