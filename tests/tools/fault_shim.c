@@ -225,6 +225,7 @@ int fsync(int fd) {
   REAL(fsync);
   step();
   recordFlush(fd);
+  if (journal >= 0) return 0; /* the journal, not the disk, says what a cut keeps */
   return real_fsync(fd);
 }
 
@@ -232,6 +233,7 @@ int fdatasync(int fd) {
   REAL(fdatasync);
   step();
   recordFlush(fd);
+  if (journal >= 0) return 0; /* the journal, not the disk, says what a cut keeps */
   return real_fdatasync(fd);
 }
 

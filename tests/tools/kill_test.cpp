@@ -290,11 +290,12 @@ TEST(PowerCutPoster, SavesAsAScreenDoes) {
 
 class PowerCut : public StoppedAtEveryStep {
  protected:
-  // Runs `program` with `args` on a copy of `start`, stopped at step `n`, then for each seed
-  // builds what a power cut there could leave and calls `expect(folder, step, stdout)`.
+  // Runs `program` with `args` on a copy of `start`, stopped at step `n` (every `stride`-th
+  // step), then for each seed builds what a power cut there could leave and calls
+  // `expect(folder, step, stdout)`.
   template <typename Expect>
   static void cutAtEveryStep(const std::string& program, const std::string& start, std::vector<std::string> args,
-                             const std::vector<std::string>& environment, Expect expect) {
+                             const std::vector<std::string>& environment, Expect expect, long stride = 1) {
     long steps = 0;
     {
       TempFolder dir, io;
@@ -310,7 +311,7 @@ class PowerCut : public StoppedAtEveryStep {
       steps = std::atol(testing::readFile(io.file("count")).c_str());
     }
     ASSERT_GT(steps, 3);
-    for (long n = 1; n <= steps; ++n) {
+    for (long n = 1; n <= steps; n += stride) {
       TempFolder dir, io;
       copyFolder(start, dir.path());
       const std::string folder = canonical(dir.path());
@@ -369,6 +370,21 @@ TEST_F(PowerCut, PackMovingMemosIntoFreedBlocks) {
                  [&](const std::string& folder, const std::string& step, const std::string&) {
                    expectSettled(folder, step, {settled}, 0);
                  });
+}
+
+// A new database cut off: what the cut leaves is completed by the next init, and checks
+// clean. Every twentieth step of its several hundred.
+TEST_F(PowerCut, Init) {
+  TempFolder empty;
+  cutAtEveryStep(
+      TOBRIN_DB_PROGRAM, empty.path(), {"--database", "@", "init"}, {},
+      [](const std::string& folder, const std::string& step, const std::string&) {
+        const Outcome again = runDb({"--database", folder, "init"});
+        EXPECT_EQ(again.status, 0) << step << ": " << again.err;
+        const Outcome check = runDb({"--database", folder, "check"});
+        EXPECT_EQ(check.status, 0) << step << "\n" << check.out << check.err;
+      },
+      20);
 }
 
 TEST_F(PowerCut, TablePosts) {
