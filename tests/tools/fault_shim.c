@@ -3,6 +3,7 @@
  * the standard descriptors), copy_file_range, ftruncate, fsync, fdatasync, rename, unlink,
  * and an open that creates or truncates a file.
  *   TOBRIN_FAULT=kill:N   the process is killed (SIGKILL) as it makes step N
+ *   TOBRIN_FAULT=stop:N   the process stops (SIGSTOP) as it makes step N, until continued
  *   TOBRIN_FAULT=full:N   from step N on, every write that would grow a file fails with
  *                         ENOSPC, as on a full disk (writes inside a file still succeed)
  *   TOBRIN_FAULT_COUNT=F  the number of steps made is written to file F at exit
@@ -28,7 +29,7 @@
 #include <unistd.h>
 
 static long target = -1;
-static int mode; /* 0 count only, 1 kill, 2 full disk */
+static int mode; /* 0 count only, 1 kill, 2 full disk, 3 stop */
 static long steps;
 static int journal = -1;
 
@@ -48,6 +49,7 @@ static void configure(void) {
   if (!fault) return;
   if (strncmp(fault, "kill:", 5) == 0) mode = 1;
   else if (strncmp(fault, "full:", 5) == 0) mode = 2;
+  else if (strncmp(fault, "stop:", 5) == 0) mode = 3;
   target = atol(fault + 5);
 }
 
@@ -56,6 +58,7 @@ static int step(void) {
   configure();
   ++steps;
   if (mode == 1 && steps == target) raise(SIGKILL);
+  if (mode == 3 && steps == target) raise(SIGSTOP);
   return mode == 2 && steps >= target;
 }
 

@@ -6,6 +6,11 @@
 // batch or none of it; and Perl walks the index tag in the engine's order.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -405,6 +410,59 @@ TEST_F(PowerCut, TablePosts) {
                      acknowledged = std::stoul(out.substr(at + 13));
                    expectSettled(folder, step, states, acknowledged);
                  });
+}
+
+// --- The program and tobrin-db at once ------------------------------------------------
+
+// The program (a Table in this process, as its data module holds one) and tobrin-db on one
+// folder: while the program holds "dams" open, an import refuses with the program's record
+// kept; while an import is under way (stopped at its first write), the program's open
+// refuses, and once the import ends both the program's record and the imported ones are there.
+TEST_F(StoppedAtEveryStep, TheProgramAndTobrinDbTakeTurns) {
+  TempFolder dir;
+  copyFolder(before->path(), dir.path());
+  const std::string busy = dir.path() + "/dams.DBF is in use by another program";
+  {
+    Table dams(*findTable("dams"), dir.path());
+    ASSERT_TRUE(dams.open().ok());
+    ASSERT_TRUE(dams.append().ok());
+    ASSERT_TRUE(dams.setText("REG_NAME", "Saved On Screen").ok());
+    ASSERT_TRUE(dams.post().ok());
+    const Outcome refused = runDb({"--database", dir.path(), "import", "dams", csv});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "tobrin-db: " + busy + "\n");
+  }
+
+  TempFolder io;
+  const std::vector<std::string> args = {TOBRIN_DB_PROGRAM, "--database", dir.path(), "import", "dams", csv};
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<std::string> env = {"LD_PRELOAD=" FAULT_SHIM, "TOBRIN_FAULT=stop:1"};
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(::posix_spawn(&pid, TOBRIN_DB_PROGRAM, nullptr, nullptr, argv.data(), envp.data()), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  {
+    Table dams(*findTable("dams"), dir.path());
+    const Status opened = dams.open();
+    EXPECT_FALSE(opened.ok());
+    EXPECT_EQ(opened.message(), busy);
+  }
+  ::kill(pid, SIGCONT);
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+  Table dams(*findTable("dams"), dir.path());
+  ASSERT_TRUE(dams.open().ok());
+  const std::vector<std::string> names = testing::namesInOrder(dams, "REG_NAME");
+  for (const char* name : {"Saved On Screen", "Echo", "Able", "Zulu", "Foxtrot"})
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
 }
 
 // A new database on a disk that fills up: no table is left half-made, so the next init
