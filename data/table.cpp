@@ -8,6 +8,7 @@
 
 #include "data/codepage.h"
 #include "data/dbf_header.h"
+#include "data/field_patch.h"
 #include "data/file_io.h"
 #include "data/mdx.h"
 #include "data/memo_file.h"
@@ -335,6 +336,8 @@ Status Table::openFiles() {
       m.dbf = std::move(reopened.value());
       if (Status s = m.dbf.lock(fileio::File::Lock::Exclusive); !s.ok()) return s;
     }
+    if (Status s = field_patch::recover(m.dbf, &what); !s.ok()) return s;
+    if (!what.empty()) m.recovered.push_back(baseName(path_) + ": " + what);
     if (Status s = dropCutAppend(); !s.ok()) return s;
   } else if (Status s = m.dbf.lock(fileio::File::Lock::Shared); !s.ok()) {
     return s;
@@ -1423,19 +1426,19 @@ Status Table::compactMemos(std::vector<MemoRef>& refs) {
   std::sort(refs.begin(), refs.end(), [](const MemoRef& a, const MemoRef& b) { return a.block < b.block; });
   const uint32_t end = memo.end();
   std::map<uint32_t, uint32_t> moved;  // old block -> its copy's block
+  // A pointer field may straddle two sectors of the disk: the rewrites go through a journal
+  // (field_patch.h), so that a power cut cannot keep half of one.
   const auto pointMoved = [&](int64_t shift) -> Status {
+    std::vector<field_patch::FieldWrite> writes;
     for (const MemoRef& ref : refs) {
       const auto it = moved.find(ref.block);
       if (it == moved.end()) continue;
       const auto block = static_cast<uint32_t>(static_cast<int64_t>(it->second) + shift);
       const size_t width = static_cast<size_t>(ref.field->width);
-      if (Status s = m.dbf.write(m.recordOffset(ref.recNo) + static_cast<uint64_t>(ref.field->offset),
-                                 memo::pointerField(width, block));
-          !s.ok())
-        return s;
+      writes.push_back({m.recordOffset(ref.recNo) + static_cast<uint64_t>(ref.field->offset), memo::pointerField(width, block)});
     }
     m.windowCount = 0;
-    return m.dbf.sync();
+    return field_patch::writeFields(m.dbf, writes);
   };
   // The cut is not flushed: should it be lost, the file keeps unused blocks at its end,
   // which the next pack reclaims.

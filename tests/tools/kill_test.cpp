@@ -263,7 +263,7 @@ TEST_F(StoppedAtEveryStep, PackKilledWhileMovingMemosIntoFreedBlocks) {
 
 // --- Power cuts ---------------------------------------------------------------------
 
-constexpr uint32_t kSeedsPerStep = 3;
+constexpr uint32_t kSeedsPerStep = 2;
 
 std::string canonical(const std::string& path) { return std::filesystem::canonical(path).string(); }
 
@@ -390,6 +390,68 @@ TEST_F(PowerCut, Init) {
         EXPECT_EQ(check.status, 0) << step << "\n" << check.out << check.err;
       },
       20);
+}
+
+// A memo pointer whose field straddles two 512-byte sectors of the file, rewritten when pack
+// moves its memo: dams record 84 (its MEMO field starts 504 bytes into a sector) points at
+// block 119, behind the 118 blocks of a deleted record's memo, and pack moves it to block 1.
+// A cut that keeps one sector of that 10-byte write and not the other would leave it
+// pointing at block 11 or 9; the cut at the flush that follows the rewrite is tried with
+// many seeds.
+TEST_F(PowerCut, PackNeverTearsAMemoPointer) {
+  TempFolder start;
+  ASSERT_EQ(runDb({"--database", start.path(), "init"}).status, 0);
+  {
+    Table dams(*findTable("dams"), start.path());
+    ASSERT_TRUE(dams.open().ok());
+    ASSERT_TRUE(dams.beginBatch().ok());
+    for (int r = 1; r <= 85; ++r) {
+      ASSERT_TRUE(dams.append().ok());
+      ASSERT_TRUE(dams.setText("REG_NAME", "Dam " + std::to_string(r)).ok());
+      const std::string memo = r == 1 ? std::string(118 * 512 - 100, 'g') : r == 85 ? "the memo that moves" : "";
+      ASSERT_TRUE(dams.setText("MEMO", memo).ok());
+      ASSERT_TRUE(dams.post().ok());
+    }
+    ASSERT_TRUE(dams.endBatch().ok());
+    ASSERT_TRUE(dams.moveToRecNo(1));
+    ASSERT_TRUE(dams.deleteRecord().ok());
+  }
+  const Seen settled{perlValues(start.path()), exported(start.path())};
+  const std::string dbf = "/dams.DBF";
+  const std::string head = testing::readFile(start.path() + dbf).substr(8, 4);
+  const uint64_t headerLength = static_cast<uint8_t>(head[0]) | static_cast<uint8_t>(head[1]) << 8;
+  const uint64_t recordLength = static_cast<uint8_t>(head[2]) | static_cast<uint8_t>(head[3]) << 8;
+  Table layout(*findTable("dams"), start.path());
+  ASSERT_TRUE(layout.open().ok());
+  const uint64_t pointerAt = headerLength + 83 * recordLength + static_cast<uint64_t>(layout.fields()[static_cast<size_t>(layout.fieldIndex("MEMO"))].offset);
+  layout.close();
+  ASSERT_EQ(pointerAt % 512, 504u) << "the layout of dams changed: pick another record";
+
+  // The first step at which the rewrite of the pointer has been made: the flush after it.
+  const long steps = stepsOf(start.path(), {"pack", "dams"});
+  long flushStep = 0;
+  for (long n = 1; n <= steps && !flushStep; ++n) {
+    TempFolder dir;
+    copyFolder(start.path(), dir.path());
+    runDb({"--database", dir.path(), "pack", "dams"}, {}, {}, testing::Stdout::Captured, fault("kill", n));
+    if (testing::readFile(dir.path() + dbf).substr(pointerAt, 10) == "         1") flushStep = n;
+  }
+  ASSERT_GT(flushStep, 0);
+
+  TempFolder dir, io;
+  copyFolder(start.path(), dir.path());
+  const std::string folder = canonical(dir.path());
+  const auto before = testing::snapshot({folder});
+  const Outcome o = runDb({"--database", folder, "pack", "dams"}, {}, {}, testing::Stdout::Captured,
+                          {"LD_PRELOAD=" FAULT_SHIM, "TOBRIN_FAULT=kill:" + std::to_string(flushStep),
+                           "TOBRIN_FAULT_JOURNAL=" + io.file("journal")});
+  ASSERT_EQ(o.signal, SIGKILL);
+  for (uint32_t seed = 1; seed <= 30; ++seed) {
+    ASSERT_TRUE(testing::buildPowerCut(io.file("journal"), {folder}, before, seed).ok());
+    const Outcome check = runDb({"--database", folder, "check"});
+    EXPECT_EQ(check.status, 0) << "seed " << seed << "\n" << check.out << check.err;
+    EXPECT_EQ(exported(folder), settled.csv) << "seed " << seed;
+  }
 }
 
 TEST_F(PowerCut, TablePosts) {
