@@ -1,6 +1,7 @@
 // tobrin-db stopped at every step of its writing (fault_shim.c): killed, refused by a full
-// disk, or cut off by a power cut (power_cut.h), during an import and during a pack; and a
-// program saving records through Table, as a screen's Save does, cut off at every step. After each stop, Perl's XBase module reads
+// disk, or cut off by a power cut (power_cut.h), during an import and during a pack; a
+// program saving records through Table, as a screen's Save does, and a backup and a restore
+// as the utility screen runs them, cut off at every step. After each stop, Perl's XBase module reads
 // exactly the values of the table before or after the command (a peer reading at that
 // instant, before anything is recovered); `check` then passes; the table holds the whole
 // batch or none of it; and Perl walks the index tag in the engine's order.
@@ -16,8 +17,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "data/data_module.h"
 #include "data/schema.h"
 #include "data/table.h"
+#include "maintenance/file_set_copy.h"
+#include "maintenance/restore_commit.h"
 #include "tests/data/temp_folder.h"
 #include "tests/tools/power_cut.h"
 #include "tests/tools/run_db.h"
@@ -471,6 +475,72 @@ TEST_F(PowerCut, TablePosts) {
                    for (size_t at = out.find("acknowledged "); at != std::string::npos; at = out.find("acknowledged ", at + 1))
                      acknowledged = std::stoul(out.substr(at + 13));
                    expectSettled(folder, step, states, acknowledged);
+                 });
+}
+
+// --- Backup and restore cut off ---------------------------------------------------------
+
+// The files of "dams", in the order the utility screen copies its lists: the tables, then
+// the memo files, then the indexes, so that the memo file is replaced well after its table.
+FileSet damsFiles(const std::string& from, const std::string& to) {
+  return {from, to, {{"dams.DBF"}, {"dams.DBT"}, {"dams.MDX"}}};
+}
+
+// A backup or a restore of "dams" run as the utility screen runs it, acknowledged on stdout
+// once it reports success. Runs only as the child of the power-cut tests below
+// (TOBRIN_POSTER names the folder written, TOBRIN_COPY_FROM the folder read, TOBRIN_COPY
+// "backup" or "restore").
+TEST(PowerCutCopier, CopiesAsTheUtilityScreenDoes) {
+  const char* written = std::getenv("TOBRIN_POSTER");
+  const char* job = std::getenv("TOBRIN_COPY");
+  if (!written || !job) GTEST_SKIP() << "run by PowerCut.Backup and PowerCut.Restore";
+  const FileSet set = damsFiles(std::getenv("TOBRIN_COPY_FROM"), written);
+  if (std::string(job) == "backup") {
+    const std::optional<CopyError> error = copyFileSet(set, {});
+    ASSERT_FALSE(error) << describe(*error);
+  } else {
+    DataModule1 data(written);
+    ASSERT_TRUE(data.create().ok());
+    ASSERT_TRUE(data.Dams.open().ok());
+    const PreparedRestore prepared = prepareRestore(set, {});
+    ASSERT_TRUE(prepared.ok());
+    const Status committed = commitRestore(data, set);
+    ASSERT_TRUE(committed.ok()) << committed.message();
+  }
+  std::printf("acknowledged 1\n");
+  std::fflush(stdout);
+}
+
+bool acknowledgedOnce(const std::string& out) { return out.find("acknowledged 1") != std::string::npos; }
+
+// The earlier backup (the table before the import) replaced by a backup of the table after
+// it: once the next backup or restore has finished what the cut left, the backup folder
+// holds the earlier set or the new one whole, and the new one if the backup had reported
+// success. The folder is finished under another name, as a removable disk may be mounted
+// under another name the next time.
+TEST_F(PowerCut, Backup) {
+  cutAtEveryStep("/proc/self/exe", before->path(), {"--gtest_filter=PowerCutCopier.*"},
+                 {"TOBRIN_COPY=backup", "TOBRIN_COPY_FROM=" + canonical(after->path())},
+                 [](const std::string& folder, const std::string& step, const std::string& out) {
+                   const std::string elsewhere = folder + "-elsewhere";
+                   std::filesystem::rename(folder, elsewhere);
+                   const Status finished = finishInterruptedBackup(elsewhere);
+                   std::filesystem::rename(elsewhere, folder);
+                   ASSERT_TRUE(finished.ok()) << step << ": " << finished.message();
+                   expectSettled(folder, step, {seenBefore, seenAfter}, acknowledgedOnce(out) ? 1 : 0);
+                 });
+}
+
+// The database (the table before the import) restored from a backup of the table after it:
+// once the next start has finished what the cut left, the database holds the old set or the
+// restored one whole, and the restored one if the restore had reported success.
+TEST_F(PowerCut, Restore) {
+  cutAtEveryStep("/proc/self/exe", before->path(), {"--gtest_filter=PowerCutCopier.*"},
+                 {"TOBRIN_COPY=restore", "TOBRIN_COPY_FROM=" + canonical(after->path())},
+                 [](const std::string& folder, const std::string& step, const std::string& out) {
+                   const Status finished = finishInterruptedRestore(folder);
+                   ASSERT_TRUE(finished.ok()) << step << ": " << finished.message();
+                   expectSettled(folder, step, {seenBefore, seenAfter}, acknowledgedOnce(out) ? 1 : 0);
                  });
 }
 
