@@ -39,7 +39,7 @@
 namespace tobrin {
 
 struct MdxTag;   // data/mdx.h
-struct MemoRef;  // table.cpp
+struct MemoRef;  // table_internal.h
 
 using Date = std::chrono::year_month_day;
 
