@@ -39,7 +39,7 @@
 namespace tobrin {
 
 struct MdxTag;   // data/mdx.h
-struct MemoRef;  // table.cpp
+struct MemoRef;  // table_internal.h
 
 struct LocateOptions {
   bool caseInsensitive = false;
