@@ -803,7 +803,9 @@ void RecordScreen::fieldCloseUp(const FieldBinding& binding, bool picked) {
   }
   // A lookup pick is stored by the binder; a date only when a day was picked.
   if (picked && (binding.kind == ControlKind::Date || binding.kind == ControlKind::DayPicker)) {
-    if (!check(binder_->storeFromUser(binding))) check(binder_->load(binding));
+    // The calendar took the focus as a pop-up, which leaves a text typed elsewhere as it
+    // was: it goes first, or stops the pick.
+    if (!settleTyped() || !check(binder_->storeFromUser(binding))) check(binder_->load(binding));
   }
 }
 

@@ -358,7 +358,7 @@ class ScreenClassesTest : public QObject {
           QCOMPARE(table().text(binding.field), before);
           QCOMPARE(action->isChecked(), checked);
           QCOMPARE(line->text(), pending);
-          QCOMPARE(window->focusWidget(), line);
+          QVERIFY(window->focusWidget() == line || window->focusWidget() == box);
           ++pressed;
         }
       }
