@@ -4,29 +4,28 @@
 // two cases first reported (the mating screen's Successful box, the dam screen's Save) are
 // shown as they were found.
 
+#include <set>
+
+#include <QAbstractItemView>
 #include <QAccessible>
-#include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextDocument>
-
-#include <set>
 #include <QToolButton>
 
+#include "tests/runner/test_main.h"
 #include "data/table.h"
 #include "screen_fixture.h"
 #include "screens/field_binder.h"
 #include "screens/field_widgets.h"
-#include "screens/mating/mating_form.h"
-#include "screens/pedigree/pedigreewizard_form.h"
 #include "screens/pedigree/previewpedigree_form.h"
 #include "screens/record_screen.h"
-#include "screens/register/register_screen.h"
-#include "screens/register/registers.h"
 #include "screens/screen_registry.h"
 
 using namespace tobrin;
@@ -409,5 +408,5 @@ class ScreenClassesTest : public QObject {
   }
 };
 
-QTEST_MAIN(ScreenClassesTest)
+TOBRIN_TEST_MAIN("screen_classes", ScreenClassesTest)
 #include "test_screen_classes.moc"
