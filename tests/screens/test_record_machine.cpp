@@ -34,6 +34,7 @@ using namespace tobrin::testing;
 namespace {
 
 const QString kModeWarning = "Message You Must be in ADD or Edit Mode to modify Data.";
+constexpr EditKind kAmounts{"Data"};
 
 // --- a boarding-like screen over "pens" ---
 
@@ -45,8 +46,9 @@ ScreenDefinition boardDefinition() {
   s.otherTables = {"Dogdef", "Breed"};
   s.findField = "name";
   s.toolBar = standardToolBar({
-      {.name = "dataeditbtn", .label = "Edit amounts", .icon = "edit", .usableIn = {"Browse"}},
-      {.name = "dataerasebtn", .label = "Erase amounts", .icon = "erase", .usableIn = {"Edit Data"}},
+      {.name = "dataeditbtn", .label = "Edit amounts", .icon = "edit", .usableIn = {Mode::Browse}},
+      {.name = "dataerasebtn", .label = "Erase amounts", .icon = "erase",
+       .usableIn = {{Mode::Edit, kAmounts}}},
   });
   std::erase_if(s.toolBar, [](const ToolButton& b) { return b.name == "helpbtn" || b.name == "mailbtn"; });
   s.button("previousbtn").name = "priorbtn";
@@ -118,8 +120,8 @@ class BoardProbe : public RecordScreen {
   void toolButtonClick(const QString& name) override {
     if (name == "dataeditbtn") {
       if (!check(mainTable().edit())) return;
-      setMode("Edit");
-      setEditmode("Data");
+      setMode(Mode::Edit);
+      setEditmode(kAmounts);
       showstatus();
       setButtonsForState();
     } else if (name == "dataerasebtn") {
@@ -306,12 +308,12 @@ class RecordMachineTest : public QObject {
                                        "editbtn", "dataeditbtn", "memobtn", "printbtn", "exitbtn"});
     QCOMPARE(enabledButtons(*screen), browse);
     screen->button("dataeditbtn")->click();
-    QCOMPARE(screen->mode(), QString("Edit"));
-    QCOMPARE(screen->editmode(), QString("Data"));
+    QCOMPARE(screen->mode(), Mode::Edit);
+    QCOMPARE(screen->editmode().text(), QString("Data"));
     QCOMPARE(enabledButtons(*screen), sorted({"erasebtn", "dataerasebtn", "memobtn", "savebtn"}));
     QCOMPARE(screen->statusbar()->panel(1), QString("Mode : Edit"));
     screen->button("dataerasebtn")->click();
-    QCOMPARE(screen->editmode(), QString());
+    QCOMPARE(screen->editmode().text(), QString());
     QCOMPARE(enabledButtons(*screen), browse);
   }
 
@@ -418,7 +420,7 @@ class RecordMachineTest : public QObject {
     // Save reads the box again and refuses, so the bad amount is not lost silently.
     screen->button("savebtn")->click();
     QCOMPARE(db->log().boxes().size(), 2);
-    QCOMPARE(screen->mode(), QString("Edit"));
+    QCOMPARE(screen->mode(), Mode::Edit);
   }
 
   void saveTakesTheAmountStillBeingTyped() {
@@ -426,7 +428,7 @@ class RecordMachineTest : public QObject {
     screen->button("editbtn")->click();
     type(child<QLineEdit>(*screen, "stay"), "5");
     screen->button("savebtn")->click();
-    QCOMPARE(screen->mode(), QString("Browse"));
+    QCOMPARE(screen->mode(), Mode::Browse);
     QCOMPARE(QString::fromStdString(pens().text("STAY")).toDouble(), 5.0);
     QCOMPARE(QString::fromStdString(pens().text("COST")).toDouble(), 100.0);
   }
