@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "tests/runner/test_main.h"
 #include "app/about_form.h"
 
 using namespace tobrin;
@@ -45,5 +46,5 @@ class AboutTest : public QObject {
   QList<QUrl> opened;
 };
 
-QTEST_MAIN(AboutTest)
+TOBRIN_TEST_MAIN("about", AboutTest)
 #include "about_test.moc"

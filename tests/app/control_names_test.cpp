@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QtTest>
 
+#include "tests/runner/test_main.h"
 #include "app/about_form.h"
 #include "app/app_shell.h"
 #include "app/gettingstarted_form.h"
@@ -75,5 +76,5 @@ class ControlNamesTest : public QObject {
   }
 };
 
-QTEST_MAIN(ControlNamesTest)
+TOBRIN_TEST_MAIN("control_names", ControlNamesTest)
 #include "control_names_test.moc"

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "tests/runner/test_main.h"
 #include "app/app_shell.h"
 #include "app/help/glossary_form.h"
 #include "app/help/help_form.h"
@@ -271,5 +272,5 @@ class HelpTest : public QObject {
   }
 };
 
-QTEST_MAIN(HelpTest)
+TOBRIN_TEST_MAIN("help", HelpTest)
 #include "help_test.moc"

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include "tests/runner/test_main.h"
 #include "app/app_shell.h"
 #include "app/imageselector_form.h"
 #include "app/mainmenu_form.h"
@@ -142,5 +143,5 @@ class ImageSelectorTest : public QObject {
   }
 };
 
-QTEST_MAIN(ImageSelectorTest)
+TOBRIN_TEST_MAIN("image_selector", ImageSelectorTest)
 #include "image_selector_test.moc"

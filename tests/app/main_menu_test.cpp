@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "tests/runner/test_main.h"
 #include "app/app_shell.h"
 #include "app/asset_files.h"
 #include "app/imageselector_form.h"
@@ -298,5 +299,5 @@ class MainMenuTest : public QObject {
   }
 };
 
-QTEST_MAIN(MainMenuTest)
+TOBRIN_TEST_MAIN("main_menu", MainMenuTest)
 #include "main_menu_test.moc"

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QtTest>
 
+#include "tests/runner/test_main.h"
 #include "app/app_shell.h"
 #include "app/mainmenu_form.h"
 #include "app/preference_form.h"
@@ -257,5 +258,5 @@ class PreferenceTest : public QObject {
   }
 };
 
-QTEST_MAIN(PreferenceTest)
+TOBRIN_TEST_MAIN("preference", PreferenceTest)
 #include "preference_test.moc"

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/runner/test_main.h"
 #include "app/single_instance.h"
 
 using namespace tobrin;
@@ -56,5 +57,5 @@ class SingleInstanceTest : public QObject {
   }
 };
 
-QTEST_MAIN(SingleInstanceTest)
+TOBRIN_TEST_MAIN("single_instance", SingleInstanceTest)
 #include "single_instance_test.moc"

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/runner/test_main.h"
 #include "app/asset_files.h"
 #include "app/sound_form.h"
 #include "app/sound_output.h"
@@ -106,5 +107,5 @@ class SoundPlayerTest : public QObject {
   }
 };
 
-QTEST_MAIN(SoundPlayerTest)
+TOBRIN_TEST_MAIN("sound_player", SoundPlayerTest)
 #include "sound_player_test.moc"

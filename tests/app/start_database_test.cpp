@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include "tests/runner/test_main.h"
 #include "app/start_database.h"
 #include "data/new_database.h"
 #include "tests/app/app_fixture.h"
@@ -83,5 +84,5 @@ class StartDatabaseTest : public QObject {
   }
 };
 
-QTEST_MAIN(StartDatabaseTest)
+TOBRIN_TEST_MAIN("start_database", StartDatabaseTest)
 #include "start_database_test.moc"

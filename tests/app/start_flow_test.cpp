@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include "tests/runner/test_main.h"
 #include "app/app_shell.h"
 #include "app/gettingstarted_form.h"
 #include "app/mainmenu_form.h"
@@ -232,5 +233,5 @@ class StartFlowTest : public QObject {
   }
 };
 
-QTEST_MAIN(StartFlowTest)
+TOBRIN_TEST_MAIN("start_flow", StartFlowTest)
 #include "start_flow_test.moc"

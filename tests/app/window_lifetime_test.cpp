@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QtTest>
 
+#include "tests/runner/test_main.h"
 #include "app/about_form.h"
 #include "app/app_shell.h"
 #include "app/gettingstarted_form.h"
@@ -197,5 +198,5 @@ class WindowLifetimeTest : public QObject {
   }
 };
 
-QTEST_MAIN(WindowLifetimeTest)
+TOBRIN_TEST_MAIN("window_lifetime", WindowLifetimeTest)
 #include "window_lifetime_test.moc"

@@ -14,6 +14,7 @@
 #include <QTcpServer>
 #include <QtTest>
 
+#include "tests/runner/test_main.h"
 #include "mail/frmmain.h"
 #include "tests/mail/smtp_server.h"
 
@@ -325,5 +326,5 @@ class FeedbackMailTest : public QObject {
   }
 };
 
-QTEST_MAIN(FeedbackMailTest)
+TOBRIN_TEST_MAIN("feedback_mail", FeedbackMailTest)
 #include "feedback_mail_test.moc"

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include "tests/runner/test_main.h"
 #include "mail/mail_message.h"
 
 using namespace tobrin::mail;
@@ -133,5 +134,5 @@ class MailMessageTest : public QObject {
   }
 };
 
-QTEST_MAIN(MailMessageTest)
+TOBRIN_TEST_MAIN("mail_message", MailMessageTest)
 #include "mail_message_test.moc"

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/runner/test_main.h"
 #include "mail/mail_settings.h"
 
 using namespace tobrin::mail;
@@ -149,5 +150,5 @@ class MailSettingsTest : public QObject {
   }
 };
 
-QTEST_MAIN(MailSettingsTest)
+TOBRIN_TEST_MAIN("mail_settings", MailSettingsTest)
 #include "mail_settings_test.moc"

@@ -20,6 +20,7 @@
 #include <QtTest>
 #include <map>
 
+#include "tests/runner/test_main.h"
 #include "data/new_database.h"
 #include "data/schema.h"
 #include "data/table.h"
@@ -469,5 +470,5 @@ class BackupTest : public QObject {
   QTemporaryDir config_;
 };
 
-QTEST_MAIN(BackupTest)
+TOBRIN_TEST_MAIN("backup", BackupTest)
 #include "backup_test.moc"

@@ -13,6 +13,7 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include "tests/runner/test_main.h"
 #include "maintenance/deletemenu_form.h"
 #include "maintenance/help03_form.h"
 #include "tests/maintenance/maintenance_fixture.h"
@@ -222,5 +223,5 @@ class DeleteMenuTest : public QObject {
   }
 };
 
-QTEST_MAIN(DeleteMenuTest)
+TOBRIN_TEST_MAIN("deletemenu", DeleteMenuTest)
 #include "deletemenu_test.moc"

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "tests/runner/test_main.h"
 #include "app/app_shell.h"
 #include "app/mainmenu_form.h"
 #include "maintenance/passwarning_form.h"
@@ -73,5 +74,5 @@ class LockStartTest : public QObject {
   }
 };
 
-QTEST_MAIN(LockStartTest)
+TOBRIN_TEST_MAIN("lock_start", LockStartTest)
 #include "lock_start_test.moc"

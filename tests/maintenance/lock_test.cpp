@@ -7,6 +7,7 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include "tests/runner/test_main.h"
 #include "data/data_module.h"
 #include "maintenance/enterpw_form.h"
 #include "maintenance/passwarning_form.h"
@@ -311,5 +312,5 @@ class LockTest : public QObject {
   }
 };
 
-QTEST_MAIN(LockTest)
+TOBRIN_TEST_MAIN("lock", LockTest)
 #include "lock_test.moc"

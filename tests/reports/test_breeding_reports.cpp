@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 
+#include "tests/runner/test_main.h"
 #include "fake_source.h"
 #include "pdf_probe.h"
 #include "reports/layouts/mating_report.h"
@@ -245,5 +246,5 @@ class BreedingReportsTest : public QObject {
   }
 };
 
-QTEST_MAIN(BreedingReportsTest)
+TOBRIN_TEST_MAIN("breeding_reports", BreedingReportsTest)
 #include "test_breeding_reports.moc"

@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include "tests/runner/test_main.h"
 #include "fake_source.h"
 #include "reports/display_format.h"
 
@@ -74,5 +75,5 @@ class DisplayFormatTest : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(DisplayFormatTest)
+TOBRIN_TEST_MAIN("display_format", DisplayFormatTest)
 #include "test_display_format.moc"

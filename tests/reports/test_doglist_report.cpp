@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 
+#include "tests/runner/test_main.h"
 #include "fake_source.h"
 #include "pdf_probe.h"
 #include "reports/layouts/doglist_report.h"
@@ -128,5 +129,5 @@ class DoglistReportTest : public QObject {
   }
 };
 
-QTEST_MAIN(DoglistReportTest)
+TOBRIN_TEST_MAIN("doglist_report", DoglistReportTest)
 #include "test_doglist_report.moc"

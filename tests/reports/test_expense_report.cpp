@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 
+#include "tests/runner/test_main.h"
 #include "fake_source.h"
 #include "pdf_probe.h"
 #include "reports/layouts/expense_report.h"
@@ -146,5 +147,5 @@ class ExpenseReportTest : public QObject {
   }
 };
 
-QTEST_MAIN(ExpenseReportTest)
+TOBRIN_TEST_MAIN("expense_report", ExpenseReportTest)
 #include "test_expense_report.moc"

@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 
+#include "tests/runner/test_main.h"
 #include "fake_source.h"
 #include "pdf_probe.h"
 #include "reports/layouts/contacts_report.h"
@@ -135,5 +136,5 @@ class KennelReportsTest : public QObject {
   }
 };
 
-QTEST_MAIN(KennelReportsTest)
+TOBRIN_TEST_MAIN("kennel_reports", KennelReportsTest)
 #include "test_kennel_reports.moc"

@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include "tests/runner/test_main.h"
 #include "reports/page_plan.h"
 
 using namespace tobrin;
@@ -94,5 +95,5 @@ class PagePlanTest : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(PagePlanTest)
+TOBRIN_TEST_MAIN("page_plan", PagePlanTest)
 #include "test_page_plan.moc"

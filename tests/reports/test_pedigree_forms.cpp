@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 
+#include "tests/runner/test_main.h"
 #include "data/new_database.h"
 #include "data/pedigree/pedigree_tree.h"
 #include "data/schema.h"
@@ -103,5 +104,5 @@ class PedigreeFormsTest : public QObject {
   }
 };
 
-QTEST_MAIN(PedigreeFormsTest)
+TOBRIN_TEST_MAIN("pedigree_forms", PedigreeFormsTest)
 #include "test_pedigree_forms.moc"

@@ -8,6 +8,7 @@
 #include <QProgressDialog>
 #include <QTemporaryDir>
 
+#include "tests/runner/test_main.h"
 #include "fake_source.h"
 #include "pdf_probe.h"
 #include "reports/print_report.h"
@@ -352,5 +353,5 @@ class PrintReportTest : public QObject {
   }
 };
 
-QTEST_MAIN(PrintReportTest)
+TOBRIN_TEST_MAIN("print_report", PrintReportTest)
 #include "test_print_report.moc"

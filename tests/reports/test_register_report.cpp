@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 
+#include "tests/runner/test_main.h"
 #include "fake_source.h"
 #include "pdf_probe.h"
 #include "reports/print_report.h"
@@ -141,5 +142,5 @@ class RegisterReportTest : public QObject {
   }
 };
 
-QTEST_MAIN(RegisterReportTest)
+TOBRIN_TEST_MAIN("register_report", RegisterReportTest)
 #include "test_register_report.moc"

@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 
+#include "tests/runner/test_main.h"
 #include "data/new_database.h"
 #include "data/table.h"
 #include "fake_source.h"
@@ -158,5 +159,5 @@ class TableReportSourceTest : public QObject {
   }
 };
 
-QTEST_MAIN(TableReportSourceTest)
+TOBRIN_TEST_MAIN("table_report_source", TableReportSourceTest)
 #include "test_table_report_source.moc"

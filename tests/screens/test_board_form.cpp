@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QMenu>
 
+#include "tests/runner/test_main.h"
 #include "operations_fixture.h"
 #include "pdf_probe.h"
 #include "screens/board/board_form.h"
@@ -317,5 +318,5 @@ class BoardFormTest : public QObject, public OperationsFixture<Tboard_Form> {
   }
 };
 
-QTEST_MAIN(BoardFormTest)
+TOBRIN_TEST_MAIN("board_form", BoardFormTest)
 #include "test_board_form.moc"

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
+#include "tests/runner/test_main.h"
 #include "operations_fixture.h"
 #include "pdf_probe.h"
 #include "screens/contacts/contacts_form.h"
@@ -214,5 +215,5 @@ class ContactsFormTest : public QObject, public OperationsFixture<Tcontacts_form
   }
 };
 
-QTEST_MAIN(ContactsFormTest)
+TOBRIN_TEST_MAIN("contacts_form", ContactsFormTest)
 #include "test_contacts_form.moc"

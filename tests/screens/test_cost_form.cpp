@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include "tests/runner/test_main.h"
 #include "operations_fixture.h"
 #include "pdf_probe.h"
 #include "reports/layouts/expense_report.h"
@@ -408,5 +409,5 @@ class CostFormTest : public QObject, public OperationsFixture<Tcost_form> {
   }
 };
 
-QTEST_MAIN(CostFormTest)
+TOBRIN_TEST_MAIN("cost_form", CostFormTest)
 #include "test_cost_form.moc"

@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include "tests/runner/test_main.h"
 #include "data/table.h"
 #include "screen_fixture.h"
 #include "screens/cost/day_totals.h"
@@ -105,5 +106,5 @@ class DayTotalsTest : public QObject {
   }
 };
 
-QTEST_MAIN(DayTotalsTest)
+TOBRIN_TEST_MAIN("day_totals", DayTotalsTest)
 #include "test_day_totals.moc"

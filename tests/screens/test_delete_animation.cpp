@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include "tests/runner/test_main.h"
 #include "screens/delete_animation.h"
 
 using tobrin::Tdeletearecord_form;
@@ -28,5 +29,5 @@ class DeleteAnimationTest : public QObject {
   }
 };
 
-QTEST_MAIN(DeleteAnimationTest)
+TOBRIN_TEST_MAIN("delete_animation", DeleteAnimationTest)
 #include "test_delete_animation.moc"

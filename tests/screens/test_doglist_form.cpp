@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "tests/runner/test_main.h"
 #include "data/table.h"
 #include "screen_fixture.h"
 #include "screens/doglist/doglist_form.h"
@@ -607,5 +608,5 @@ class DoglistFormTest : public QObject {
   }
 };
 
-QTEST_MAIN(DoglistFormTest)
+TOBRIN_TEST_MAIN("doglist_form", DoglistFormTest)
 #include "test_doglist_form.moc"

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "tests/runner/test_main.h"
 #include "data/table.h"
 #include "screen_fixture.h"
 #include "screens/field_binder.h"
@@ -211,5 +212,5 @@ class FieldBinderTest : public QObject {
   }
 };
 
-QTEST_MAIN(FieldBinderTest)
+TOBRIN_TEST_MAIN("field_binder", FieldBinderTest)
 #include "test_field_binder.moc"

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "tests/runner/test_main.h"
 #include "data/table.h"
 #include "screen_fixture.h"
 #include "screens/header/header_form.h"
@@ -132,5 +133,5 @@ class HeaderFormTest : public QObject {
   }
 };
 
-QTEST_MAIN(HeaderFormTest)
+TOBRIN_TEST_MAIN("header_form", HeaderFormTest)
 #include "test_header_form.moc"

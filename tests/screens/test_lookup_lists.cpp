@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "tests/runner/test_main.h"
 #include "data/table.h"
 #include "screen_fixture.h"
 #include "screens/grid/grid_screen.h"
@@ -448,5 +449,5 @@ class LookupListsTest : public QObject {
   }
 };
 
-QTEST_MAIN(LookupListsTest)
+TOBRIN_TEST_MAIN("lookup_lists", LookupListsTest)
 #include "test_lookup_lists.moc"

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "tests/runner/test_main.h"
 #include "data/table.h"
 #include "screen_fixture.h"
 #include "screens/field_binder.h"
@@ -323,5 +324,5 @@ class MachineFaultsTest : public QObject {
   }
 };
 
-QTEST_MAIN(MachineFaultsTest)
+TOBRIN_TEST_MAIN("machine_faults", MachineFaultsTest)
 #include "test_machine_faults.moc"

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "tests/runner/test_main.h"
 #include "breeding_fixture.h"
 #include "pdf_probe.h"
 #include "screens/mating/gestation_form.h"
@@ -420,5 +421,5 @@ class MatingFormTest : public QObject, BreedingFixture<Tmating_form> {
   }
 };
 
-QTEST_MAIN(MatingFormTest)
+TOBRIN_TEST_MAIN("mating_form", MatingFormTest)
 #include "test_mating_form.moc"

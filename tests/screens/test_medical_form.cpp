@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
+#include "tests/runner/test_main.h"
 #include "operations_fixture.h"
 #include "pdf_probe.h"
 #include "screens/field_widgets.h"
@@ -258,5 +259,5 @@ class MedicalFormTest : public QObject, public OperationsFixture<Tmedical_form> 
   }
 };
 
-QTEST_MAIN(MedicalFormTest)
+TOBRIN_TEST_MAIN("medical_form", MedicalFormTest)
 #include "test_medical_form.moc"

@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "tests/runner/test_main.h"
 #include "pdf_probe.h"
 #include "screen_fixture.h"
 #include "screens/field_widgets.h"
@@ -190,5 +191,5 @@ class PedigreeScreensTest : public QObject {
   }
 };
 
-QTEST_MAIN(PedigreeScreensTest)
+TOBRIN_TEST_MAIN("pedigree_screens", PedigreeScreensTest)
 #include "test_pedigree_screens.moc"

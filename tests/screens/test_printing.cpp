@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "tests/runner/test_main.h"
 #include "data/table.h"
 #include "reports/layouts/doglist_report.h"
 #include "reports/print_feedback.h"
@@ -183,5 +184,5 @@ class PrintingTest : public QObject {
   }
 };
 
-QTEST_MAIN(PrintingTest)
+TOBRIN_TEST_MAIN("printing", PrintingTest)
 #include "test_printing.moc"

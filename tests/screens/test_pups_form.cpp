@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "tests/runner/test_main.h"
 #include "breeding_fixture.h"
 #include "data/new_database.h"
 #include "pdf_probe.h"
@@ -246,5 +247,5 @@ class PupsFormTest : public QObject, BreedingFixture<Tpups_form> {
   }
 };
 
-QTEST_MAIN(PupsFormTest)
+TOBRIN_TEST_MAIN("pups_form", PupsFormTest)
 #include "test_pups_form.moc"

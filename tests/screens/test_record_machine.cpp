@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "tests/runner/test_main.h"
 #include "data/table.h"
 #include "screen_fixture.h"
 #include "screens/computed_fields.h"
@@ -697,5 +698,5 @@ class RecordMachineTest : public QObject {
   }
 };
 
-QTEST_MAIN(RecordMachineTest)
+TOBRIN_TEST_MAIN("record_machine", RecordMachineTest)
 #include "test_record_machine.moc"

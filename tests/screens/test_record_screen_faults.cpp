@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "tests/runner/test_main.h"
 #include "data/table.h"
 #include "screen_fixture.h"
 #include "screens/doglist/doglist_form.h"
@@ -162,5 +163,5 @@ class RecordScreenFaultsTest : public QObject {
   }
 };
 
-QTEST_MAIN(RecordScreenFaultsTest)
+TOBRIN_TEST_MAIN("record_screen_faults", RecordScreenFaultsTest)
 #include "test_record_screen_faults.moc"

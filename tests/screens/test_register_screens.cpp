@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "tests/runner/test_main.h"
 #include "data/table.h"
 #include "screen_fixture.h"
 #include "screens/field_binder.h"
@@ -762,5 +763,5 @@ class RegisterScreensTest : public QObject {
   }
 };
 
-QTEST_MAIN(RegisterScreensTest)
+TOBRIN_TEST_MAIN("register_screens", RegisterScreensTest)
 #include "test_register_screens.moc"

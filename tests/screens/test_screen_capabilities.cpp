@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "tests/runner/test_main.h"
 #include "data/table.h"
 #include "reports/report_units.h"
 #include "reports/table_report_source.h"
@@ -426,5 +427,5 @@ class ScreenCapabilitiesTest : public QObject {
   }
 };
 
-QTEST_MAIN(ScreenCapabilitiesTest)
+TOBRIN_TEST_MAIN("screen_capabilities", ScreenCapabilitiesTest)
 #include "test_screen_capabilities.moc"

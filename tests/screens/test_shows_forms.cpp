@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
+#include "tests/runner/test_main.h"
 #include "operations_fixture.h"
 #include "screens/field_binder.h"
 #include "screens/field_widgets.h"
@@ -108,10 +109,5 @@ class TravelFormTest : public QObject, public OperationsFixture<Ttravel_form> {
   }
 };
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  DogshowFormTest shows;
-  TravelFormTest travel;
-  return QTest::qExec(&shows, argc, argv) | QTest::qExec(&travel, argc, argv);
-}
+TOBRIN_TEST_MAIN("shows_forms", DogshowFormTest, TravelFormTest)
 #include "test_shows_forms.moc"

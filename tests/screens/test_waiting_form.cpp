@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 
+#include "tests/runner/test_main.h"
 #include "breeding_fixture.h"
 #include "pdf_probe.h"
 #include "screens/waiting/waiting_form.h"
@@ -123,5 +124,5 @@ class WaitingFormTest : public QObject, BreedingFixture<Twaiting_form> {
   }
 };
 
-QTEST_MAIN(WaitingFormTest)
+TOBRIN_TEST_MAIN("waiting_form", WaitingFormTest)
 #include "test_waiting_form.moc"

@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include "tests/runner/test_main.h"
 #include "screens/mating/whelping.h"
 
 using namespace tobrin;
@@ -88,5 +89,5 @@ class WhelpingTest : public QObject {
   }
 };
 
-QTEST_MAIN(WhelpingTest)
+TOBRIN_TEST_MAIN("whelping", WhelpingTest)
 #include "test_whelping.moc"
