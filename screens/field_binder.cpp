@@ -32,7 +32,7 @@ void FieldBinder::add(const std::vector<FieldBinding>& bindings, QWidget* parent
     }
     controls_.push_back(std::move(control));
   }
-  setEditable(editable_, state_);
+  setEditable(mode_, kind_);
 }
 
 BoundControl* FieldBinder::find(const QString& objectName) const {
@@ -196,12 +196,12 @@ Status FieldBinder::commitTyped(const BoundControl* except) {
   return Status::Ok();
 }
 
-void FieldBinder::setEditable(bool editable, const QString& state) {
-  editable_ = editable;
-  state_ = state;
+void FieldBinder::setEditable(Mode mode, EditKind kind) {
+  mode_ = mode;
+  kind_ = kind;
   for (const auto& control : controls_) {
-    const QStringList& in = control->binding().editableIn;
-    control->setEditable(editable && (in.isEmpty() || in.contains(state)));
+    const States& in = control->binding().editableIn;
+    control->setEditable(mode != Mode::Browse && (in.empty() || in.contains(mode, kind)));
   }
 }
 

@@ -93,9 +93,9 @@ class FieldBinder : public QObject, private BindingHost {
   Status load(const FieldBinding& binding);
   Status loadField(const std::string& field);
 
-  // Read-only outside editing, editable inside it, where the state (the mode, or the mode
-  // and its edit kind: "Edit Desc") is one of a control's FieldBinding::editableIn.
-  void setEditable(bool editable, const QString& state = {});
+  // Read-only outside editing, editable inside it, where the mode and edit kind are among a
+  // control's FieldBinding::editableIn.
+  void setEditable(Mode mode, EditKind kind = {});
 
   // The control's value into its field; refused (nothing written) when the table is not
   // being edited or appended to. A lookup store also moves the listed table onto the entry.
@@ -146,8 +146,8 @@ class FieldBinder : public QObject, private BindingHost {
   std::map<std::pair<std::string, std::string>, LinkMap> links_;
   Hooks hooks_;
   std::function<void()> listFiller_;  // what fillListsLater() left each list to do
-  bool editable_ = false;
-  QString state_;
+  Mode mode_ = Mode::Browse;
+  EditKind kind_;
   bool loading_ = false;
   bool refusing_ = false;  // a refusal is being shown: the focus leaving its box is no change
 };

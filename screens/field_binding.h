@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "screens/screen_mode.h"
+
 namespace tobrin {
 
 enum class ControlKind {
@@ -64,9 +66,9 @@ struct FieldBinding {
   QRect geometry{};      // where it sits in its parent; empty: the screen places it
   QString label{};       // a label shown beside it ("Reg. Name"), named objectName + "label"
   InBrowse inBrowse = InBrowse::Undo;
-  // The states in which the control may be changed: "Add", "Edit", or a mode with its edit
-  // kind ("Edit Desc"); empty: whenever the record is being added or edited.
-  QStringList editableIn{};
+  // The states in which the control may be changed; empty: whenever the record is being
+  // added or edited.
+  States editableIn{};
 
   // Lookup: the data-module table listed and its field.
   std::string listTable{};

@@ -71,7 +71,7 @@ void RecordDialog::FormActivate() {
   open_ = true;
   table_.first();
   if (showFailure(this, table_.edit())) return;
-  binder_->setEditable(true);
+  binder_->setEditable(Mode::Edit);
   if (showFailure(this, binder_->load())) return;
   if (!definition_.boxes.empty()) binder_->widget(definition_.boxes.front().objectName)->setFocus();
 }
@@ -93,7 +93,7 @@ void RecordDialog::done(int result) {
 void RecordDialog::FormClose() {
   if (open_) table_.close();
   open_ = false;
-  binder_->setEditable(false);
+  binder_->setEditable(Mode::Browse);
 }
 
 // Enter in a box moves on to the next box instead of pressing a button.

@@ -359,11 +359,11 @@ void RecordScreen::playsound() {
 bool RecordScreen::showstatus() {
   const bool shown = check(binder_->load());
   const QString position =
-      recordPosition(definition_.statusBar, table_->recNo(), table_->recordCount(), mode_ == "Add");
+      recordPosition(definition_.statusBar, table_->recNo(), table_->recordCount(), mode_ == Mode::Add);
   statusbar_->show(definition_.statusBar, [&](const QString& key) -> QString {
     if (key == "name") return definition_.statusName;
-    if (key == "mode") return mode_;
-    if (key == "editmode") return editmode_;
+    if (key == "mode") return modeText(mode_);
+    if (key == "editmode") return editmode_.text();
     if (key == "position") return position;
     return statusValue(key);
   });
@@ -372,8 +372,8 @@ bool RecordScreen::showstatus() {
 }
 
 void RecordScreen::setpreferences() {
-  mode_ = "Browse";
-  editmode_.clear();
+  mode_ = Mode::Browse;
+  editmode_ = {};
   findfield_ = definition_.findField;
   const Table& prefs = dogdef();
   const AppliedPreferences& applied = definition_.preferences;
@@ -414,12 +414,11 @@ void RecordScreen::applyHints(bool on) {
 void RecordScreen::setButtonStates(const QSet<QString>& enabled) {
   QSet<QString> usable = enabled;
   // A help or mail button whose form the shell does not offer would do nothing.
-  const QString state = editmode_.isEmpty() ? mode_ : mode_ + " " + editmode_;
   for (const ToolButton& spec : toolbar_->specs()) {
     if (spec.action == ToolAction::Help && !offers(definition_.helpForm)) usable.remove(spec.name);
     if (spec.action == ToolAction::Mail && !offers(definition_.mailForm)) usable.remove(spec.name);
     if (spec.action == ToolAction::Open && !offers(spec.target)) usable.remove(spec.name);
-    if (spec.offWhen && (spec.offWhen->states.contains(state) || spec.offWhen->states.contains(mode_)) &&
+    if (spec.offWhen && spec.offWhen->states.contains(mode_, editmode_) &&
         dogdef().text(spec.offWhen->preference) == spec.offWhen->value)
       usable.remove(spec.name);
   }
@@ -429,7 +428,7 @@ void RecordScreen::setButtonStates(const QSet<QString>& enabled) {
 void RecordScreen::setButtonsForState() {
   setButtonStates(toolbar_->usable(mode_, editmode_, table_->recordCount() == 0, locked(),
                                    definition_.disabledWhenEmpty, definition_.disabledWhenLocked));
-  binder_->setEditable(mode_ != "Browse", editmode_.isEmpty() ? mode_ : mode_ + " " + editmode_);
+  binder_->setEditable(mode_, editmode_);
 }
 
 bool RecordScreen::locked() const { return editingLocked(data_.Dogsec); }
@@ -440,8 +439,8 @@ void RecordScreen::editbuttons() { setButtonsForState(); }
 
 bool RecordScreen::deletecurrent() {
   return check(deleteCurrentRecord(*table_, definition_.deleteSteps, this, savedrecno_, [this] {
-    mode_ = "Browse";
-    editmode_.clear();
+    mode_ = Mode::Browse;
+    editmode_ = {};
     showstatus();
   }));
 }
@@ -547,7 +546,7 @@ bool RecordScreen::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool RecordScreen::FormKeyPress(QKeyEvent* key) {
-  if (mode_ == "Browse") {
+  if (mode_ == Mode::Browse) {
     const ScreenTexts& texts = definition_.texts;
     if (texts.typingSoundFirst) playsound();
     message(texts.typingWarning.isEmpty() ? texts.modeWarning : texts.typingWarning);
@@ -593,10 +592,10 @@ void RecordScreen::contextMenuEvent(QContextMenuEvent* event) {
 void RecordScreen::addbtnClick() {
   if (findDialog_) findDialog_->hide();
   shownBeforeAdd_ = table_->recNo();
-  mode_ = "Add";
+  mode_ = Mode::Add;
   showstatus();
   if (!check(table_->append())) {
-    mode_ = "Browse";
+    mode_ = Mode::Browse;
     showstatus();
     return;
   }
@@ -614,10 +613,10 @@ void RecordScreen::addbtnClick() {
 }
 
 void RecordScreen::editbtnClick() {
-  const QString kind = std::exchange(editKind_, QString());
+  const EditKind kind = std::exchange(editKind_, EditKind());
   if (findDialog_) findDialog_->hide();
   if (!check(table_->edit())) return;
-  mode_ = "Edit";
+  mode_ = Mode::Edit;
   editmode_ = kind;
   showstatus();
   editbuttons();
@@ -630,32 +629,32 @@ void RecordScreen::savebtnClick() {
   const Table::State state = table_->state();
   if (state != Table::State::Edit && state != Table::State::Insert) {
     check(Status::Error("The record was not saved: it was no longer being added or edited, so its changes are lost."));
-    mode_ = "Browse";
-    editmode_.clear();
+    mode_ = Mode::Browse;
+    editmode_ = {};
     browsebuttons();
     showstatus();
     return;
   }
   if (!check(beforePost()) || !check(table_->post())) return;
   if (definition_.refreshAfterSave) check(table_->refresh());
-  mode_ = "Browse";
-  editmode_.clear();
+  mode_ = Mode::Browse;
+  editmode_ = {};
   browsebuttons();
   showstatus();
 }
 
 void RecordScreen::erasebtnClick() {
   table_->cancel();
-  mode_ = "Browse";
-  editmode_.clear();
+  mode_ = Mode::Browse;
+  editmode_ = {};
   applyRules(ControlRule::Erase);
   showstatus();
   browsebuttons();
 }
 
 void RecordScreen::abortbtnClick() {
-  mode_ = "Browse";
-  editmode_.clear();
+  mode_ = Mode::Browse;
+  editmode_ = {};
   if (!deletecurrent()) return;
   // Back on the record shown before Add, as if the add had not happened.
   if (shownBeforeAdd_ > 0) table_->moveToRecNo(shownBeforeAdd_);
@@ -666,8 +665,8 @@ void RecordScreen::abortbtnClick() {
 void RecordScreen::deletebtnClick() {
   if (definition_.deleteSteps.confirm && !confirm(definition_.texts.deleteConfirm)) return;
   if (!deletecurrent()) return;
-  mode_ = "Browse";
-  editmode_.clear();
+  mode_ = Mode::Browse;
+  editmode_ = {};
   showstatus();
   browsebuttons();
 }
@@ -702,7 +701,7 @@ void RecordScreen::previousbtnClick() {
 }
 
 void RecordScreen::findbtnClick() {
-  if (mode_ != "Browse") return;
+  if (mode_ != Mode::Browse) return;
   if (!definition_.findTag.empty() && !check(table_->selectTag(definition_.findTag))) return;
   if (table_->recordCount() == 0) {
     playsound();
@@ -725,7 +724,7 @@ FindDialog* RecordScreen::findDialog() {
 void RecordScreen::findDialogFind(const QString& text) {
   if (findDialog_) findDialog_->hide();
   // Find moves to another record, which would drop a record being added or edited.
-  if (mode_ != "Browse") return;
+  if (mode_ != Mode::Browse) return;
   const bool found = table_->locate(findfield_, text.toStdString(), {.caseInsensitive = true, .partialKey = true});
   showstatus();
   if (!found) {
@@ -795,7 +794,7 @@ void RecordScreen::printReportPages(ReportLayout& report, int64_t first, int64_t
 // --- hooks ---
 
 void RecordScreen::fieldCloseUp(const FieldBinding& binding, bool picked) {
-  if (mode_ == "Browse") {
+  if (mode_ == Mode::Browse) {
     playsound();
     message(definition_.texts.modeWarning);
     check(binder_->load(binding));

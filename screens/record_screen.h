@@ -1,6 +1,6 @@
 #pragma once
 // RecordScreen: the record-screen pattern, written once. A screen on one main table with a
-// tool bar, three modes ("Browse", "Add", "Edit"), a status bar with the record position,
+// tool bar, three modes (Browse, Add, Edit), a status bar with the record position,
 // find, print by page range, delete with packing, and key preview. A concrete screen passes
 // its ScreenDefinition (tables, texts, tool bar and menus, status bar, steps, bound
 // controls, rules, computed fields), lays out body(), and overrides the procedures and
@@ -42,8 +42,8 @@ class RecordScreen : public QDialog {
   RecordScreen(Shell& shell, ScreenDefinition definition, QWidget* parent = nullptr);
   ~RecordScreen() override;
 
-  const QString& mode() const { return mode_; }
-  const QString& editmode() const { return editmode_; }
+  Mode mode() const { return mode_; }
+  EditKind editmode() const { return editmode_; }
   const std::string& findfield() const { return findfield_; }
   int64_t savedrecno() const { return savedrecno_; }
   // The name mode read by setpreferences: true call names, false registered names, nullopt
@@ -118,8 +118,8 @@ class RecordScreen : public QDialog {
   virtual void printPages(int64_t first, int64_t last);
 
   // --- helpers for the screens ---
-  void setMode(const QString& mode) { mode_ = mode; }
-  void setEditmode(const QString& editmode) { editmode_ = editmode; }
+  void setMode(Mode mode) { mode_ = mode; }
+  void setEditmode(EditKind editmode) { editmode_ = editmode; }
   void setFindfield(const std::string& field) { findfield_ = field; }
   void bind(const std::vector<FieldBinding>& bindings);
   // Every action that reads the record (the screen's own buttons too) starts here: what is
@@ -187,8 +187,8 @@ class RecordScreen : public QDialog {
   std::unique_ptr<Table> noTable_;  // stands in for a main table the data module lacks
   std::string missingTable_;        // a table of the definition the data module lacks
   int64_t shownBeforeAdd_ = 0;
-  QString mode_ = "Browse";
-  QString editmode_;
+  Mode mode_ = Mode::Browse;
+  EditKind editmode_;
   std::string findfield_;
   int64_t savedrecno_ = 0;
   std::optional<bool> callNames_;
@@ -197,7 +197,7 @@ class RecordScreen : public QDialog {
   bool listsPending_ = false;  // opened, lookup lists not read until the first paint
   bool savingPdf_ = false;     // the print under way goes to a PDF the user chooses
   int64_t onlyRecNo_ = 0;      // the print under way is of this record alone (a list report)
-  QString editKind_;           // the edit kind of the Edit button being clicked
+  EditKind editKind_;          // the edit kind of the Edit button being clicked
   QSet<QString> boxesLater_;   // the boxes of tab pages not shown yet
 
   RecordToolBar* toolbar_ = nullptr;

@@ -21,6 +21,7 @@
 #include "data/status.h"
 #include "reports/report_layout.h"
 #include "screens/field_binding.h"
+#include "screens/screen_mode.h"
 
 namespace tobrin {
 
@@ -64,7 +65,7 @@ enum class ToolAction {
 struct PreferenceOff {
   std::string preference;  // "PHOTO"
   std::string value;       // "n"
-  QStringList states;      // "Edit", "Add", "Browse" or a mode with its edit kind
+  States states;
 };
 
 struct ToolButton {
@@ -72,16 +73,13 @@ struct ToolButton {
   QString label;  // readable name, also the accessible name: "Delete"
   QString icon;   // name in the tool-bar icon set: "delete"
   ToolAction action = ToolAction::Screen;
-  // The states in which the button is usable: "Browse", "Add", "Edit", or a mode with its
-  // edit sub-mode ("Edit Desc") on screens that have one.
-  QStringList usableIn;
+  States usableIn;  // the states in which the button is usable
   bool newGroup = false;   // a separator before it
   bool checkable = false;  // stays pressed or released (the memo button)
   std::optional<MenuSpec> menu = {};  // a drop-down (possibly empty on purpose)
   QString target = {};      // Open: the form name of the screen it opens
-  // Edit: the edit kind the button edits in ("Desc", "Data"), the edit sub-mode that
-  // ToolButton::usableIn, FieldBinding::editableIn and the status bar's {editmode} read.
-  QString editKind = {};
+  // Edit: the kind of edit the button starts, on a screen that edits in more than one way.
+  EditKind editKind = {};
   std::optional<PreferenceOff> offWhen = {};
 };
 
@@ -144,8 +142,8 @@ struct ScreenTexts {
 struct RuleInput {
   const Table& record;       // the main table on its current record
   const Table& preferences;  // "dogdef"
-  const QString& mode;
-  const QString& editmode;
+  Mode mode;
+  EditKind editmode;
   std::optional<bool> callNames;  // the name mode, when the screen applies it
 };
 

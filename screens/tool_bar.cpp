@@ -21,8 +21,8 @@ QIcon toolBarIcon(const QString& name) {
 }  // namespace
 
 std::vector<ToolButton> standardToolBar(std::vector<ToolButton> extras) {
-  const QStringList browse{"Browse"}, editing{"Add", "Edit"}, always{"Browse", "Add", "Edit"};
-  auto make = [](const char* name, const char* label, ToolAction action, QStringList usableIn, bool newGroup) {
+  const States browse{Mode::Browse}, editing{Mode::Add, Mode::Edit}, always{Mode::Browse, Mode::Add, Mode::Edit};
+  auto make = [](const char* name, const char* label, ToolAction action, States usableIn, bool newGroup) {
     ToolButton button;
     button.name = QString::fromLatin1(name);
     button.label = QString::fromLatin1(label);
@@ -40,9 +40,9 @@ std::vector<ToolButton> standardToolBar(std::vector<ToolButton> extras) {
       make("lastbtn", "Last", ToolAction::Last, browse, false),
       make("findbtn", "Find", ToolAction::Find, browse, false),
       make("addbtn", "Add", ToolAction::Add, browse, true),
-      make("abortbtn", "Abort", ToolAction::Abort, {"Add"}, false),
+      make("abortbtn", "Abort", ToolAction::Abort, {Mode::Add}, false),
       make("editbtn", "Edit", ToolAction::Edit, browse, true),
-      make("erasebtn", "Erase", ToolAction::Erase, {"Edit"}, false),
+      make("erasebtn", "Erase", ToolAction::Erase, {Mode::Edit}, false),
   };
   for (std::size_t i = 0; i < extras.size(); ++i) {
     extras[i].newGroup = extras[i].newGroup || i == 0;
@@ -108,15 +108,14 @@ QMenu* RecordToolBar::menuOf(ToolAction action) const {
   return nullptr;
 }
 
-QSet<QString> RecordToolBar::usable(const QString& mode, const QString& editmode, bool empty, bool locked,
+QSet<QString> RecordToolBar::usable(Mode mode, EditKind editmode, bool empty, bool locked,
                                     const QStringList& disabledWhenEmpty,
                                     const QStringList& disabledWhenLocked) const {
-  const QString state = editmode.isEmpty() ? mode : mode + " " + editmode;
   QSet<QString> names;
   for (const ToolButton& spec : specs_) {
-    if (!spec.usableIn.contains(state) && !spec.usableIn.contains(mode)) continue;
-    if (mode == "Browse" && empty && disabledWhenEmpty.contains(spec.name)) continue;
-    if (mode == "Browse" && locked && disabledWhenLocked.contains(spec.name)) continue;
+    if (!spec.usableIn.contains(mode, editmode)) continue;
+    if (mode == Mode::Browse && empty && disabledWhenEmpty.contains(spec.name)) continue;
+    if (mode == Mode::Browse && locked && disabledWhenLocked.contains(spec.name)) continue;
     names.insert(spec.name);
   }
   return names;

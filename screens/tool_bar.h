@@ -30,9 +30,9 @@ class RecordToolBar : public QToolBar {
   // The drop-down of the first button with that action, or null.
   QMenu* menuOf(ToolAction action) const;
 
-  // Which buttons a state allows: state is the mode, or the mode and its edit sub-mode
-  // ("Edit Desc"); empty and locked apply the screen's lists in Browse mode.
-  QSet<QString> usable(const QString& mode, const QString& editmode, bool empty, bool locked,
+  // Which buttons the mode and edit kind allow; empty and locked apply the screen's lists in
+  // Browse mode.
+  QSet<QString> usable(Mode mode, EditKind editmode, bool empty, bool locked,
                        const QStringList& disabledWhenEmpty, const QStringList& disabledWhenLocked) const;
   // Enables exactly the buttons named, disables the others.
   void enableOnly(const QSet<QString>& enabled);

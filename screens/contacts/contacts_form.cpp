@@ -46,7 +46,7 @@ ScreenDefinition contactsDefinition() {
   screen.hints = usualHints();
   screen.hints["nextbtn"] = "Goto Next Record";
   screen.toolBar = standardToolBar();
-  screen.button("helpbtn").usableIn = {"Add", "Edit"};
+  screen.button("helpbtn").usableIn = {Mode::Add, Mode::Edit};
   screen.button("findbtn").menu = MenuSpec{"findpopup", {{MenuEntry::Action::Find, "Name", {}, "Name1"}}};
   screen.button("helpbtn").menu = MenuSpec{"helppopup",
                                            {{MenuEntry::Action::About, "About", {}, "About1"},
@@ -54,7 +54,7 @@ ScreenDefinition contactsDefinition() {
   screen.button("printbtn").menu = MenuSpec{"printerpopup",
                                             {{MenuEntry::Action::PrintCurrent, "Current Record", {}, "CurrentRecord1"},
                                              {MenuEntry::Action::PrintAll, "All Records", {}, "AllRecords1"}}};
-  screen.button("mailbtn").offWhen = PreferenceOff{"PHOTO", "n", {"Edit"}};
+  screen.button("mailbtn").offWhen = PreferenceOff{"PHOTO", "n", {Mode::Edit}};
   screen.helpForm = "tobrinhelpmenu_form";
   screen.preferences.photo = false;
   screen.memoStaysShown = true;

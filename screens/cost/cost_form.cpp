@@ -20,21 +20,21 @@ constexpr int kWidth = 640, kColumnsTop = 40;
 const QString kDescriptionWarning = "You Must be in ADD or Edit Desc Mode to modify Description.";
 const QString kAmountWarning = "You Must be in Edit Data Mode to modify Dollar Value.";
 
-ToolButton button(const char* name, const char* label, const char* icon, ToolAction action, QStringList usableIn,
-                  bool newGroup = false, const char* editKind = "") {
+ToolButton button(const char* name, const char* label, const char* icon, ToolAction action, States usableIn,
+                  bool newGroup = false, EditKind editKind = {}) {
   return {.name = QString::fromLatin1(name),
           .label = QString::fromLatin1(label),
           .icon = QString::fromLatin1(icon),
           .action = action,
           .usableIn = std::move(usableIn),
           .newGroup = newGroup,
-          .editKind = QString::fromLatin1(editKind)};
+          .editKind = editKind};
 }
 
 // The ledger's own tool bar: no edit, erase, help or mail buttons, but an edit and an erase
 // button for each kind of edit.
 std::vector<ToolButton> ledgerToolBar() {
-  const QStringList browse{"Browse"};
+  const States browse{Mode::Browse};
   std::vector<ToolButton> bar = {
       button("deletebtn", "Delete", "delete", ToolAction::Delete, browse, true),
       button("firstbtn", "First", "first", ToolAction::First, browse, true),
@@ -43,14 +43,14 @@ std::vector<ToolButton> ledgerToolBar() {
       button("lastbtn", "Last", "last", ToolAction::Last, browse),
       button("findbtn", "Find", "find", ToolAction::Find, browse),
       button("addbtn", "Add", "add", ToolAction::Add, browse, true),
-      button("abortbtn", "Abort", "abort", ToolAction::Abort, {"Add"}),
-      button("desceditbtn", "Edit Descriptions", "edit", ToolAction::Edit, browse, true, "Desc"),
-      button("descerasebtn", "Erase Description Changes", "erase", ToolAction::Erase, {"Edit Desc"}),
+      button("abortbtn", "Abort", "abort", ToolAction::Abort, {Mode::Add}),
+      button("desceditbtn", "Edit Descriptions", "edit", ToolAction::Edit, browse, true, kDescriptionEdit),
+      button("descerasebtn", "Erase Description Changes", "erase", ToolAction::Erase, {{Mode::Edit, kDescriptionEdit}}),
       // Also from description editing, carrying on with the record being edited.
-      button("dataeditbtn", "Edit Amounts", "edit", ToolAction::Edit, browse, true, "Data"),
-      button("dataerasebtn", "Erase Amount Changes", "erase", ToolAction::Erase, {"Edit Data"}),
+      button("dataeditbtn", "Edit Amounts", "edit", ToolAction::Edit, browse, true, kAmountEdit),
+      button("dataerasebtn", "Erase Amount Changes", "erase", ToolAction::Erase, {{Mode::Edit, kAmountEdit}}),
       button("memobtn", "Memo", "memo", ToolAction::None, browse, true),
-      button("savebtn", "Save", "save", ToolAction::Save, {"Add", "Edit"}, true),
+      button("savebtn", "Save", "save", ToolAction::Save, {Mode::Add, Mode::Edit}, true),
       button("printbtn", "Print", "print", ToolAction::Print, browse, true),
       button("exitbtn", "Exit", "exit", ToolAction::Exit, browse, true),
   };
@@ -102,13 +102,13 @@ ScreenDefinition costDefinition() {
   // The date and the vendor change only while a purchase is added or edited.
   screen.rules.push_back({.controls = {"DatePicker", "vendorbox"},
                           .sets = ControlRule::Sets::Enabled,
-                          .test = [](const RuleInput& in) -> std::optional<bool> { return in.mode != "Browse"; },
+                          .test = [](const RuleInput& in) -> std::optional<bool> { return in.mode != Mode::Browse; },
                           .moments = ControlRule::Opening | ControlRule::Showstatus});
   // sumamounts: only amount editing keeps the total as the amounts are typed.
   screen.computed = {{.when = ledgerAmountFields(),
                       .sets = {"D_SUBTOT"},
                       .compute = [](Table& costs, const RuleInput& in) {
-                        if (in.mode != "Edit" || in.editmode != "Data") return Status::Ok();
+                        if (in.mode != Mode::Edit || in.editmode != kAmountEdit) return Status::Ok();
                         return setAmount(costs, "D_SUBTOT", ledgerSum(costs));
                       }}};
   return screen;
@@ -135,9 +135,9 @@ Tcost_form::Tcost_form(Shell& shell, QWidget* parent) : RecordScreen(shell, cost
 // --- status and buttons ---
 
 bool Tcost_form::showstatus() {
-  if (mode() == "Browse") finddaytotal();
+  if (mode() == Mode::Browse) finddaytotal();
   const bool shown = RecordScreen::showstatus();
-  if (mode() == "Browse") enabledataedit();
+  if (mode() == Mode::Browse) enabledataedit();
   return shown;
 }
 
@@ -177,7 +177,7 @@ void Tcost_form::browsebuttons() {
 
 void Tcost_form::editbuttons() {
   RecordScreen::editbuttons();
-  if (editmode() == "Desc") showalllabels();
+  if (editmode() == kDescriptionEdit) showalllabels();
 }
 
 // While descriptions are edited every column's label can be clicked, used or free.
@@ -195,7 +195,7 @@ bool Tcost_form::eventFilter(QObject* watched, QEvent* event) {
 
 void Tcost_form::addbtnClick() {
   RecordScreen::addbtnClick();
-  if (mode() == "Add") applyRules(kShowColumns);  // every column of the new record is free
+  if (mode() == Mode::Add) applyRules(kShowColumns);  // every column of the new record is free
 }
 
 Status Tcost_form::beforePost() {
@@ -206,14 +206,14 @@ Status Tcost_form::beforePost() {
 
 void Tcost_form::controlClick(const QString& name) {
   if (const int column = columnOfLabel(name)) describeColumn(column);
-  if (columnOfAmountBox(name) && (mode() != "Edit" || editmode() != "Data")) {
+  if (columnOfAmountBox(name) && (mode() != Mode::Edit || editmode() != kAmountEdit)) {
     playsound();
     message(kAmountWarning);
   }
 }
 
 void Tcost_form::describeColumn(int column) {
-  if (mode() != "Edit" || editmode() != "Desc") {
+  if (mode() != Mode::Edit || editmode() != kDescriptionEdit) {
     playsound();
     message(kDescriptionWarning);
     return;

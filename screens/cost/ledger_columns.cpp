@@ -42,7 +42,7 @@ std::vector<FieldBinding> ledgerColumnControls(int top) {
                         .kind = ControlKind::Money,
                         .caption = QString("Item %1 Amount").arg(n),
                         .geometry = QRect(x + kLabelWidth + 6, y, kAmountWidth, kBoxHeight),
-                        .editableIn = {"Edit Data"},
+                        .editableIn = {{Mode::Edit, kAmountEdit}},
                         .reportsClicks = true});
   }
   return controls;
@@ -54,8 +54,8 @@ std::vector<ControlRule> ledgerColumnRules() {
     rules.push_back({.controls = {descriptionLabel(n), amountBox(n)},
                      .sets = ControlRule::Sets::Visible,
                      .test = [field = descriptionField(n)](const RuleInput& in) -> std::optional<bool> {
-                       if (in.editmode == "Desc") return std::nullopt;
-                       if (in.mode == "Browse" && in.record.recordCount() == 0) return false;
+                       if (in.editmode == kDescriptionEdit) return std::nullopt;
+                       if (in.mode == Mode::Browse && in.record.recordCount() == 0) return false;
                        return QString::fromStdString(in.record.text(field)) != kFreeItem;
                      },
                      .moments = ControlRule::Showstatus | ControlRule::Named,

@@ -18,6 +18,10 @@ namespace tobrin {
 class Table;
 
 constexpr int kLedgerColumns = 40;
+// The ledger's two kinds of edit, as the status bar shows them: the item descriptions and the
+// amounts.
+inline constexpr EditKind kDescriptionEdit{"Desc"};
+inline constexpr EditKind kAmountEdit{"Data"};
 // The moment the column rules also answer to, when the screen names it.
 inline const QString kShowColumns = QStringLiteral("showcolumns");
 

@@ -39,7 +39,7 @@ ScreenDefinition doglistDefinition() {
       {"exitbtn", "Exit to Main Menu ..."},
   };
   screen.toolBar = standardToolBar(
-      {{.name = "photobtn", .label = "Photo", .icon = "photo", .usableIn = {"Add", "Edit"}}});
+      {{.name = "photobtn", .label = "Photo", .icon = "photo", .usableIn = {Mode::Add, Mode::Edit}}});
   screen.button("helpbtn").menu->entries = {
       {MenuEntry::Action::About, "About"},
       {MenuEntry::Action::Separator},

@@ -99,7 +99,7 @@ ScreenDefinition medicalDefinition() {
   screen.heightWithoutStatusBar = 431;
   screen.hints = usualHints();
   screen.hints["nextbtn"] = "Goto Next Record";
-  screen.button("helpbtn").usableIn = {"Add", "Edit"};
+  screen.button("helpbtn").usableIn = {Mode::Add, Mode::Edit};
   screen.button("helpbtn").menu->entries = {{MenuEntry::Action::About, "About", {}, "About1"},
                                             {MenuEntry::Action::Open, "Tobrin Help", "tobrinhelpmenu_form", "TobrinHelp1"}};
   screen.button("findbtn").menu = MenuSpec{"findmenu", {{MenuEntry::Action::Find, "Dogs Name", {}, "DogsName1"}}};
@@ -107,7 +107,7 @@ ScreenDefinition medicalDefinition() {
   screen.button("printbtn").menu->entries = {
       {MenuEntry::Action::PrintCurrent, "Current Record", {}, "CurrentRecord1"},
       {MenuEntry::Action::PrintAll, "All Records", {}, "AllRecords1"}};
-  screen.button("mailbtn").offWhen = PreferenceOff{"PHOTO", "n", {"Edit"}};
+  screen.button("mailbtn").offWhen = PreferenceOff{"PHOTO", "n", {Mode::Edit}};
   screen.helpForm = "tobrinhelpmenu_form";
   screen.memoName = "Memo";
   screen.memoStaysShown = true;

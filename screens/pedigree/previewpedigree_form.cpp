@@ -89,7 +89,7 @@ Tpreviewpedigree_form::Tpreviewpedigree_form(DataModule1& data, std::function<vo
                      .geometry = slotRect(slot)});
   }
   binder_->add(boxes, canvas);
-  binder_->setEditable(true);
+  binder_->setEditable(Mode::Edit);
   for (int slot = 0; slot < kSlots; ++slot) {
     QLineEdit* edit = box(slot);
     edit->setAccessibleName(slot == 0 ? tr("Pedigree of") : QString::fromStdString(slotField(slot)));

@@ -136,7 +136,7 @@ ScreenDefinition pupsDefinition() {
   s.button("findbtn").action = ToolAction::None;
   s.button("findbtn").menu = MenuSpec{"find", {}};
   s.button("abortbtn").label = "Abort";
-  s.button("mailbtn").usableIn = {"Browse"};
+  s.button("mailbtn").usableIn = {Mode::Browse};
   s.button("helpbtn").action = ToolAction::None;
   s.button("helpbtn").menu->entries = {
       {MenuEntry::Action::Open, "Tobrin Help Menu", "tobrinhelpmenu_form", "TobrinHelpMenu1"},

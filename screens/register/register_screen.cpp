@@ -178,9 +178,9 @@ ScreenDefinition screenDefinition(const RegisterDefinition& kind) {
   aid.icon = "medical";
   aid.action = ToolAction::Open;
   aid.target = "medical_form";
-  aid.usableIn = {"Browse", "Edit"};
+  aid.usableIn = {Mode::Browse, Mode::Edit};
   s.toolBar = standardToolBar({aid});
-  s.button("mailbtn").offWhen = PreferenceOff{"PHOTO", "n", {"Edit"}};
+  s.button("mailbtn").offWhen = PreferenceOff{"PHOTO", "n", {Mode::Edit}};
   s.button("findbtn").menu = MenuSpec{"find", kind.findMenu};
   s.button("helpbtn").menu = MenuSpec{"help",
                                   {{MenuEntry::Action::About, "About", {}, "About1"},

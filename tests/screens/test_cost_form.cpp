@@ -356,7 +356,7 @@ class CostFormTest : public QObject, public ScreenFixture<Tcost_form> {
     QVERIFY(click("savebtn"));
     QCOMPARE(boxes().size(), 1);
     QVERIFY2(boxes().first().contains("VENDOR"), qPrintable(boxes().first()));
-    QCOMPARE(screen->mode(), QString("Add"));
+    QCOMPARE(screen->mode(), Mode::Add);
     QVERIFY(screen->button("savebtn")->isEnabled());
     QVERIFY(click("abortbtn"));
     QCOMPARE(costs().recordCount(), 4);

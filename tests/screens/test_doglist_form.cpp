@@ -154,7 +154,7 @@ class DoglistFormTest : public QObject {
     QCOMPARE(form->statusbar()->panel(1), QString("Browse"));
     QCOMPARE(this->position(), position);
     QCOMPARE(enabledButtons(), enabled);
-    QCOMPARE(form->mode(), QString("Browse"));
+    QCOMPARE(form->mode(), Mode::Browse);
     QCOMPARE(form->findfield(), std::string("name"));
     QVERIFY(nameEdit()->isReadOnly());
     QVERIFY(!memo()->isVisible());
@@ -261,7 +261,7 @@ class DoglistFormTest : public QObject {
              QStringList{"Warning Deleted Records Cannot be Recovered. Click Yes to Continue Deleting Record?"});
     QCOMPARE(this->position(), position);
     QCOMPARE(nameEdit()->text(), name);
-    QCOMPARE(form->mode(), QString("Browse"));
+    QCOMPARE(form->mode(), Mode::Browse);
     QCOMPARE(dogs().recordCount(), yes ? names.size() - 1 : names.size());
     if (yes) QCOMPARE(form->savedrecno(), at);
     if (dogs().recordCount() == 0) QCOMPARE(enabledButtons(), kBrowseEmpty);
@@ -281,7 +281,7 @@ class DoglistFormTest : public QObject {
   void addThenAbortKeepsTheCount() {
     openForm({"Ace", "Bella", "Max"});
     click("addbtn");
-    QCOMPARE(form->mode(), QString("Add"));
+    QCOMPARE(form->mode(), Mode::Add);
     QCOMPARE(form->statusbar()->panel(1), QString("Add"));
     QCOMPARE(enabledButtons(), kAdd);
     QVERIFY(nameEdit()->text().isEmpty());
@@ -290,7 +290,7 @@ class DoglistFormTest : public QObject {
     click("abortbtn");
     QVERIFY(db->log().boxes().isEmpty());
     QCOMPARE(dogs().recordCount(), 3);
-    QCOMPARE(form->mode(), QString("Browse"));
+    QCOMPARE(form->mode(), Mode::Browse);
     QCOMPARE(enabledButtons(), kBrowse);
     QVERIFY(!dogs().locate("NAME", "Zed"));
   }
@@ -302,7 +302,7 @@ class DoglistFormTest : public QObject {
     click("memobtn");
     QTest::keyClicks(memo(), "Good dog");
     click("savebtn");
-    QCOMPARE(form->mode(), QString("Browse"));
+    QCOMPARE(form->mode(), Mode::Browse);
     QCOMPARE(enabledButtons(), kBrowse);
     QCOMPARE(position(), QString("Record 2 of 2"));
     QCOMPARE(dogs().text("NAME"), std::string("Rex of Tobrin"));
@@ -314,7 +314,7 @@ class DoglistFormTest : public QObject {
   void editThenEraseRestores() {
     openForm(kFiveDogs);
     click("editbtn");
-    QCOMPARE(form->mode(), QString("Edit"));
+    QCOMPARE(form->mode(), Mode::Edit);
     QCOMPARE(enabledButtons(), kEdit);
     QVERIFY(!nameEdit()->isReadOnly());
     nameEdit()->selectAll();

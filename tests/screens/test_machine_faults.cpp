@@ -135,7 +135,7 @@ class MachineFaultsTest : public QObject, ScreenFixture<> {
     typeInto(box, typed);
     click("savebtn");
     QCOMPARE(db->log().boxes().join('|'), QString());
-    QCOMPARE(screen->mode(), QString("Browse"));
+    QCOMPARE(screen->mode(), Mode::Browse);
     QCOMPARE(table().recordCount(), 2);
     QCOMPARE(QString::fromStdString(table().text(field.toStdString())), stored);
     // The dog named brings its picture, as a pick does.
@@ -162,7 +162,7 @@ class MachineFaultsTest : public QObject, ScreenFixture<> {
     typeInto(box, typed);
     click("savebtn");
     QCOMPARE(db->log().boxes(), QStringList{message});
-    QCOMPARE(screen->mode(), QString("Add"));
+    QCOMPARE(screen->mode(), Mode::Add);
     QCOMPARE(table().state(), Table::State::Insert);
     QCOMPARE(typingLine(box)->text(), typed);
     QVERIFY(screen->focusWidget() == typingLine(box) || screen->focusWidget() == control(box));
@@ -180,11 +180,11 @@ class MachineFaultsTest : public QObject, ScreenFixture<> {
     QCOMPARE(table().text("BIRTH_DATE"), std::string("2020-03-14"));
     click("savebtn");
     QCOMPARE(db->log().boxes().last(), QString("Error Born: 'soon' is not a valid date."));
-    QCOMPARE(screen->mode(), QString("Edit"));
+    QCOMPARE(screen->mode(), Mode::Edit);
     // Mended, it saves.
     typeInto("DBEdit55", DateBox::shortForm(QDate(2021, 1, 2)));
     click("savebtn");
-    QCOMPARE(screen->mode(), QString("Browse"));
+    QCOMPARE(screen->mode(), Mode::Browse);
     QCOMPARE(table().text("BIRTH_DATE"), std::string("2021-01-02"));
   }
 
@@ -202,13 +202,13 @@ class MachineFaultsTest : public QObject, ScreenFixture<> {
     QCOMPARE(probe.picks, QStringList{"dam not picked"});
     click("savebtn");
     QCOMPARE(db->log().boxes().size(), 2);
-    QCOMPARE(screen->mode(), QString("Edit"));
+    QCOMPARE(screen->mode(), Mode::Edit);
     // A pick that is stored brings the picture and counts as picked.
     pick("dam", "Ch. Lady Grey");
     QCOMPARE(QString::fromStdString(table().text("F_IMAGE")), db->path("lady.png"));
     QCOMPARE(probe.picks, (QStringList{"dam not picked", "dam picked"}));
     click("savebtn");
-    QCOMPARE(screen->mode(), QString("Browse"));
+    QCOMPARE(screen->mode(), Mode::Browse);
     QCOMPARE(table().text("DAM"), std::string("Ch. Lady Grey"));
   }
 
@@ -262,7 +262,7 @@ class MachineFaultsTest : public QObject, ScreenFixture<> {
     QTest::keyClicks(deposit, "1x");
     click("savebtn");
     QCOMPARE(db->log().boxes().size(), 1);
-    QCOMPARE(screen->mode(), QString("Edit"));
+    QCOMPARE(screen->mode(), Mode::Edit);
     QVERIFY(table().isEmpty("DEPOSIT"));
   }
 

@@ -36,6 +36,7 @@ using namespace tobrin::testing;
 namespace {
 
 const QString kModeWarning = "Message You Must be in ADD or Edit Mode to modify Data.";
+constexpr EditKind kAmounts{"Data"};
 
 // --- a boarding-like screen over "pens" ---
 
@@ -47,8 +48,9 @@ ScreenDefinition boardDefinition() {
   s.otherTables = {"Dogdef", "Breed"};
   s.findField = "name";
   s.toolBar = standardToolBar({
-      {.name = "dataeditbtn", .label = "Edit amounts", .icon = "edit", .usableIn = {"Browse"}},
-      {.name = "dataerasebtn", .label = "Erase amounts", .icon = "erase", .usableIn = {"Edit Data"}},
+      {.name = "dataeditbtn", .label = "Edit amounts", .icon = "edit", .usableIn = {Mode::Browse}},
+      {.name = "dataerasebtn", .label = "Erase amounts", .icon = "erase",
+       .usableIn = {{Mode::Edit, kAmounts}}},
   });
   std::erase_if(s.toolBar, [](const ToolButton& b) { return b.name == "helpbtn" || b.name == "mailbtn"; });
   s.button("previousbtn").name = "priorbtn";
@@ -120,8 +122,8 @@ class BoardProbe : public RecordScreen {
   void toolButtonClick(const QString& name) override {
     if (name == "dataeditbtn") {
       if (!check(mainTable().edit())) return;
-      setMode("Edit");
-      setEditmode("Data");
+      setMode(Mode::Edit);
+      setEditmode(kAmounts);
       showstatus();
       setButtonsForState();
     } else if (name == "dataerasebtn") {
@@ -259,12 +261,12 @@ class RecordMachineTest : public QObject, ScreenFixture<> {
                                        "editbtn", "dataeditbtn", "memobtn", "printbtn", "exitbtn"});
     QCOMPARE(enabledButtons(), browse);
     screen->button("dataeditbtn")->click();
-    QCOMPARE(screen->mode(), QString("Edit"));
-    QCOMPARE(screen->editmode(), QString("Data"));
+    QCOMPARE(screen->mode(), Mode::Edit);
+    QCOMPARE(screen->editmode().text(), QString("Data"));
     QCOMPARE(enabledButtons(), sortedNames({"erasebtn", "dataerasebtn", "memobtn", "savebtn"}));
     QCOMPARE(screen->statusbar()->panel(1), QString("Mode : Edit"));
     screen->button("dataerasebtn")->click();
-    QCOMPARE(screen->editmode(), QString());
+    QCOMPARE(screen->editmode().text(), QString());
     QCOMPARE(enabledButtons(), browse);
   }
 
@@ -371,7 +373,7 @@ class RecordMachineTest : public QObject, ScreenFixture<> {
     // Save reads the box again and refuses, so the bad amount is not lost silently.
     screen->button("savebtn")->click();
     QCOMPARE(db->log().boxes().size(), 2);
-    QCOMPARE(screen->mode(), QString("Edit"));
+    QCOMPARE(screen->mode(), Mode::Edit);
   }
 
   void saveTakesTheAmountStillBeingTyped() {
@@ -379,7 +381,7 @@ class RecordMachineTest : public QObject, ScreenFixture<> {
     screen->button("editbtn")->click();
     type(control<QLineEdit>("stay"), "5");
     screen->button("savebtn")->click();
-    QCOMPARE(screen->mode(), QString("Browse"));
+    QCOMPARE(screen->mode(), Mode::Browse);
     QCOMPARE(QString::fromStdString(pens().text("STAY")).toDouble(), 5.0);
     QCOMPARE(QString::fromStdString(pens().text("COST")).toDouble(), 100.0);
   }

@@ -94,7 +94,7 @@ class RecordScreenFaultsTest : public QObject {
     QCOMPARE(db->log().boxes(),
              QStringList{"Error The record was not saved: it was no longer being added or edited, so its changes "
                          "are lost."});
-    QCOMPARE(form->mode(), QString("Browse"));
+    QCOMPARE(form->mode(), Mode::Browse);
     QCOMPARE(form->statusbar()->panel(1), QString("Browse"));
     QCOMPARE(nameEdit()->text(), QString("Ace"));
   }

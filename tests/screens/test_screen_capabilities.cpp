@@ -134,7 +134,7 @@ class ScreenCapabilitiesTest : public QObject, ScreenFixture<Probe> {
     type(box, typed);
     click("savebtn");
     QCOMPARE(db->log().boxes(), boxes);
-    QCOMPARE(screen->mode(), QString(boxes.isEmpty() ? "Browse" : "Add"));
+    QCOMPARE(screen->mode(), boxes.isEmpty() ? Mode::Browse : Mode::Add);
     QCOMPARE(QString::fromStdString(table().text(box == "males" ? "MALE" : "FEMALE")), stored);
   }
 
@@ -216,22 +216,23 @@ class ScreenCapabilitiesTest : public QObject, ScreenFixture<Probe> {
   }
 
   void editKindsAndWhatEachMayChange() {
+    constexpr EditKind kDesc{"Desc"}, kData{"Data"};
     db->append(db->data().pens, {{{"NAME", "Ann"}}});
     ScreenDefinition s = penProbe();
     s.toolBar = standardToolBar({{.name = "desceditbtn", .label = "Edit Desc", .icon = "edit",
-                                  .action = ToolAction::Edit, .usableIn = {"Browse"}, .editKind = "Desc"},
+                                  .action = ToolAction::Edit, .usableIn = {Mode::Browse}, .editKind = kDesc},
                                  {.name = "dataeditbtn", .label = "Edit Data", .icon = "edit",
-                                  .action = ToolAction::Edit, .usableIn = {"Browse"}, .editKind = "Data"},
+                                  .action = ToolAction::Edit, .usableIn = {Mode::Browse}, .editKind = kData},
                                  {.name = "describebtn", .label = "Describe", .icon = "edit",
-                                  .usableIn = {"Edit Desc"}}});
+                                  .usableIn = {{Mode::Edit, kDesc}}}});
     s.statusBar.panels = {"{name}", "{mode}", "{editmode}", "{position}"};
     s.controls = {{.objectName = "name", .field = "NAME", .caption = "Customers Name", .geometry = {8, 4, 200, 22},
-                   .editableIn = {"Add", "Edit Desc"}},
+                   .editableIn = {Mode::Add, {Mode::Edit, kDesc}}},
                   {.objectName = "deposit", .field = "DEPOSIT", .kind = ControlKind::Money, .caption = "Deposit",
-                   .geometry = {8, 30, 90, 22}, .editableIn = {"Add", "Edit Data"}}};
+                   .geometry = {8, 30, 90, 22}, .editableIn = {Mode::Add, {Mode::Edit, kData}}}};
     open(s);
     click("desceditbtn");
-    QCOMPARE(screen->editmode(), QString("Desc"));
+    QCOMPARE(screen->editmode().text(), QString("Desc"));
     QCOMPARE(screen->statusbar()->panel(2), QString("Desc"));
     QVERIFY(!control<QLineEdit>("name")->isReadOnly());
     QVERIFY(control<QLineEdit>("deposit")->isReadOnly());
@@ -243,9 +244,9 @@ class ScreenCapabilitiesTest : public QObject, ScreenFixture<Probe> {
     QCOMPARE(control<QLineEdit>("name")->text(), QString("Kennel food"));
     click("savebtn");
     QCOMPARE(table().text("NAME"), std::string("Kennel food"));
-    QCOMPARE(screen->editmode(), QString());
+    QCOMPARE(screen->editmode().text(), QString());
     click("dataeditbtn");
-    QCOMPARE(screen->editmode(), QString("Data"));
+    QCOMPARE(screen->editmode().text(), QString("Data"));
     QVERIFY(control<QLineEdit>("name")->isReadOnly());
     QVERIFY(!control<QLineEdit>("deposit")->isReadOnly());
     QVERIFY(!screen->button("describebtn")->isEnabled());
@@ -284,7 +285,7 @@ class ScreenCapabilitiesTest : public QObject, ScreenFixture<Probe> {
   void aPreferenceRestsAButton() {
     db->append(db->data().pens, {{{"NAME", "Ann"}}});
     ScreenDefinition s = penProbe();
-    s.button("mailbtn").offWhen = PreferenceOff{"PHOTO", "n", {"Edit"}};
+    s.button("mailbtn").offWhen = PreferenceOff{"PHOTO", "n", {Mode::Edit}};
     open(s);
     QVERIFY(screen->button("mailbtn")->isEnabled());
     click("editbtn");
