@@ -129,8 +129,24 @@ bool FieldBinder::userChanged(BoundControl& control) {
 
 void FieldBinder::typing(BoundControl& control) {
   if (loading_ || refusing_ || !editing() || !control.hasTyped()) return;
+  const auto [entry, first] = typedFrom_.try_emplace(&control);
+  TypedFrom& from = entry->second;
+  if (first) {
+    from.fields.emplace_back(control.binding().field, table_.text(control.binding().field));
+    for (const CopyOnPick& copy : control.binding().copyOnPick) from.fields.emplace_back(copy.to, table_.text(copy.to));
+  }
   // The box keeps the text as typed; it shows the stored form when the user leaves it.
-  if (control.store(false).ok()) afterStore(control);
+  if (control.store(false).ok()) {
+    from.changed = true;
+  } else if (from.changed) {
+    // Not a value yet ("7" became "7x"): the record holds again what it held before the
+    // typing, so a refusal leaves it as it was.
+    for (const auto& [field, text] : from.fields) (void)table_.setText(field, text);
+    from.changed = false;
+  } else {
+    return;
+  }
+  afterStore(control);
 }
 
 void FieldBinder::refuse(BoundControl& control, const Status& status) {
@@ -209,6 +225,7 @@ Status FieldBinder::loadEach(const std::vector<BoundControl*>& controls) {
   Status first = Status::Ok();
   loading_ = true;
   for (BoundControl* control : controls) {
+    typedFrom_.erase(control);  // showing the record ends the typing
     Status status = control->load();
     if (first.ok() && !status.ok()) first = status;
   }

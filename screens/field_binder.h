@@ -148,6 +148,13 @@ class FieldBinder : public QObject, private BindingHost {
   std::function<void()> listFiller_;  // what fillListsLater() left each list to do
   Mode mode_ = Mode::Browse;
   EditKind kind_;
+  // What the fields a box being typed into stores held before the typing began, while the
+  // box is typed into, and whether a whole value typed there has changed them since.
+  struct TypedFrom {
+    std::vector<std::pair<std::string, std::string>> fields;
+    bool changed = false;
+  };
+  std::map<const BoundControl*, TypedFrom> typedFrom_;
   bool loading_ = false;
   bool refusing_ = false;  // a refusal is being shown: the focus leaving its box is no change
 };

@@ -349,7 +349,8 @@ class RecordMachineTest : public QObject, ScreenFixture<> {
     QVERIFY(db->log().boxes().isEmpty());
     QCOMPARE(QString::fromStdString(pens().text("RATE")).toDouble(), 20.0);
     type(rate, QLocale().toString(12.5, 'f', 2));
-    QCOMPARE(QString::fromStdString(pens().text("RATE")).toDouble(), 20.0);
+    // A whole amount is in the record at once, so no action reads the old one.
+    QCOMPARE(QString::fromStdString(pens().text("RATE")).toDouble(), 12.5);
     leave(rate);
     QCOMPARE(QString::fromStdString(pens().text("RATE")).toDouble(), 12.5);
     QCOMPARE(QString::fromStdString(pens().text("COST")).toDouble(), 37.5);  // the computed amount follows

@@ -155,7 +155,7 @@ class ScreenClassesTest : public QObject {
       return false;
     }
     add->click();
-    return screen()->mode() == "Add";
+    return screen()->mode() == Mode::Add;
   }
 
   void click(const char* name) {
@@ -262,7 +262,7 @@ class ScreenClassesTest : public QObject {
     QCOMPARE(table().text("EST_WELP"), std::string("2025-05-03"));
     QCOMPARE(control<QLabel>("whelpwindowlabel")->text(), QString("Whelping window: Apr 28, 2025 to May 08, 2025"));
     click("savebtn");
-    QCOMPARE(screen()->mode(), QString("Browse"));
+    QCOMPARE(screen()->mode(), Mode::Browse);
     QCOMPARE(table().text("MATED_1"), std::string("2025-03-01"));
     QCOMPARE(table().text("EST_WELP"), std::string("2025-05-03"));
   }
@@ -290,7 +290,7 @@ class ScreenClassesTest : public QObject {
     typeInto(control("DBEdit55"), "31/31/2020");
     press(screen()->button("savebtn"), true);
     QCOMPARE(db->log().boxes(), QStringList{"Error Born: '31/31/2020' is not a valid date."});
-    QCOMPARE(screen()->mode(), QString("Add"));
+    QCOMPARE(screen()->mode(), Mode::Add);
     QCOMPARE(table().state(), Table::State::Insert);
     QCOMPARE(control<DateBox>("DBEdit55")->editor()->text(), QString("31/31/2020"));
     QCOMPARE(window->focusWidget(), control<DateBox>("DBEdit55")->editor());
@@ -310,7 +310,7 @@ class ScreenClassesTest : public QObject {
       for (QAbstractButton* action : actions()) {
         for (bool accessibly : {false, true}) {
           QWidget* box = screen()->binder().widget(binding.objectName);
-          if (!box->isVisibleTo(window.get()) || !box->isEnabled() || screen()->mode() == "Browse") continue;
+          if (!box->isVisibleTo(window.get()) || !box->isEnabled() || screen()->mode() == Mode::Browse) continue;
           typeInto(box, wholeValue(binding, box, turn ^= 1));
           std::string read = "(not pressed)";
           // Read as the press begins; a toggle through the accessibility interface begins
@@ -365,7 +365,7 @@ class ScreenClassesTest : public QObject {
                                                           boxes.join('|'))));
           QVERIFY2(boxes[0].startsWith("Error " + binding.caption + ": '" + pending.trimmed() + "'"),
                    qPrintable(boxes[0]));
-          QCOMPARE(screen()->mode(), QString("Add"));
+          QCOMPARE(screen()->mode(), Mode::Add);
           QCOMPARE(table().text(binding.field), before);
           QCOMPARE(action->isChecked(), checked);
           QCOMPARE(line->text(), pending);
