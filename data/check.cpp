@@ -8,6 +8,7 @@
 
 #include "data/codepage.h"
 #include "data/dbf_header.h"
+#include "data/field_patch.h"
 #include "data/file_io.h"
 #include "data/mdx.h"
 #include "data/memo_format.h"
@@ -353,15 +354,15 @@ void checkIndex(const std::string& folder, const TableSpec& spec, const dbf::Hea
 
 }  // namespace
 
-// Files left by a pack or empty that stopped half-way (rewrite.h): until the table is next
-// opened, its files may be a mix of old and new.
+// Files left by a pack or empty that stopped half-way (rewrite.h, field_patch.h): until the
+// table is next opened, its files may be a mix of old and new.
 void checkInterruptedRewrite(const std::string& folder, const TableSpec& spec, const std::string& dbfPath,
                              const std::string& name, Findings& f) {
   std::vector<std::string> left;
   for (const std::string& path : {rewrite::temporaryPath(dbfPath),
                                   rewrite::temporaryPath(fileio::findInFolder(folder, spec.file + ".DBT")),
                                   rewrite::temporaryPath(fileio::findInFolder(folder, spec.file + ".MDX")),
-                                  rewrite::markerPath(dbfPath)})
+                                  rewrite::markerPath(dbfPath), field_patch::journalPath(dbfPath)})
     if (fileio::exists(path)) left.push_back(baseName(path));
   if (left.empty()) return;
   std::string files;

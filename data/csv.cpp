@@ -192,6 +192,18 @@ Result<std::vector<std::string>> columnFields(const Table& table, const CsvRow& 
   return fields;
 }
 
+// What the screens cannot type, refused before the table sees it: a one-line box (every text
+// field but a memo) holds no line break or other control character, whatever a CSV cell can.
+std::string oneLineRefusal(std::string_view value) {
+  for (const char c : value) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '\n' || c == '\r') return "the text holds a line break; the field holds one line";
+    if (code < 0x20 || code == 0x7F)
+      return "the text holds a control character (code " + std::to_string(code) + "); the field holds one line of printable text";
+  }
+  return {};
+}
+
 // Starts a new record holding the row's values; on failure the record is still pending
 // and the caller cancels it.
 Status fillRecord(Table& table, const std::vector<std::string>& fields, const CsvRow& row) {
@@ -201,8 +213,16 @@ Status fillRecord(Table& table, const std::vector<std::string>& fields, const Cs
   }
   if (Status s = table.append(); !s.ok()) return s;
   for (size_t c = 0; c < fields.size(); ++c) {
+    const FileField& field = table.fields()[static_cast<size_t>(table.fieldIndex(fields[c]))];
+    if (field.type == 'C')
+      if (const std::string why = oneLineRefusal(row.cells[c]); !why.empty()) return fieldError(row.line, fields[c], why);
     Status s = table.setText(fields[c], row.cells[c]);
-    if (s.ok()) continue;
+    if (s.ok()) {
+      const FieldSpec* spec = table.spec() ? table.spec()->field(fields[c]) : nullptr;
+      if (spec && spec->count && table.number(fields[c]).value_or(0) < 0)
+        return fieldError(row.line, fields[c], "\"" + trimmed(row.cells[c]) + "\" is not a count (a whole number of 0 or more)");
+      continue;
+    }
     // The table's message names its file and the field; the row's line replaces them.
     const std::string prefix = table.path() + ": field " + fields[c] + ": ";
     const std::string& message = s.message();

@@ -318,20 +318,31 @@ Result<std::string> encodeCents(const FileField& f, int64_t cents) {
   return padLeft(s, f.width);
 }
 
+// Magnitudes at or above this are kept away from conversions to a 64-bit integer, which
+// are undefined past 2^63. A double this large is a whole number, written without decimals.
+constexpr double kLargestConverted = 1e18;
+
 Result<std::string> encodeNumber(const FileField& f, double v) {
   if (!std::isfinite(v)) return Status::Error("the value is not a finite number");
-  if (f.type == 'N' && f.decimals == kCurrencyDecimals)
+  if (f.type == 'N' && f.decimals == kCurrencyDecimals) {
+    if (std::fabs(v) * 100.0 >= kLargestConverted) return Status::Error("the amount is too large");
     return encodeCents(f, static_cast<int64_t>(std::llround(v * 100.0)));
+  }
   char buf[400];
   std::to_chars_result r;
   if (f.decimals == 0 && f.type == 'N') {
     const double rounded = std::round(v);
-    if (std::fabs(rounded) >= 1e18) return Status::Error("the value is too large");
+    if (std::fabs(rounded) >= kLargestConverted) return Status::Error("the value is too large");
     r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(rounded));
   } else {
     // The shortest text that reads back as the same double, without an exponent; when
     // that is too wide, as many decimals as the field has room for.
     r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    if (r.ec == std::errc() && r.ptr - buf > f.width && std::fabs(v) >= kLargestConverted) {
+      r = std::to_chars(buf, buf + sizeof buf, v);  // the message names it as 1e+20, not in 21 digits
+      return Status::Error("the number " + std::string(buf, r.ptr) + " does not fit in " + std::to_string(f.width) +
+                           " characters");
+    }
     if (r.ec == std::errc() && r.ptr - buf > f.width) {
       const int intDigits = static_cast<int>(std::to_string(static_cast<long long>(std::fabs(v))).size()) + (v < 0);
       const int room = f.width - intDigits - 1;

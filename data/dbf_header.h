@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "data/dbf_format.h"
+#include "data/file_field.h"
 #include "data/schema.h"
 #include "data/status.h"
-#include "data/table.h"
 
 namespace tobrin::dbf {
 

@@ -270,6 +270,13 @@ Status touch(const std::string& path) {
   return Status::Ok();
 }
 
+Status setModified(const std::string& path, int64_t nanoseconds) {
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {nanoseconds / 1000000000, nanoseconds % 1000000000}};
+  if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
+    return Status::Error(path + ": cannot set its modification time: " + errnoText(errno));
+  return Status::Ok();
+}
+
 std::string folderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";

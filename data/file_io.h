@@ -97,6 +97,8 @@ Status syncFolder(const std::string& folder);
 std::optional<int64_t> modifiedNanoseconds(const std::string& path);
 // Sets the file's modification time to now, by the file system's clock.
 Status touch(const std::string& path);
+// Sets it back to a time modifiedNanoseconds gave, leaving the access time.
+Status setModified(const std::string& path, int64_t nanoseconds);
 std::string folderOf(const std::string& path);
 std::string errnoText(int err);
 

@@ -25,6 +25,9 @@ std::string markerPath(const std::string& dbfPath) { return dbfPath + kMarkerSuf
 Status commit(const std::string& dbfPath, const std::vector<std::string>& finals) {
   const std::string folder = fileio::folderOf(dbfPath);
   const std::string marker = markerPath(dbfPath);
+  // The temporary files' names reach the disk before the marker can: a complete marker
+  // beside a temporary file whose name was lost would finish a mix of old and new files.
+  if (Status s = fileio::syncFolder(folder); !s.ok()) return s;
   {
     std::string text;
     for (const std::string& f : finals) text += f + "\n";
@@ -54,9 +57,11 @@ Status recover(const std::string& dbfPath, std::string* what) {
     auto text = file->read(0, 64 * 1024);
     if (!text.ok()) return text.status();
     std::istringstream lines(*text);
+    // The files are found beside the marker, whatever folder the marker names: a backup's
+    // removable disk may be mounted under another name when its backup is finished.
     for (std::string line; std::getline(lines, line);) {
       if (line == kMarkerEnd) complete = true;
-      else if (!line.empty()) listed.push_back(line);
+      else if (!line.empty()) listed.push_back(folder + "/" + line.substr(line.rfind('/') + 1));
     }
   }
   bool changed = !listed.empty() || complete;

@@ -16,6 +16,11 @@ FieldSpec date(std::string name, std::string format = {}) {
   return {std::move(name), FieldType::Date, 0, std::move(format), false};
 }
 FieldSpec memo(std::string name) { return {std::move(name), FieldType::Memo, 0, {}, false}; }
+FieldSpec count(std::string name) {
+  FieldSpec f = smallint(std::move(name));
+  f.count = true;
+  return f;
+}
 FieldSpec required(FieldSpec f) {
   f.required = true;
   return f;
@@ -75,9 +80,9 @@ std::vector<FieldSpec> matesFields() {
                               text("SREG", 30), text("SIRE_OWNER", 65), date("MATED_1", kLongDate),
                               date("MATED_2", kLongDate), date("MATED_3", kLongDate), text("SUCCESSFUL", 3),
                               text("ART_INS", 3), date("EST_WELP", kLongDate), date("WDATE", kLongDate),
-                              smallint("PUPS_WELP"), text("KENNELREG", 8), text("PUPBREED", 30),
-                              smallint("FEMALE"), smallint("MALE"), text("LIT_NUMBER", 30),
-                              text("AKCLIT_NO", 30), smallint("MSTILL"), smallint("FSTILL")};
+                              count("PUPS_WELP"), text("KENNELREG", 8), text("PUPBREED", 30),
+                              count("FEMALE"), count("MALE"), text("LIT_NUMBER", 30),
+                              text("AKCLIT_NO", 30), count("MSTILL"), count("FSTILL")};
   for (int i = 1; i <= 5; ++i) f.push_back(text("SPARE_" + std::to_string(i), 20));
   append(f, {text("SPARE_7", 8), text("SPARE_8", 3), text("SPARE_9", 5), text("SPARE_10", 5), memo("COMMENT"),
              text("F_IMAGE", 100), text("M_IMAGE", 100), text("PAR_SIRE", 50), text("PAR_DAM", 50)});
@@ -166,7 +171,7 @@ std::vector<TableSpec> buildTables() {
   add("Dogdef", "dogdef",
       {text("PHOTO", 1), text("EXAMPLE", 100), text("FLAT", 1), text("HINTS", 1), text("SOUND", 1),
        text("DEFSOUND", 100), text("SOUND_NAME", 100), text("START", 1), text("STATUSBAR", 1),
-       text("MENU_IMAGE", 100), text("DEF_IMAGE", 100), smallint("GEST"), text("REG_NAME", 1),
+       text("MENU_IMAGE", 100), text("DEF_IMAGE", 100), count("GEST"), text("REG_NAME", 1),
        smallint("RECORDNO"), text("DESCMODIFY", 1)})
       .singleRecord = true;
   add("Dogsec", "sec", {text("SEC", 1), text("AUTH", 1), text("PW", 10), text("PWOR", 10), text("PWHASH", 100)})

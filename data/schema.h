@@ -18,6 +18,9 @@ struct FieldSpec {
   int width = 20;             // characters, for Text; other types have fixed widths (dbf_format.h)
   std::string displayFormat;  // date format letters, e.g. "dddd, mmmm dd, yyyy"; empty = short date
   bool required = false;      // post refuses an empty value
+  // A smallint counting things (pups, days): the screens' boxes for it, and an import,
+  // refuse negative values.
+  bool count = false;
 };
 
 struct TagSpec {

@@ -23,7 +23,6 @@
 //
 // Strings in and out are UTF-8; the files hold Windows-1252.
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -33,23 +32,14 @@
 #include <string_view>
 #include <vector>
 
+#include "data/file_field.h"
 #include "data/status.h"
 #include "data/schema.h"
 
 namespace tobrin {
 
 struct MdxTag;   // data/mdx.h
-struct MemoRef;  // table.cpp
-
-using Date = std::chrono::year_month_day;
-
-struct FileField {   // a field as the file declares it
-  std::string name;  // upper case
-  char type = 'C';   // 'C', 'N', 'F', 'D', 'L', 'M' (others are read as text)
-  int width = 0;
-  int decimals = 0;
-  int offset = 0;    // within the record, after the deletion flag
-};
+struct MemoRef;  // table_internal.h
 
 struct LocateOptions {
   bool caseInsensitive = false;
@@ -158,6 +148,12 @@ class Table {
   Status forEachRecord(const std::function<Status(int64_t recNo, std::string_view record)>& fn);
   // Appends to `out` the text form (as checkedText) of field `fieldIndex` of such bytes.
   Status appendText(int fieldIndex, int64_t recNo, std::string_view record, std::string& out) const;
+  // The value of number or date field `fieldIndex` in such bytes, read as number(), cents()
+  // and date() read the current record's (nullopt for an empty field or no such field):
+  // totals over every record without moving the cursor.
+  std::optional<double> numberIn(int fieldIndex, std::string_view record) const;
+  std::optional<int64_t> centsIn(int fieldIndex, std::string_view record) const;
+  std::optional<Date> dateIn(int fieldIndex, std::string_view record) const;
   std::optional<double> number(std::string_view field) const;
   std::optional<int64_t> cents(std::string_view field) const;  // currency, exact
   std::optional<Date> date(std::string_view field) const;
@@ -198,6 +194,7 @@ class Table {
   Status fieldForWrite(std::string_view field, int* index);
   Status storeRaw(int index, Result<std::string> bytes);
   Result<std::string> decodeField(std::string_view record, int index) const;
+  std::string_view fieldBytes(int index, std::string_view record) const;  // "" for no such field
   void positionAt(int64_t orderIndex);
   Status loadAll(bool allLive = false);
   Status writeIndex();

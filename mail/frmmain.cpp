@@ -147,7 +147,7 @@ TfrmMain::TfrmMain(MailSettings settings, QWidget* parent)
 
   wireClientEvents();
   setStatus(0, QStringLiteral("System Ready"));
-  setPanelText(status2, NMSMTP1.connected() ? QStringLiteral("Connected") : QStringLiteral("Not Connected"));
+  setValueText(status2, NMSMTP1.connected() ? QStringLiteral("Connected") : QStringLiteral("Not Connected"));
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -161,12 +161,12 @@ void TfrmMain::wireClientEvents() {
   SmtpClient* c = &NMSMTP1;
   connect(c, &SmtpClient::connectedToServer, this, [this] {
     setStatus(0, QStringLiteral("Connected"));
-    setPanelText(status2, QStringLiteral("Now Connected"));
+    setValueText(status2, QStringLiteral("Now Connected"));
   });
   connect(c, &SmtpClient::hostResolved, this, [this] { setStatus(0, QStringLiteral("Host Resolved")); });
   connect(c, &SmtpClient::packetSent, this, [this] { setStatus(0, QStringLiteral("Packet Sent")); });
   connect(c, &SmtpClient::disconnected, this, [this] {
-    setPanelText(status2, QStringLiteral("Not Connected"));
+    setValueText(status2, QStringLiteral("Not Connected"));
     setStatus(0, QStringLiteral("System Ready"));
   });
   const std::pair<void (SmtpClient::*)(), const char*> failures[] = {
@@ -194,7 +194,7 @@ void TfrmMain::wireClientEvents() {
   });
 }
 
-void TfrmMain::setStatus(int panel, const QString& text) { setPanelText(status[panel], text); }
+void TfrmMain::setStatus(int panel, const QString& text) { setValueText(status[panel], text); }
 
 QString TfrmMain::statusText(int panel) const { return status[panel]->text(); }
 

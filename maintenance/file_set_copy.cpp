@@ -16,6 +16,10 @@ namespace {
 // buffer of this size.
 constexpr size_t kBufferBytes = 1 << 20;
 
+// The backup's commit marker in the target folder (rewrite.h), under a name of its own
+// ("tobrin-backup.tobrin-commit").
+std::string markerStem(const std::string& folder) { return folder + "/tobrin-backup"; }
+
 std::string systemText(int err) { return std::strerror(err); }
 
 // An error of the folder or file being written: the error list's number when it has one.
@@ -80,13 +84,6 @@ int copyBytes(int in, int out, bool* readSide) {
   }
 }
 
-std::optional<CopyError> syncFolder(const std::string& folder) {
-  Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() < 0) return targetError(errno, folder, "open the folder");
-  if (::fsync(dir.get()) != 0 && errno != EINVAL) return targetError(errno, folder, "flush the folder");
-  return std::nullopt;
-}
-
 std::optional<CopyError> requireFolder(const std::string& folder) {
   struct stat st {};
   if (folder.empty()) return CopyError{21, "No folder is chosen."};
@@ -130,16 +127,11 @@ std::optional<CopyError> copyToTemporaries(const FileSet& set, const CopyProgres
 }
 
 std::optional<CopyError> renameIntoPlace(const FileSet& set) {
-  // The temporary files' directory entries reach the disk before any of them replaces an
-  // old file.
-  if (auto e = syncFolder(set.to)) return e;
+  std::vector<std::string> finals;
   for (const auto& names : set.kinds)
-    for (const std::string& name : names) {
-      const std::string final = set.to + "/" + name;
-      if (::rename((set.to + "/" + temporaryName(name)).c_str(), final.c_str()) != 0)
-        return targetError(errno, final, "replace");
-    }
-  return syncFolder(set.to);
+    for (const std::string& name : names) finals.push_back(set.to + "/" + name);
+  if (Status s = rewrite::commit(markerStem(set.to), finals); !s.ok()) return CopyError{0, s.message()};
+  return std::nullopt;
 }
 
 void removeTemporaries(const FileSet& set) {
@@ -148,12 +140,22 @@ void removeTemporaries(const FileSet& set) {
 }
 
 std::optional<CopyError> copyFileSet(const FileSet& set, const CopyProgress& progress) {
+  if (Status s = finishInterruptedBackup(set.to); !s.ok()) return CopyError{0, s.message()};
   if (auto e = copyToTemporaries(set, progress)) return e;
   if (auto e = renameIntoPlace(set)) {
-    removeTemporaries(set);
+    // Past a complete marker the new set wins: it is finished now or by the next backup or
+    // restore, so its temporary files stay until it is.
+    if (finishInterruptedBackup(set.to).ok()) removeTemporaries(set);
     return e;
   }
   return std::nullopt;
+}
+
+// What the recovery did is not reported: the backup or restore that runs it gives its own
+// messages.
+Status finishInterruptedBackup(const std::string& folder) {
+  std::string what;
+  return rewrite::recover(markerStem(folder), &what);
 }
 
 }  // namespace tobrin

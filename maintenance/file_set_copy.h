@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/status.h"
 #include "maintenance/copy_error.h"
 
 namespace tobrin {
@@ -30,12 +31,18 @@ std::string temporaryName(const std::string& name);
 // Writes every file of the set to its temporary name in `to`, flushed. On failure the
 // temporary files written so far are removed.
 std::optional<CopyError> copyToTemporaries(const FileSet& set, const CopyProgress& progress);
-// Renames the set's temporary files over their final names and flushes the folder.
+// Replaces the set's files by their temporary files in one step, through a commit marker
+// in the target folder (rewrite.h): a power cut leaves the earlier set or the new one,
+// once finishInterruptedBackup has run.
 std::optional<CopyError> renameIntoPlace(const FileSet& set);
 void removeTemporaries(const FileSet& set);
 
 // copyToTemporaries, then renameIntoPlace: the whole backup.
 std::optional<CopyError> copyFileSet(const FileSet& set, const CopyProgress& progress);
+
+// Finishes a backup into `folder` that was cut off after its set was complete, or drops one
+// cut off before. Run before the folder's files are read or written again.
+Status finishInterruptedBackup(const std::string& folder);
 
 // Copies one file to `target` (created or truncated) and flushes it. Errors of the target
 // carry the error list's numbers; errors of the source are told in their own words.

@@ -81,6 +81,11 @@ std::vector<std::string> checkRestoredTables(const FileSet& restore) {
 
 PreparedRestore prepareRestore(const FileSet& restore, const CopyProgress& progress) {
   PreparedRestore prepared;
+  // A backup cut off while it replaced its files is finished before anything reads them.
+  if (Status s = finishInterruptedBackup(restore.from); !s.ok()) {
+    prepared.error = CopyError{0, s.message()};
+    return prepared;
+  }
   // Reading for the check and copying overlap: the restore then takes about as long as
   // the copy alone.
   std::thread check([&] { prepared.findings = checkRestoredTables(restore); });

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "screens/field_binder.h"
+#include "ui/named.h"
 
 namespace tobrin {
 
@@ -50,7 +51,7 @@ void ControlRules::applyRule(const ControlRule& rule, const RuleInput& input) co
     Q_ASSERT_X(control, "ControlRules", "a rule names no control of the screen");
     if (!control) continue;
     if (rule.sets == ControlRule::Sets::Text) {
-      if (auto* label = qobject_cast<QLabel*>(control)) label->setText(rule.texts.value(*on ? 0 : 1));
+      if (auto* label = qobject_cast<QLabel*>(control)) setValueText(label, rule.texts.value(*on ? 0 : 1));
       continue;
     }
     for (QWidget* widget : {control, binder_.label(name)}) {

@@ -110,6 +110,12 @@ bool FieldBinder::userChanged(BoundControl& control) {
     if (binding.inBrowse != InBrowse::Undo && hooks_.browsePress) hooks_.browsePress(binding);
     return false;
   }
+  // The change is an action that reads the record (a check box's rule, a computed field): a
+  // text still pending in another box stops it, and the control shows the record again.
+  if (!commitTyped(&control).ok()) {
+    (void)loadEach({&control});
+    return false;
+  }
   // A box that stores on leaving keeps a refused text for the user to mend; one that
   // stores as the user types shows what the record holds (the table reads a value it
   // refused back as typed, and refuses it again on posting).
@@ -123,6 +129,12 @@ bool FieldBinder::userChanged(BoundControl& control) {
   if (typed) (void)loadEach({&control});
   afterStore(control);
   return true;
+}
+
+void FieldBinder::typing(BoundControl& control) {
+  if (loading_ || refusing_ || !editing() || !control.hasTyped()) return;
+  // The box keeps the text as typed; it shows the stored form when the user leaves it.
+  if (control.store(false).ok()) afterStore(control);
 }
 
 void FieldBinder::refuse(BoundControl& control, const Status& status) {
@@ -162,6 +174,7 @@ void FieldBinder::browsePress(BoundControl& control) {
 }
 
 void FieldBinder::clicked(BoundControl& control) {
+  if (!commitTyped(&control).ok()) return;
   if (hooks_.clicked) hooks_.clicked(control.binding());
 }
 
@@ -173,9 +186,9 @@ Status FieldBinder::storeFromUser(const FieldBinding& binding) {
   return Status::Ok();
 }
 
-Status FieldBinder::commitTyped() {
+Status FieldBinder::commitTyped(const BoundControl* except) {
   for (const auto& control : controls_) {
-    if (!control->hasTyped()) continue;
+    if (control.get() == except || !control->hasTyped()) continue;
     const Status status = control->store(true);
     if (!status.ok()) {
       refuse(*control, status);

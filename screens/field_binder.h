@@ -6,10 +6,13 @@
 // the table is being edited or appended to. Outside editing the controls are read-only and
 // a change the user makes anyway (a check box click, a pick) is undone.
 //
-// Text boxes store as the user types; number, date and drop-down boxes when the user leaves
-// them (or picks), and commitTyped() stores what is still typed in them before a save. A
-// value that cannot be stored is refused with one message and stays in its box, the focus
-// there, until the user mends it. Lookup drop-downs list a LookupList filled once by
+// The record follows every box as it is typed into: text boxes store each change; number,
+// date and drop-down boxes store a text as soon as it is a whole value and hold one that is
+// not yet (a pending text) until the user leaves them. Every action that reads the record
+// (a change through another control, a click on a label, the screen's tool buttons and
+// menus) first settles what is still typed, so none reads a value other than what its box
+// shows: a pending text stops it with one message naming the box, and stays in its box, the
+// focus there, until the user mends it. Lookup drop-downs list a LookupList filled once by
 // fillLists(); date boxes and drop-downs report their close-up through the hooks, which
 // decide whether a picked day is stored (RecordScreen). Controls over a linked record find
 // it through a map of its keys.
@@ -101,10 +104,10 @@ class FieldBinder : public QObject, private BindingHost {
   // the changed hook runs.
   Status storeFromUser(const FieldBinding& binding);
 
-  // Stores what is still typed into number, date and drop-down boxes. A text that cannot
-  // be stored is refused with one message naming the box (shown here), the focus and the
-  // text left in the box, and the refusal returned.
-  Status commitTyped();
+  // Stores what is still typed into number, date and drop-down boxes (but `except`). A text
+  // that cannot be stored is refused with one message naming the box (shown here), the
+  // focus and the text left in the box, and the refusal returned.
+  Status commitTyped(const BoundControl* except = nullptr);
 
  private:
   // BindingHost
@@ -112,6 +115,7 @@ class FieldBinder : public QObject, private BindingHost {
   DataModule1& data() override { return data_; }
   bool editing() const override;
   bool userChanged(BoundControl& control) override;
+  void typing(BoundControl& control) override;
   void closedUp(BoundControl& control, bool picked) override;
   void browsePress(BoundControl& control) override;
   void clicked(BoundControl& control) override;

@@ -256,7 +256,32 @@ void RecordScreen::addSavePdfMenu(QMenu* menu, const MenuSpec& spec) {
   }
 }
 
+bool RecordScreen::settleTyped() { return binder_->commitTyped().ok(); }
+
+bool RecordScreen::readsRecord(MenuEntry::Action action) {
+  switch (action) {
+    case MenuEntry::Action::PrintCurrent:
+    case MenuEntry::Action::PrintAll:
+    case MenuEntry::Action::Screen:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool RecordScreen::readsRecord(ToolAction action) {
+  switch (action) {
+    case ToolAction::Print:
+    case ToolAction::Open:
+    case ToolAction::Screen:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void RecordScreen::runMenuEntry(const MenuEntry& entry) {
+  if (readsRecord(entry.action) && !settleTyped()) return;
   switch (entry.action) {
     case MenuEntry::Action::About:
       shell_.showAbout(this);
@@ -288,6 +313,8 @@ void RecordScreen::runMenuEntry(const MenuEntry& entry) {
 }
 
 void RecordScreen::runToolButton(const ToolButton& button) {
+  // Save settles what is typed itself, as part of its steps.
+  if (readsRecord(button.action) && !settleTyped()) return;
   switch (button.action) {
     case ToolAction::Delete: deletebtnClick(); break;
     case ToolAction::First: firstbtnClick(); break;
@@ -625,7 +652,7 @@ void RecordScreen::editbtnClick() {
 void RecordScreen::savebtnClick() {
   // What is still typed into a box is part of the record being saved; a text that cannot
   // be stored stops the save (the binder has said why).
-  if (!binder_->commitTyped().ok()) return;
+  if (!settleTyped()) return;
   const Table::State state = table_->state();
   if (state != Table::State::Edit && state != Table::State::Insert) {
     check(Status::Error("The record was not saved: it was no longer being added or edited, so its changes are lost."));
@@ -802,7 +829,9 @@ void RecordScreen::fieldCloseUp(const FieldBinding& binding, bool picked) {
   }
   // A lookup pick is stored by the binder; a date only when a day was picked.
   if (picked && (binding.kind == ControlKind::Date || binding.kind == ControlKind::DayPicker)) {
-    if (!check(binder_->storeFromUser(binding))) check(binder_->load(binding));
+    // The calendar took the focus as a pop-up, which leaves a text typed elsewhere as it
+    // was: it goes first, or stops the pick.
+    if (!settleTyped() || !check(binder_->storeFromUser(binding))) check(binder_->load(binding));
   }
 }
 

@@ -122,6 +122,10 @@ class RecordScreen : public QDialog {
   void setEditmode(EditKind editmode) { editmode_ = editmode; }
   void setFindfield(const std::string& field) { findfield_ = field; }
   void bind(const std::vector<FieldBinding>& bindings);
+  // Every action that reads the record (the screen's own buttons too) starts here: what is
+  // still typed into a box is stored; false, told with one message naming the box, when a
+  // text there is not a value, and the action stops.
+  bool settleTyped();
   // The tool bar for the current mode and edit sub-mode, by the definition.
   void setButtonsForState();
   // Enables exactly the tool-bar buttons named (those whose screen the program lacks stay
@@ -164,6 +168,9 @@ class RecordScreen : public QDialog {
   void addSavePdfMenu(QMenu* menu, const MenuSpec& spec);
   void runMenuEntry(const MenuEntry& entry);
   void runToolButton(const ToolButton& button);
+  // Whether the action reads the record being added or edited, so what is typed goes first.
+  static bool readsRecord(ToolAction action);
+  static bool readsRecord(MenuEntry::Action action);
   void applyHints(bool on);
   void userChangedField(const std::string& field);
   RuleInput ruleInput() const;

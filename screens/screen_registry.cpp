@@ -3,10 +3,13 @@
 #include "screens/board/board_form.h"
 #include "screens/contacts/contacts_form.h"
 #include "screens/cost/cost_form.h"
+#include "screens/dam/dam_form.h"
 #include "screens/doglist/doglist_form.h"
+#include "screens/female/female_form.h"
 #include "screens/grid/grid_screen.h"
 #include "screens/header/header_form.h"
 #include "screens/lists/lookup_lists.h"
+#include "screens/male/male_form.h"
 #include "screens/mating/gestation_form.h"
 #include "screens/mating/mating_form.h"
 #include "screens/medical/medical_form.h"
@@ -14,11 +17,12 @@
 #include "screens/pedigree/pedigreewizard_form.h"
 #include "screens/pups/pups_form.h"
 #include "screens/record_dialog.h"
+#include "screens/register/help_note.h"
 #include "screens/register/register_screen.h"
-#include "screens/register/registers.h"
 #include "screens/shell.h"
 #include "screens/shows/dogshow_form.h"
 #include "screens/shows/travel_form.h"
+#include "screens/sire/sire_form.h"
 #include "screens/waiting/waiting_form.h"
 
 namespace tobrin {
@@ -59,11 +63,22 @@ const std::map<QString, ScreenFactory>& screenFactories() {
     for (const GridDefinition& list : lookupLists()) factories.emplace(list.formName, over<GridScreen>(list));
     for (const RegisterDefinition* screen : registers())
       factories.emplace(screen->formName, over<RegisterScreen>(*screen));
-    for (const HelpNoteDefinition* note : registerHelpNotes())
+    for (const HelpNoteDefinition* note : {&help01_form(), &help02_form()})
       factories.emplace(note->formName, [note](Shell&) { return std::make_unique<HelpNote>(*note); });
     return factories;
   }();
   return all;
+}
+
+const std::vector<const RegisterDefinition*>& registers() {
+  static const std::vector<const RegisterDefinition*> all = {&dam_form(), &sire_form(), &female_form(), &male_form()};
+  return all;
+}
+
+const RegisterDefinition* registerDefinition(const QString& formName) {
+  for (const RegisterDefinition* d : registers())
+    if (d->formName == formName) return d;
+  return nullptr;
 }
 
 }  // namespace tobrin

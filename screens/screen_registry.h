@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <QDialog>
 #include <QString>
@@ -13,10 +14,15 @@
 namespace tobrin {
 
 class Shell;
+struct RegisterDefinition;
 
 using ScreenFactory = std::function<std::unique_ptr<QDialog>(Shell& shell)>;
 
 // The factories by form name ("doglist_form", "dam_form", "breedlist_form", "help01_form").
 const std::map<QString, ScreenFactory>& screenFactories();
+
+// The four register screens' definitions: dam_form, sire_form, female_form, male_form.
+const std::vector<const RegisterDefinition*>& registers();
+const RegisterDefinition* registerDefinition(const QString& formName);  // nullptr if none
 
 }  // namespace tobrin

@@ -25,7 +25,7 @@ StatusPanels::StatusPanels(int panels, QWidget* parent) : QFrame(parent) {
   }
 }
 
-void StatusPanels::setPanel(int index, const QString& text) { setPanelText(panels_.at(size_t(index)), text); }
+void StatusPanels::setPanel(int index, const QString& text) { setValueText(panels_.at(size_t(index)), text); }
 
 QString StatusPanels::panel(int index) const { return panels_.at(size_t(index))->text(); }
 

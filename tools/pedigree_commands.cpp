@@ -60,6 +60,25 @@ Result<PedigreeOptions> parseOptions(const std::string& command, const std::vect
   return options;
 }
 
+// A name as one line of output: a control character stored in it (which no screen can type,
+// but another program can write) is printed as an escape, \n, \t or \x1b, and a backslash
+// doubled, so that each field keeps its one line and a reader can tell the two apart.
+std::string oneLine(std::string_view name) {
+  std::string line;
+  for (const char c : name) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '\\') line += "\\\\";
+    else if (c == '\n') line += "\\n";
+    else if (c == '\r') line += "\\r";
+    else if (c == '\t') line += "\\t";
+    else if (code < 0x20 || code == 0x7F) {
+      constexpr char kHex[] = "0123456789abcdef";
+      line += {'\\', 'x', kHex[code >> 4], kHex[code & 15]};
+    } else line += c;
+  }
+  return line;
+}
+
 // The preference dogdef.REG_NAME.
 Result<std::string> namePreference(const std::string& folder) {
   Table dogdef(*findTable("dogdef"), folder);
@@ -69,7 +88,7 @@ Result<std::string> namePreference(const std::string& folder) {
 
 void printCoi(const Inbreeding& coi, std::ostream& out) {
   out << coiLine(coi) << "\n";
-  for (const CommonAncestor& a : coi.common) out << "common ancestor\t" << a.name << "\t" << percentText(a.share) << "\n";
+  for (const CommonAncestor& a : coi.common) out << "common ancestor\t" << oneLine(a.name) << "\t" << percentText(a.share) << "\n";
 }
 
 Status pedigree(const std::string& folder, const PedigreeOptions& options, std::ostream& out) {
@@ -87,7 +106,7 @@ Status pedigree(const std::string& folder, const PedigreeOptions& options, std::
   const std::string& name = options.names.front();
   const PedigreeTree tree = buildPedigree(**lookup, name);
   if (!(*lookup)->status().ok()) return (*lookup)->status();
-  for (size_t i = 0; i < tree.names.size(); ++i) out << slotField(static_cast<int>(i)) << "\t" << tree.names[i] << "\n";
+  for (size_t i = 0; i < tree.names.size(); ++i) out << slotField(static_cast<int>(i)) << "\t" << oneLine(tree.names[i]) << "\n";
   auto coi = subjectCoi(**lookup, name, options.generations);
   if (!(*lookup)->status().ok()) return (*lookup)->status();
   if (!coi.ok()) return coi.status();
@@ -140,7 +159,7 @@ Status diagnose(const std::string& folder, std::ostream& out) {
   bool first = true;
   for (const auto& [heading, lines] : lists) {
     out << (first ? "" : "\n") << heading << "\n";
-    for (const std::string& line : *lines) out << line << "\n";
+    for (const std::string& line : *lines) out << oneLine(line) << "\n";
     first = false;
   }
   return Status::Ok();

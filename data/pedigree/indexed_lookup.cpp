@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "data/codepage.h"
 #include "data/dbf_header.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr size_t kDbfHeadRead = 64 * 1024;  // more than any header of the kennel tables
 constexpr int kMaxTreeDepth = 32;           // a B-tree of 2^32 records is far shallower
-constexpr size_t kKeptBlocks = 4096;        // index blocks kept in memory: 4 MB of 1 KB blocks
 
 uint32_t get32(std::string_view bytes, size_t at) {
   uint32_t v = 0;
@@ -71,7 +71,8 @@ class WholeTable : public IndexedLookup::Source {
 class IndexedTable : public IndexedLookup::Source {
  public:
   // Null (no error) when the index cannot be used as it stands.
-  static Result<std::unique_ptr<IndexedLookup::Source>> open(const std::string& folder, Register which, NameMode mode) {
+  static Result<std::unique_ptr<IndexedLookup::Source>> open(const std::string& folder, Register which, NameMode mode,
+                                                              size_t keptBlocks) {
     const std::string dbfPath = fileio::findInFolder(folder, std::string(fileOf(which)) + ".DBF");
     const std::string mdxPath = fileio::findInFolder(folder, std::string(fileOf(which)) + ".MDX");
     // What an interrupted pack or empty left must be finished first (the table store does).
@@ -80,6 +81,7 @@ class IndexedTable : public IndexedLookup::Source {
     if (!indexTime || !tableTime || *indexTime <= *tableTime) return std::unique_ptr<IndexedLookup::Source>();
 
     auto source = std::make_unique<IndexedTable>();
+    source->keptBlocks_ = std::max<size_t>(keptBlocks, 1);
     auto dbfFile = fileio::File::open(dbfPath, false);
     if (!dbfFile.ok()) return dbfFile.status();
     source->dbf_ = std::move(dbfFile.value());
@@ -109,7 +111,8 @@ class IndexedTable : public IndexedLookup::Source {
     std::string key = *encoded;
     key.resize(keyLength_, ' ');
     std::vector<uint32_t> records;
-    if (Status s = collect(root_, key, records, 0); !s.ok()) return s;
+    std::unordered_set<uint32_t> visited;
+    if (Status s = collect(root_, key, records, visited, 0); !s.ok()) return s;
     std::sort(records.rbegin(), records.rend());
     for (uint32_t recNo : records) {
       if (recNo == 0 || recNo > header_.recordCount) continue;
@@ -150,12 +153,18 @@ class IndexedTable : public IndexedLookup::Source {
   // The record numbers of every leaf entry equal to `key` under the node at `page`. An
   // interior item's key is the highest under its child, so a child can hold the key only
   // when the key lies between its lower neighbour's key and its own (equal keys may run
-  // across neighbouring children).
-  Status collect(uint32_t page, const std::string& key, std::vector<uint32_t>& out, int depth) {
-    if (depth > kMaxTreeDepth) return Status::Error(mdx_.path() + ": the index tree is damaged (it loops)");
+  // across neighbouring children). In a tree every block has one parent, so a block
+  // reached twice means the index points back into itself: the walk stops there, which
+  // bounds it by the blocks of the file however the pointers are crafted.
+  Status collect(uint32_t page, const std::string& key, std::vector<uint32_t>& out, std::unordered_set<uint32_t>& visited,
+                 int depth) {
+    if (depth > kMaxTreeDepth || !visited.insert(page).second)
+      return Status::Error(mdx_.path() + ": the index tree is damaged (it loops)");
     auto block = readBlock(page);
     if (!block.ok()) return block.status();
-    const std::string_view node = *block;
+    // Held for the whole visit: the calls below may evict it from the kept blocks.
+    const std::shared_ptr<const std::string> pinned = std::move(block.value());
+    const std::string_view node = *pinned;
     if (node.size() < blockBytes_) return Status::Error(mdx_.path() + ": the index is cut short");
     const uint32_t count = get32(node, fmt::kKeyCountAt);
     if (fmt::kItemsAt + static_cast<size_t>(count) * itemLength_ > blockBytes_)
@@ -173,18 +182,22 @@ class IndexedTable : public IndexedLookup::Source {
       if (i > 0 && keyAt(i - 1) > key) break;                // every key further on is higher
       if (i < count && keyAt(i) < key) continue;             // every key under this child is lower
       const uint32_t child = i < count ? pointerAt(i) : get32(node, after);
-      if (Status s = collect(child, key, out, depth + 1); !s.ok()) return s;
+      if (Status s = collect(child, key, out, visited, depth + 1); !s.ok()) return s;
     }
     return Status::Ok();
   }
 
-  // The upper levels of the tree are read for every name: they are kept after the first read.
-  Result<std::string_view> readBlock(uint32_t page) {
-    if (const auto kept = blocks_.find(page); kept != blocks_.end()) return std::string_view(kept->second);
+  // The upper levels of the tree are read for every name: they are kept after the first
+  // read, up to keptBlocks_, after which the kept ones are dropped together. A caller's
+  // copy of the pointer keeps its block alive past that.
+  Result<std::shared_ptr<const std::string>> readBlock(uint32_t page) {
+    if (const auto kept = blocks_.find(page); kept != blocks_.end()) return kept->second;
     auto block = mdx_.read(static_cast<uint64_t>(page) * fmt::kPageSize, blockBytes_);
     if (!block.ok()) return block.status();
-    if (blocks_.size() >= kKeptBlocks) blocks_.clear();
-    return std::string_view(blocks_.emplace(page, std::move(block.value())).first->second);
+    if (blocks_.size() >= keptBlocks_) blocks_.clear();
+    auto shared = std::make_shared<const std::string>(std::move(block.value()));
+    blocks_.emplace(page, shared);
+    return shared;
   }
 
   RegisterRow rowOf(std::string_view record, uint32_t recNo) const {
@@ -209,16 +222,18 @@ class IndexedTable : public IndexedLookup::Source {
   int key_ = -1, sire_ = -1, dam_ = -1, birthDate_ = -1, birth_ = -1;
   uint32_t root_ = 0;
   size_t keyLength_ = 0, itemLength_ = 0, blockBytes_ = 0;
-  std::unordered_map<uint32_t, std::string> blocks_;
+  size_t keptBlocks_ = IndexedLookup::kDefaultKeptBlocks;
+  std::unordered_map<uint32_t, std::shared_ptr<const std::string>> blocks_;
 };
 
 }  // namespace
 
-IndexedLookup::IndexedLookup(std::string folder, NameMode mode) : folder_(std::move(folder)), mode_(mode) {}
+IndexedLookup::IndexedLookup(std::string folder, NameMode mode, size_t keptBlocks)
+    : folder_(std::move(folder)), mode_(mode), keptBlocks_(keptBlocks) {}
 IndexedLookup::~IndexedLookup() = default;
 
-Result<std::unique_ptr<IndexedLookup>> IndexedLookup::open(const std::string& folder, NameMode mode) {
-  std::unique_ptr<IndexedLookup> lookup(new IndexedLookup(folder, mode));
+Result<std::unique_ptr<IndexedLookup>> IndexedLookup::open(const std::string& folder, NameMode mode, size_t keptBlocks) {
+  std::unique_ptr<IndexedLookup> lookup(new IndexedLookup(folder, mode, keptBlocks));
   for (Register which : {Register::Dams, Register::Sires})
     if (Status s = lookup->sourceFor(which); !s.ok()) return s;
   return lookup;
@@ -228,7 +243,7 @@ Status IndexedLookup::sourceFor(Register which) const {
   auto& source = sources_[static_cast<size_t>(which)];
   if (source) return Status::Ok();
   if (which != Register::Pups) {
-    auto indexed = IndexedTable::open(folder_, which, mode_);
+    auto indexed = IndexedTable::open(folder_, which, mode_, keptBlocks_);
     if (!indexed.ok()) return indexed.status();
     source = std::move(indexed.value());
   }
@@ -244,14 +259,25 @@ const RegisterRow* IndexedLookup::find(Register which, std::string_view name) co
   const std::string key = std::to_string(static_cast<int>(which)) + std::string(name);
   if (const auto known = found_.find(key); known != found_.end()) return known->second.get();
   std::unique_ptr<RegisterRow> row;
-  if (Status s = sourceFor(which); !s.ok()) {
-    if (status_.ok()) status_ = s;
-  } else if (auto found = sources_[static_cast<size_t>(which)]->find(name); !found.ok()) {
+  if (auto found = search(which, name); !found.ok()) {
     if (status_.ok()) status_ = found.status();
   } else if (*found) {
     row = std::make_unique<RegisterRow>(std::move(**found));
   }
   return found_.emplace(key, std::move(row)).first->second.get();
+}
+
+Result<std::optional<RegisterRow>> IndexedLookup::search(Register which, std::string_view name) const {
+  if (Status s = sourceFor(which); !s.ok()) return s;
+  auto& source = sources_[static_cast<size_t>(which)];
+  auto found = source->find(name);
+  if (found.ok() || !source->indexed()) return found;
+  // An index that fails while it is walked is as untrustworthy as a stale one: the rest of
+  // the lookup reads the register whole, through the table store.
+  auto whole = WholeTable::open(folder_, which, mode_);
+  if (!whole.ok()) return whole.status();
+  source = std::move(whole.value());
+  return source->find(name);
 }
 
 bool IndexedLookup::usesIndex(Register which) const {

@@ -1,9 +1,9 @@
 #include "screens/board/board_form.h"
 
 #include "data/data_module.h"
+#include "data/kennel/boarding_charges.h"
 #include "data/table.h"
 #include "reports/layouts/customer_report.h"
-#include "screens/board/charges.h"
 #include "screens/caption_layout.h"
 #include "screens/field_binder.h"
 #include "screens/find_dialog.h"

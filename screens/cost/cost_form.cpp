@@ -5,10 +5,10 @@
 #include <QToolButton>
 
 #include "data/data_module.h"
+#include "data/kennel/amounts.h"
 #include "data/table.h"
 #include "reports/layouts/expense_report.h"
 #include "screens/caption_layout.h"
-#include "screens/computed_fields.h"
 #include "screens/cost/ledger_columns.h"
 #include "screens/field_binder.h"
 #include "ui/message_box.h"

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "screens/cost/day_totals.h"
+#include "data/kennel/day_totals.h"
 #include "screens/record_screen.h"
 
 namespace tobrin {

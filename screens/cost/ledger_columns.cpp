@@ -1,8 +1,8 @@
 #include "screens/cost/ledger_columns.h"
 
+#include "data/kennel/amounts.h"
 #include "data/table.h"
 #include "reports/layouts/expense_report.h"
-#include "screens/computed_fields.h"
 
 namespace tobrin {
 namespace {

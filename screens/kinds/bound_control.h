@@ -32,6 +32,10 @@ class BindingHost {
   // The user finished a change: the binder stores it, or refuses it with a message (a typed
   // text stays in its box).
   virtual bool userChanged(BoundControl& control) = 0;  // true when stored
+  // The user typed into a box that stores when left: the record follows a text that is a
+  // whole value at once, so nothing reads a value other than what the box shows; a text
+  // that is not one yet is pending, told when the box is left or an action needs the record.
+  virtual void typing(BoundControl& control) = 0;
   // A date picker or a drop-down closed up; picked is false when the user chose nothing.
   virtual void closedUp(BoundControl& control, bool picked) = 0;
   // A press in Browse mode on a control whose InBrowse is Sound or Refuse.

@@ -10,7 +10,9 @@ CheckControl::CheckControl(FieldBinding binding, BindingHost& host, QWidget* par
     : BoundControl(std::move(binding), host) {
   auto* box = new QCheckBox(this->binding().caption, parent);
   setWidget(box);
-  QObject::connect(box, &QCheckBox::clicked, box, [this] { this->host().userChanged(*this); });
+  // Toggled, not clicked: an assistive tool's toggle action changes the box without a click.
+  // The binder ignores the toggles of showing the record.
+  QObject::connect(box, &QCheckBox::toggled, box, [this] { this->host().userChanged(*this); });
 }
 
 Status CheckControl::load() {

@@ -169,6 +169,7 @@ DateControl::DateControl(FieldBinding binding, BindingHost& host, const FieldSpe
     box->setDate(this->binding().startDate.isValid() ? this->binding().startDate : QDate::currentDate());
   } else {
     QObject::connect(box, &DateBox::typed, box, [this] { this->host().userChanged(*this); });
+    QObject::connect(box->editor(), &QLineEdit::textEdited, box, [this] { this->host().typing(*this); });
   }
   QObject::connect(box, &DateBox::closedUp, box, [this](const QDate& picked) {
     // A picker keeps the last day chosen in it, as a calendar on the desk would; a bound

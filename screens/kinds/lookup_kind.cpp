@@ -141,6 +141,7 @@ LookupControl::LookupControl(FieldBinding binding, BindingHost& host, QWidget* p
   setWidget(box);
   box->setList(host.list(this->binding().listTable, this->binding().listField));
   QObject::connect(box, &LookupBox::typed, box, [this] { this->host().userChanged(*this); });
+  QObject::connect(box->lineEdit(), &QLineEdit::textEdited, box, [this] { this->host().typing(*this); });
   QObject::connect(box, &LookupBox::closedUp, box, [this](int row) {
     const bool editing = this->host().editing();
     bool stored = false;

@@ -79,6 +79,7 @@ NumberControl::NumberControl(FieldBinding binding, BindingHost& host, const Fiel
     return;
   }
   QObject::connect(box, &NumberBox::committed, box, [this] { this->host().userChanged(*this); });
+  QObject::connect(box, &QLineEdit::textEdited, box, [this] { this->host().typing(*this); });
 }
 
 NumberBox* NumberControl::box() const { return static_cast<NumberBox*>(widget()); }

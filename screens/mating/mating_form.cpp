@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "data/kennel/whelping.h"
 #include "data/pedigree/pedigree_cache.h"
 #include "data/table.h"
 #include "reports/display_format.h"
@@ -14,8 +15,8 @@
 #include "screens/kinds/date_kind.h"
 #include "screens/mating/mating_pattern.h"
 #include "screens/mating/parent_pictures.h"
-#include "screens/mating/whelping.h"
 #include "screens/shell.h"
+#include "ui/named.h"
 
 namespace tobrin {
 namespace {
@@ -196,12 +197,12 @@ ScreenDefinition matingDefinition() {
   return s;
 }
 
-QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect place,
-                 const QString& accessibleName = {}) {
-  auto* label = new QLabel(text, parent);
+// A label that shows a value counted for the record, read out as what it is for until then.
+QLabel* addValueLabel(QWidget* parent, const char* name, const QString& purpose, QRect place) {
+  auto* label = new QLabel(parent);
   label->setObjectName(QString::fromLatin1(name));
-  label->setAccessibleName(accessibleName.isEmpty() ? text : accessibleName);
   label->setGeometry(place);
+  setValuePurpose(label, purpose);
   return label;
 }
 
@@ -220,12 +221,12 @@ void Tmating_form::layOut() {
   gestation->setGeometry(110, 98, 28, 22);
   gestation->setEnabled(offers(kGestationForm));
   connect(gestation, &QToolButton::clicked, this, [this] { openScreen(kGestationForm); });
-  inbreedinglabel_ = addLabel(area, "inbreedinglabel", QString(), {8, 256, 280, 18}, "Trial mating inbreeding coefficient");
+  inbreedinglabel_ = addValueLabel(area, "inbreedinglabel", "Trial mating inbreeding coefficient", {8, 256, 280, 18});
   inbreedinglabel_->hide();
 
   QWidget* panel = findChild<QWidget*>("matingpanel");
-  whelpwindowlabel_ = addLabel(panel, "whelpwindowlabel", QString(), {6, 48, 316, 16}, "Whelping window");
-  eightweekslabel_ = addLabel(panel, "eightweekslabel", QString(), {6, 66, 316, 16}, "Pups 8 weeks old");
+  whelpwindowlabel_ = addValueLabel(panel, "whelpwindowlabel", "Whelping window", {6, 48, 316, 16});
+  eightweekslabel_ = addValueLabel(panel, "eightweekslabel", "Pups 8 weeks old", {6, 66, 316, 16});
 
   // The projected whelp date stands out in bold green.
   QWidget* projected = binder().widget("DBEdit2");
@@ -262,11 +263,11 @@ void Tmating_form::showWhelpingWindow() {
   const Table& mating = mainTable();
   const QString format = QStringLiteral("mmm dd, yyyy");
   const auto window = whelpingWindow(mating.date("MATED_1"), mating.date("MATED_2"), mating.date("MATED_3"));
-  whelpwindowlabel_->setText(window ? tr("Whelping window: %1 to %2")
+  setValueText(whelpwindowlabel_, window ? tr("Whelping window: %1 to %2")
                                          .arg(formatDate(toQDate(window->from).value_or(QDate()), format), formatDate(toQDate(window->to).value_or(QDate()), format))
                                    : QString());
   const auto weeks = eightWeeksOld(mating.date("WDATE"));
-  eightweekslabel_->setText(weeks ? tr("Pups 8 weeks old: %1").arg(formatDate(toQDate(weeks).value_or(QDate()), format)) : QString());
+  setValueText(eightweekslabel_, weeks ? tr("Pups 8 weeks old: %1").arg(formatDate(toQDate(weeks).value_or(QDate()), format)) : QString());
 }
 
 void Tmating_form::showInbreedingSoon() {
@@ -289,10 +290,10 @@ void Tmating_form::showInbreeding() {
   if (!pedigrees_) pedigrees_ = std::make_unique<PedigreeCache>();
   const Result<Inbreeding> litter = pedigrees_->trialMating(shell().data(), sire, dam);
   if (!litter.ok()) {
-    inbreedinglabel_->setText(tr("Trial mating: %1").arg(QString::fromStdString(litter.message())));
+    setValueText(inbreedinglabel_, tr("Trial mating: %1").arg(QString::fromStdString(litter.message())));
     inbreedinglabel_->setToolTip(QString());
   } else {
-    inbreedinglabel_->setText(tr("Trial mating: %1").arg(QString::fromStdString(coiLine(*litter))));
+    setValueText(inbreedinglabel_, tr("Trial mating: %1").arg(QString::fromStdString(coiLine(*litter))));
     QStringList shares;
     for (const CommonAncestor& ancestor : litter->common)
       shares << tr("%1: %2").arg(QString::fromStdString(ancestor.name), QString::fromStdString(percentText(ancestor.share)));

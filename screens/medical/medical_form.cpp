@@ -1,10 +1,10 @@
 #include "screens/medical/medical_form.h"
 
 #include "data/data_module.h"
+#include "data/kennel/visit_totals.h"
 #include "data/table.h"
 #include "reports/layouts/medical_report.h"
 #include "screens/caption_layout.h"
-#include "screens/medical/visit_totals.h"
 #include "screens/usual_hints.h"
 
 namespace tobrin {

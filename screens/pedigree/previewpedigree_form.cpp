@@ -16,6 +16,7 @@
 #include "screens/enter_moves_on.h"
 #include "screens/field_binder.h"
 #include "ui/message_box.h"
+#include "ui/named.h"
 
 namespace tobrin {
 namespace {
@@ -109,7 +110,7 @@ Tpreviewpedigree_form::Tpreviewpedigree_form(DataModule1& data, std::function<vo
 
   coi_ = new QLabel(this);
   coi_->setObjectName("coilabel");
-  coi_->setAccessibleName(tr("Coefficient of inbreeding"));
+  setValuePurpose(coi_, tr("Coefficient of inbreeding"));
   coi_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   coi_->setWordWrap(true);
 
@@ -155,7 +156,7 @@ QLineEdit* Tpreviewpedigree_form::box(int slot) const {
 
 void Tpreviewpedigree_form::showInbreeding(const Result<Inbreeding>& inbreeding) {
   if (!inbreeding.ok()) {
-    coi_->setText(tr("No coefficient of inbreeding: %1").arg(QString::fromStdString(inbreeding.message())));
+    setValueText(coi_, tr("No coefficient of inbreeding: %1").arg(QString::fromStdString(inbreeding.message())));
     return;
   }
   QString text = QString::fromStdString(coiLine(*inbreeding));
@@ -165,7 +166,7 @@ void Tpreviewpedigree_form::showInbreeding(const Result<Inbreeding>& inbreeding)
       shares << QStringLiteral("%1 %2").arg(QString::fromStdString(a.name), QString::fromStdString(percentText(a.share)));
     text += tr("\nCommon ancestors: ") + shares.join(QStringLiteral(", "));
   }
-  coi_->setText(text);
+  setValueText(coi_, text);
 }
 
 void Tpreviewpedigree_form::showEvent(QShowEvent* event) {

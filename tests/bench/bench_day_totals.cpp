@@ -1,5 +1,5 @@
 // The expense ledger's day totals, worked out when the ledger opens:
-//   one pass   DayTotals::build, a map from date to cents over the records' bytes;
+//   one pass   DayTotals::build, a map from date to cents in one scan of the records;
 //   nested     the loop the ledger was first written with: for each record, a walk over
 //              every record adding the subtotals of the same date (n * n steps).
 // The nested loop runs on a small ledger only (it grows with the square of the records);
@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "data/data_module.h"
+#include "data/kennel/day_totals.h"
 #include "data/new_database.h"
 #include "data/schema.h"
 #include "data/table.h"
-#include "screens/cost/day_totals.h"
 #include "tests/bench/bench_dogs.h"
 #include "tests/bench/bench_timing.h"
 

@@ -25,7 +25,7 @@
 #include "screens/field_widgets.h"
 #include "screens/lookup_list.h"
 #include "screens/register/register_screen.h"
-#include "screens/register/registers.h"
+#include "screens/screen_registry.h"
 #include "screens/shell.h"
 #include "tests/bench/bench_dogs.h"
 

@@ -80,7 +80,23 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"NOTES", "Пёс", "cannot be stored"}, Refusal{"AGE", "32768", "outside -32768 to 32767"},
                       Refusal{"AGE", "1.5", "not a whole number"}, Refusal{"AGE", "ten", "not a number"},
                       Refusal{"PRICE", "12,50", "not an amount"}, Refusal{"BORN", "2023-02-29", "not a date"},
-                      Refusal{"BORN", "14/12/2026", "not a date"}));
+                      Refusal{"BORN", "14/12/2026", "not a date"},
+                      Refusal{"WEIGHT", "1e20", "the number 1e+20 does not fit in 20 characters"},
+                      Refusal{"WEIGHT", "-1e300", "the number -1e+300 does not fit in 20 characters"}));
+
+// Values set as numbers, as the screens' boxes and the pedigree code set them: huge ones
+// are refused by their size, never converted to an integer first.
+TEST(FieldCodec, HugeNumbersAreRefusedForEveryNumberType) {
+  const FileField smallint{"S", 'N', 6, 0, 1}, currency{"C", 'N', 14, 2, 1}, real{"F", 'F', 20, 8, 1};
+  for (double v : {1e20, -1e20, 1e300, -1e300, 9.3e18}) {
+    for (const FileField& f : {smallint, currency, real}) {
+      if (f.name == "F" && v == 9.3e18) continue;  // past 2^63, but in 19 digits it fits
+      auto encoded = dbf::encodeNumber(f, v);
+      EXPECT_FALSE(encoded.ok()) << f.name << " " << v << " gave " << (encoded.ok() ? *encoded : "");
+    }
+  }
+  EXPECT_EQ(*dbf::encodeNumber(real, 9.3e18), " 9300000000000000000");
+}
 
 TEST(FieldCodec, ForeignNumberAndDateFillsReadAsEmpty) {
   FileField n{"N", 'N', 6, 0, 1};

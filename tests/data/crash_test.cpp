@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "data/field_patch.h"
 #include "data/rewrite.h"
 #include "tests/data/temp_folder.h"
 
@@ -153,6 +154,40 @@ TEST(Crash, PackInterruptedAtEveryStepReopensOldOrNew) {
     EXPECT_FALSE(std::filesystem::exists(markerPath));
   }
 }
+
+// A field rewrite's journal left by a cut: a complete one is written again when the table
+// is opened, one cut short (before its "end") is dropped with the table untouched. The
+// journals here rewrite the header's date of last update (bytes 1 to 3).
+struct PatchCase {
+  const char* name;
+  std::string journal;
+  bool replayed;
+};
+
+class FieldPatchRecovery : public ::testing::TestWithParam<PatchCase> {};
+
+TEST_P(FieldPatchRecovery, OpeningTheTableFinishesOrDropsIt) {
+  TempFolder dir;
+  testing::createTable(dir.path(), testing::petsSpec());
+  fill(dir.path(), {"Rex"});
+  const std::string dbf = dir.file("pets.DBF");
+  std::string expected = testing::readFile(dbf);
+  if (GetParam().replayed) expected.replace(1, 3, "\x7c\x0c\x1f");
+  testing::writeFile(field_patch::journalPath(dbf), GetParam().journal);
+  Table t(testing::petsSpec(), dir.path());
+  ASSERT_TRUE(t.open().ok());
+  EXPECT_FALSE(std::filesystem::exists(field_patch::journalPath(dbf)));
+  EXPECT_EQ(t.recovered().size(), 1u);
+  EXPECT_EQ(testing::readFile(dbf), expected);
+  EXPECT_EQ(contents(dir.path()), std::vector<std::string>{"Rex:about Rex"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FieldPatchRecovery,
+                         ::testing::Values(PatchCase{"complete", "1 7c0c1f\nend\n", true},
+                                           PatchCase{"cut_before_its_end", "1 7c0c1f\n", false},
+                                           PatchCase{"cut_in_a_line", "1 7c0", false},
+                                           PatchCase{"not_a_journal", "end of \x01 the world\n", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tobrin

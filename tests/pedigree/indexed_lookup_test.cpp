@@ -1,5 +1,6 @@
 // Parents found through the registers' index give what the maps over the whole registers
-// give, and the lookup falls back to reading a register whole where its index is stale.
+// give, and the lookup falls back to reading a register whole where its index is stale or
+// turns out damaged while it is walked.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <filesystem>
 
 #include "data/file_io.h"
+#include "data/mdx_format.h"
 #include "data/pedigree/indexed_lookup.h"
 #include "data/pedigree/pedigree_tree.h"
 #include "data/schema.h"
@@ -36,8 +38,9 @@ class IndexedLookupTest : public ::testing::Test {
     }
   }
 
-  void expectSameTrees(NameMode mode, const PedigreeRegisters& registers) {
-    auto indexed = IndexedLookup::open(dir.path(), mode);
+  void expectSameTrees(NameMode mode, const PedigreeRegisters& registers,
+                       size_t keptBlocks = IndexedLookup::kDefaultKeptBlocks) {
+    auto indexed = IndexedLookup::open(dir.path(), mode, keptBlocks);
     ASSERT_TRUE(indexed.ok()) << indexed.message();
     const NameMaps maps(registers, mode);
     for (const std::string& subject : kennel.subjects)
@@ -97,6 +100,70 @@ TEST_F(IndexedLookupTest, ReadsARegisterWholeWhenItsIndexIsOlder) {
   EXPECT_FALSE((*lookup)->usesIndex(Register::Dams));
   EXPECT_TRUE((*lookup)->usesIndex(Register::Sires));
   expectSameTrees(NameMode::Registered, kennel.registers);
+}
+
+// Every name walks several blocks, so a cache of two drops blocks that the walk above is
+// still reading.
+TEST_F(IndexedLookupTest, BlocksDroppedFromASmallCacheStayReadable) {
+  expectSameTrees(NameMode::Registered, kennel.registers, 2);
+  expectSameTrees(NameMode::Call, kennel.registers, 1);
+}
+
+namespace fmt = mdx_format;
+void put32(std::string& bytes, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
+}
+uint32_t get32(const std::string& bytes, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
+  return v;
+}
+
+// Replaces the tree of the sires' REG_NAME tag by `levels` full interior nodes, each of
+// whose children is the next level's one node, above a leaf whose every entry holds
+// `name` and points at record `recNo`. A walk that follows every child holding the key
+// visits 15 to the power `levels` nodes.
+void craftLoopingIndex(const std::string& path, const std::string& name, uint32_t recNo, int levels) {
+  std::string file = testing::readFile(path);
+  const size_t tagHeader = get32(file, fmt::kTagTableAt + fmt::kTagEntrySize + fmt::kEntryHeaderPageAt) * fmt::kPageSize;
+  ASSERT_EQ(file.substr(fmt::kTagTableAt + fmt::kTagEntrySize + fmt::kEntryNameAt, 8), std::string("REG_NAME"));
+  const size_t keyLength = static_cast<uint8_t>(file[tagHeader + fmt::kKeyLengthAt]);
+  const size_t itemLength = fmt::itemLength(keyLength), perNode = fmt::maxKeysPerNode(itemLength);
+  std::string key = name;
+  key.resize(keyLength, ' ');
+  const uint32_t firstPage = static_cast<uint32_t>(file.size() / fmt::kPageSize);
+  for (int level = 0; level <= levels; ++level) {
+    const bool leaf = level == levels;
+    const uint32_t next = firstPage + static_cast<uint32_t>(level + 1) * fmt::kPagesPerBlock;
+    std::string node(fmt::kBlockSize, '\0');
+    put32(node, fmt::kKeyCountAt, static_cast<uint32_t>(perNode));
+    for (size_t i = 0; i < perNode; ++i) {
+      put32(node, fmt::kItemsAt + i * itemLength, leaf ? recNo : next);
+      node.replace(fmt::kItemsAt + i * itemLength + fmt::kItemPointerSize, keyLength, key);
+    }
+    if (!leaf) put32(node, fmt::kItemsAt + perNode * itemLength, next);
+    file += node;
+  }
+  put32(file, tagHeader + fmt::kRootPageAt, firstPage);
+  testing::writeFile(path, file);
+}
+
+TEST_F(IndexedLookupTest, AnIndexThatReachesABlockTwiceIsReadAsStale) {
+  const RegisterRow& sire = kennel.registers.sires[5];
+  ASSERT_FALSE(sire.regName.empty());
+  craftLoopingIndex(dir.file("sires.MDX"), sire.regName, static_cast<uint32_t>(sire.recNo), 10);
+  const auto tableTime = std::filesystem::last_write_time(dir.file("sires.DBF"));
+  std::filesystem::last_write_time(dir.file("sires.MDX"), tableTime + std::chrono::seconds(1));
+  auto lookup = IndexedLookup::open(dir.path(), NameMode::Registered);
+  ASSERT_TRUE(lookup.ok());
+  ASSERT_TRUE((*lookup)->usesIndex(Register::Sires));
+  const NameMaps maps(kennel.registers, NameMode::Registered);
+  EXPECT_EQ((*lookup)->parents(Register::Sires, sire.regName)->dam, maps.parents(Register::Sires, sire.regName)->dam);
+  EXPECT_FALSE((*lookup)->usesIndex(Register::Sires));
+  // Dropped for the rest of the lookup, whose other names it leaves out.
+  for (const std::string& subject : kennel.subjects)
+    ASSERT_EQ(buildPedigree(**lookup, subject).names, buildPedigree(maps, subject).names) << subject;
+  EXPECT_TRUE((*lookup)->status().ok()) << (*lookup)->status().message();
 }
 
 TEST_F(IndexedLookupTest, AMissingRegisterIsAnError) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "data/schema.h"
+#include "data/table.h"
 #include "tests/data/temp_folder.h"
 #include "tests/tools/run_db.h"
 
@@ -80,6 +84,26 @@ TEST_F(PedigreeCommands, DiagnosePrintsTheFourLists) {
             "The Following Dogs  need the Whelped by Field Filled in.\nNan\n\n"
             "The Following Records make a Pedigree Tree Wrong, not just Short.\n"
             "\"BESS\" counts as registered because of \"Bess\" in the dam register, but a pedigree finds only the exact name\n");
+}
+
+// Another program may store what no screen can type; the output keeps one line per field.
+TEST(PedigreeCommandsOnForeignNames, ControlCharactersArePrintedEscaped) {
+  testing::TempFolder home;
+  const std::string db = home.file("kennel");
+  ASSERT_EQ(runDb({"--database", db, "init"}).status, 0);
+  {
+    Table sires(*findTable("sires"), db);
+    ASSERT_TRUE(sires.open().ok());
+    ASSERT_TRUE(sires.append().ok());
+    ASSERT_TRUE(sires.setText("REG_NAME", "Tam").ok());
+    ASSERT_TRUE(sires.setText("PAR_SIRE", "X\nY").ok());
+    ASSERT_TRUE(sires.setText("PAR_DAM", "Tab\there \\ \x1b").ok());
+    ASSERT_TRUE(sires.post().ok());
+  }
+  const Outcome out = runDb({"--database", db, "pedigree", "Tam"});
+  ASSERT_EQ(out.status, 0) << out.err;
+  EXPECT_TRUE(out.out.starts_with("NAME\tTam\nS1_1\tX\\nY\nD1_1\tTab\\there \\\\ \\x1b\nS2_1\t\n")) << out.out;
+  EXPECT_EQ(std::count(out.out.begin(), out.out.end(), '\n'), 32) << out.out;
 }
 
 struct BadCall {

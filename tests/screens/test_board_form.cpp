@@ -6,12 +6,12 @@
 
 #include <QComboBox>
 #include <QMenu>
+#include <QPushButton>
 
 #include "tests/runner/test_main.h"
-#include "operations_fixture.h"
 #include "pdf_probe.h"
+#include "screen_fixture.h"
 #include "screens/board/board_form.h"
-#include "screens/board/charges.h"
 #include "screens/field_widgets.h"
 #include "screens/find_dialog.h"
 
@@ -33,7 +33,7 @@ std::map<std::string, std::string> stay(const char* name, const char* dog, const
 
 }  // namespace
 
-class BoardFormTest : public QObject, public OperationsFixture<Tboard_Form> {
+class BoardFormTest : public QObject, public ScreenFixture<Tboard_Form> {
   Q_OBJECT
 
   Table& pens() const { return db->data().pens; }
@@ -41,44 +41,14 @@ class BoardFormTest : public QObject, public OperationsFixture<Tboard_Form> {
  private slots:
   void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
   void init() {
-    setUpDatabase();
+    start();
     db->append(pens(), {stay("Smith", "Rex"), stay("Jones", "Bella"), stay("smithers", "Ace"),
                         {{"NAME", "Brown"}, {"RATE", "20"}, {"STAY", "3"}, {"COST", "1"}, {"BAL_DUE", "2"},
                          {"TOTAL", "3"}, {"DEPOSIT", "10"}}});
   }
-  void cleanup() { tearDown(); }
+  void cleanup() { stop(); }
 
   // --- charges ---
-
-  void stayChargesInCents_data() {
-    QTest::addColumn<qlonglong>("rate");
-    QTest::addColumn<QString>("stay");
-    QTest::addColumn<qlonglong>("deposit");
-    QTest::addColumn<qlonglong>("paid");
-    QTest::addColumn<qlonglong>("cost");
-    QTest::addColumn<qlonglong>("due");
-    QTest::addColumn<qlonglong>("total");
-    QTest::newRow("rate 25, 4 days, deposit 30, paid 70") << 2500LL << "4" << 3000LL << 7000LL << 10000LL << 7000LL << 10000LL;
-    QTest::newRow("2.5 days at 20") << 2000LL << "2.5" << 0LL << 0LL << 5000LL << 5000LL << 0LL;
-    QTest::newRow("a third of a day") << 3000LL << "0.333" << 0LL << 0LL << 999LL << 999LL << 0LL;
-    QTest::newRow("half a cent rounds up") << 5LL << "2.5" << 0LL << 0LL << 13LL << 13LL << 0LL;
-    QTest::newRow("decimal stay, no binary drift") << 10LL << "1.15" << 0LL << 0LL << 12LL << 12LL << 0LL;
-    QTest::newRow("no stay typed") << 2500LL << "" << 1000LL << 0LL << 0LL << -1000LL << 1000LL;
-    QTest::newRow("stay as a float field writes it") << 2000LL << "2.50000" << 0LL << 0LL << 5000LL << 5000LL << 0LL;
-  }
-  void stayChargesInCents() {
-    QFETCH(qlonglong, rate);
-    QFETCH(QString, stay);
-    QFETCH(qlonglong, deposit);
-    QFETCH(qlonglong, paid);
-    QFETCH(qlonglong, cost);
-    QFETCH(qlonglong, due);
-    QFETCH(qlonglong, total);
-    const StayCharges charges = stayCharges(rate, stay.toStdString(), deposit, paid);
-    QCOMPARE(charges.cost, cost);
-    QCOMPARE(charges.balanceDue, due);
-    QCOMPARE(charges.total, total);
-  }
 
   void typedChargesAreWorkedOut_data() {
     QTest::addColumn<QString>("rate");
@@ -101,8 +71,8 @@ class BoardFormTest : public QObject, public OperationsFixture<Tboard_Form> {
     typeAndLeave("DBEdit11", stay);
     typeAndLeave("DBEdit17", deposit);
     typeAndLeave("DBEdit14", paid);
-    QCOMPARE((QStringList{child<QLineEdit>("DBEdit16")->text(), child<QLineEdit>("DBEdit18")->text(),
-                          child<QLineEdit>("DBEdit19")->text()}),
+    QCOMPARE((QStringList{control<QLineEdit>("DBEdit16")->text(), control<QLineEdit>("DBEdit18")->text(),
+                          control<QLineEdit>("DBEdit19")->text()}),
              shown);
     QVERIFY(click("savebtn"));
     QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join('\n')));
@@ -161,7 +131,7 @@ class BoardFormTest : public QObject, public OperationsFixture<Tboard_Form> {
   // a key draws the mode warning.
   void theCheckInDateCanBeTyped() {
     open();
-    auto* checkIn = child<DateBox>("DatePicker3");
+    auto* checkIn = control<DateBox>("DatePicker3");
     QTest::keyClick(checkIn->editor(), Qt::Key_1);
     QCOMPARE(boxes(), QStringList{kModeWarning});
     db->log().events.clear();
@@ -176,7 +146,7 @@ class BoardFormTest : public QObject, public OperationsFixture<Tboard_Form> {
 
   void theSexListRefusesToDropDownInBrowseMode() {
     open();
-    auto* sex = child<QComboBox>("DBComboBox1");
+    auto* sex = control<QComboBox>("DBComboBox1");
     sex->showPopup();
     QCOMPARE(boxes(), QStringList{kModeWarning});
     QVERIFY(text("SEX").isEmpty());
@@ -282,9 +252,9 @@ class BoardFormTest : public QObject, public OperationsFixture<Tboard_Form> {
   void theSoundFollowsThePreference() {
     QFETCH(QString, sound);
     QFETCH(int, sounds);
-    setPreferences({{"SOUND", sound.toStdString()}});
+    preferences({{"SOUND", sound.toStdString()}});
     open();
-    QTest::keyClick(child<QLineEdit>("DBEdit1"), Qt::Key_A);
+    QTest::keyClick(control<QLineEdit>("DBEdit1"), Qt::Key_A);
     QCOMPARE(boxes(), QStringList{kModeWarning});
     QCOMPARE(int(this->sounds().size()), sounds);
   }

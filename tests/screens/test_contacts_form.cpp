@@ -5,10 +5,11 @@
 
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include "tests/runner/test_main.h"
-#include "operations_fixture.h"
 #include "pdf_probe.h"
+#include "screen_fixture.h"
 #include "screens/contacts/contacts_form.h"
 #include "screens/find_dialog.h"
 
@@ -31,7 +32,7 @@ std::map<std::string, std::string> contact(const char* name, const char* city) {
 
 }  // namespace
 
-class ContactsFormTest : public QObject, public OperationsFixture<Tcontacts_form> {
+class ContactsFormTest : public QObject, public ScreenFixture<Tcontacts_form> {
   Q_OBJECT
 
   Table& conts() const { return db->data().Conts; }
@@ -42,8 +43,8 @@ class ContactsFormTest : public QObject, public OperationsFixture<Tcontacts_form
 
  private slots:
   void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-  void init() { setUpDatabase(); }
-  void cleanup() { tearDown(); }
+  void init() { start(); }
+  void cleanup() { stop(); }
 
   void buttonStatesByMode_data() {
     QTest::addColumn<bool>("contacts");
@@ -64,7 +65,7 @@ class ContactsFormTest : public QObject, public OperationsFixture<Tcontacts_form
     QFETCH(QStringList, browse);
     QFETCH(QStringList, edit);
     if (contacts) addContacts();
-    setPreferences({{"PHOTO", photo.toStdString()}});
+    preferences({{"PHOTO", photo.toStdString()}});
     db->setFields(db->data().Dogsec, {{"SEC", "y"}, {"AUTH", auth.toStdString()}});
     open();
     QCOMPARE(enabledButtons(), browse);
@@ -164,7 +165,7 @@ class ContactsFormTest : public QObject, public OperationsFixture<Tcontacts_form
     addContacts();
     open();
     QVERIFY(memoStaysShownByTwoPresses("memo"));
-    auto* memo = child<QPlainTextEdit>("memo");
+    auto* memo = control<QPlainTextEdit>("memo");
     screen->close();
     screen->show();
     QVERIFY(!memo->isHidden());  // also on the next opening

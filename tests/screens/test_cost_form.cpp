@@ -10,9 +10,9 @@
 #include <QMouseEvent>
 
 #include "tests/runner/test_main.h"
-#include "operations_fixture.h"
 #include "pdf_probe.h"
 #include "reports/layouts/expense_report.h"
+#include "screen_fixture.h"
 #include "screens/cost/cost_form.h"
 #include "screens/field_widgets.h"
 #include "ui/message_box.h"
@@ -43,7 +43,7 @@ std::map<std::string, std::string> purchase(const char* date, const char* vendor
 
 }  // namespace
 
-class CostFormTest : public QObject, public OperationsFixture<Tcost_form> {
+class CostFormTest : public QObject, public ScreenFixture<Tcost_form> {
   Q_OBJECT
 
   QStringList answers;  // the input box's answers, in order; "<cancel>" cancels
@@ -53,16 +53,16 @@ class CostFormTest : public QObject, public OperationsFixture<Tcost_form> {
   QList<int> shownColumns(const char* prefix) const {
     QList<int> shown;
     for (int n = 1; n <= 40; ++n)
-      if (!child<QWidget>(QString("%1%2").arg(prefix).arg(n).toLatin1().constData())->isHidden()) shown << n;
+      if (!control<QWidget>(QString("%1%2").arg(prefix).arg(n).toLatin1().constData())->isHidden()) shown << n;
     return shown;
   }
-  void clickLabel(int n) { QTest::mouseClick(child<QLabel>(QString("DBText%1").arg(n).toLatin1().constData()), Qt::LeftButton); }
+  void clickLabel(int n) { QTest::mouseClick(control<QLabel>(QString("DBText%1").arg(n).toLatin1().constData()), Qt::LeftButton); }
   // Adds a purchase of that date from the vendor in row `vendor` of the list, and saves it.
   void addPurchase(const QDate& date, int vendor) {
     QVERIFY(click("addbtn"));
     QCOMPARE(text("DATE"), QDate::currentDate().toString(Qt::ISODate));
-    child<DateBox>("DatePicker")->pick(date);
-    auto* vendors = child<LookupBox>("vendorbox");
+    control<DateBox>("DatePicker")->pick(date);
+    auto* vendors = control<LookupBox>("vendorbox");
     vendors->showPopup();
     vendors->view()->setCurrentIndex(vendors->model()->index(vendor, 0));
     QTest::keyClick(vendors->view(), Qt::Key_Return);
@@ -77,7 +77,7 @@ class CostFormTest : public QObject, public OperationsFixture<Tcost_form> {
  private slots:
   void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
   void init() {
-    setUpDatabase();
+    start();
     answers.clear();
     prompts.clear();
     setInputInterceptor([this](const QString& prompt, const QString& defaultAnswer) -> std::optional<QString> {
@@ -94,7 +94,7 @@ class CostFormTest : public QObject, public OperationsFixture<Tcost_form> {
   }
   void cleanup() {
     setInputInterceptor({});
-    tearDown();
+    stop();
   }
 
   // --- which line items show ---
@@ -168,8 +168,8 @@ class CostFormTest : public QObject, public OperationsFixture<Tcost_form> {
     QCOMPARE(text(QString("L%1").arg(column).toLatin1().constData()), stored);
     QCOMPARE(text(QString("C%1").arg(column).toLatin1().constData()), amount);
     QCOMPARE(text("D_SUBTOT"), total);  // at once, before any save
-    QCOMPARE(child<QLabel>(QString("DBText%1").arg(column).toLatin1().constData())->text(), stored);
-    QCOMPARE(!child<QWidget>(QString("DBEdit%1").arg(column).toLatin1().constData())->isHidden(), amountShown);
+    QCOMPARE(control<QLabel>(QString("DBText%1").arg(column).toLatin1().constData())->text(), stored);
+    QCOMPARE(!control<QWidget>(QString("DBEdit%1").arg(column).toLatin1().constData())->isHidden(), amountShown);
     // Exactly that column changed.
     for (int n : {1, 3})
       if (n != column) QVERIFY(!text(QString("C%1").arg(n).toLatin1().constData()).isEmpty());
@@ -208,7 +208,7 @@ class CostFormTest : public QObject, public OperationsFixture<Tcost_form> {
     QFETCH(QStringList, messages);
     open();
     for (const QString& name : buttons) QVERIFY(click(name.toLatin1().constData()));
-    auto* box = child<QLineEdit>(QString("DBEdit%1").arg(column).toLatin1().constData());
+    auto* box = control<QLineEdit>(QString("DBEdit%1").arg(column).toLatin1().constData());
     QTest::mouseClick(box, Qt::LeftButton);
     QCOMPARE(boxes(), messages);
     QCOMPARE(box->isReadOnly(), !messages.isEmpty());
@@ -223,9 +223,9 @@ class CostFormTest : public QObject, public OperationsFixture<Tcost_form> {
     QCOMPARE(panel(1), QString("Mode: Edit Data"));
     typeAndLeave("DBEdit2", "0.70");
     QCOMPARE(text("D_SUBTOT"), QString("0.90"));
-    QCOMPARE(child<QLineEdit>("DBEdit41")->text(), QString("$0.90"));
+    QCOMPARE(control<QLineEdit>("DBEdit41")->text(), QString("$0.90"));
     // The last amount, typed and saved without leaving its box, counts.
-    type(child<QLineEdit>("DBEdit22"), "0.25");
+    type(control<QLineEdit>("DBEdit22"), "0.25");
     QVERIFY(click("savebtn"));
     QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join('\n')));
     QCOMPARE(QString::fromStdString(costs().text("C22")), QString("0.25"));

@@ -19,7 +19,7 @@
 #include "screens/field_widgets.h"
 #include "screens/record_screen.h"
 #include "screens/register/register_screen.h"
-#include "screens/register/registers.h"
+#include "screens/screen_registry.h"
 #include "screens/status_panels.h"
 
 using namespace tobrin;
@@ -78,41 +78,17 @@ ScreenDefinition amountProbe() {
 
 }  // namespace
 
-class MachineFaultsTest : public QObject {
+class MachineFaultsTest : public QObject, ScreenFixture<> {
   Q_OBJECT
 
-  std::unique_ptr<TestDatabase> db;
-  std::unique_ptr<FakeShell> shell;
-  std::unique_ptr<RecordScreen> screen;
-
-  void openDam(const std::vector<std::map<std::string, std::string>>& rows = {}) {
+  void openDam(const Rows& rows = {}) {
     if (!rows.empty()) db->append(db->data().Dams, rows);
-    screen = std::make_unique<RegisterScreen>(*shell, *registerDefinition("dam_form"));
-    screen->show();
-    db->log().events.clear();
-  }
-  template <class Screen>
-  Screen& openProbe(std::unique_ptr<Screen> probe) {
-    Screen& shown = *probe;
-    screen = std::move(probe);
-    screen->show();
-    db->log().events.clear();
-    return shown;
-  }
-  template <typename W = QWidget>
-  W* control(const QString& name) const {
-    return screen->findChild<W*>(name);
-  }
-  Table& table() const { return screen->mainTable(); }
-  void click(const char* name) {
-    QToolButton* button = screen->button(name);
-    QVERIFY2(button && button->isEnabled(), name);
-    button->click();
+    open<RegisterScreen>(*registerDefinition("dam_form"));
   }
   // The line a box is typed into: a date box's editor, a drop-down's line, the box itself.
   QLineEdit* typingLine(const QString& box) const {
-    if (auto* date = control<DateBox>(box)) return date->editor();
-    if (auto* lookup = control<LookupBox>(box)) return lookup->lineEdit();
+    if (auto* date = screen->findChild<DateBox*>(box)) return date->editor();
+    if (auto* lookup = screen->findChild<LookupBox*>(box)) return lookup->lineEdit();
     return control<QLineEdit>(box);
   }
   // Types into a box without leaving it, as a user does before clicking a tool button
@@ -123,30 +99,15 @@ class MachineFaultsTest : public QObject {
     QTest::keyClicks(line, text);
     if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
   }
-  void pick(const QString& box, const QString& entry) {
-    auto* lookup = control<LookupBox>(box);
-    lookup->showPopup();
-    lookup->view()->setCurrentIndex(lookup->model()->index(lookup->findText(entry), 0));
-    QTest::keyClick(lookup->view(), Qt::Key_Return);
-    QCoreApplication::processEvents();
-  }
 
  private slots:
   void init() {
-    db = std::make_unique<TestDatabase>();
-    shell = std::make_unique<FakeShell>(db->data(), db->log());
-    db->setFields(db->data().Dogdef, {{"PHOTO", "y"}, {"HINTS", "y"}, {"STATUSBAR", "y"}, {"REG_NAME", "n"},
-                                      {"EXAMPLE", db->placeholder().toStdString()}});
+    start();
     db->append(db->data().Dogs, {{{"NAME", "Ch. Lady Grey"}, {"IMAGE", db->writePicture("lady.png", "PNG", Qt::red).toStdString()}},
                                  {{"NAME", kLongName.toStdString()}, {"IMAGE", "long.png"}}});
   }
 
-  void cleanup() {
-    if (screen && screen->isVisible()) screen->close();
-    screen.reset();
-    shell.reset();
-    db.reset();
-  }
+  void cleanup() { stop(); }
 
   // Save stored only number boxes: a date or a name still being typed was lost while Save
   // reported success.
@@ -231,7 +192,7 @@ class MachineFaultsTest : public QObject {
   // that a dog was picked. The refused name stays shown, and Save says why it cannot store it.
   void refusedPickRunsNoFollowUps() {
     db->append(db->data().Mates, {{{"DAM", "Old Dam"}, {"F_IMAGE", "old.png"}}});
-    auto& probe = openProbe(std::make_unique<MatingProbe>(*shell));
+    auto& probe = *open<MatingProbe>();
     click("editbtn");
     pick("dam", kLongName);
     QCOMPARE(db->log().boxes().size(), 1);
@@ -265,7 +226,7 @@ class MachineFaultsTest : public QObject {
   void notInListMarkKeepsTheHint() {
     db->append(db->data().Breed, {{{"BREED_LIST", "Beagle"}}});
     db->append(db->data().Mates, {{{"PUPBREED", "Whippet"}}, {{"PUPBREED", "Beagle"}}});
-    openProbe(std::make_unique<MatingProbe>(*shell));
+    open<MatingProbe>();
     auto* breed = control<LookupBox>("breed");
     QTRY_COMPARE(breed->toolTip(), QString("Pick the breed of the litter ...\n\"Whippet\" is not in the list."));
     click("nextbtn");
@@ -287,7 +248,7 @@ class MachineFaultsTest : public QObject {
   // it: a second message for the same amount.
   void badAmountThenSaveIsOneMessage() {
     db->append(db->data().pens, {{{"NAME", "Ann"}}});
-    openProbe(std::make_unique<RecordScreen>(*shell, amountProbe()));
+    open(amountProbe());
     screen->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(screen.get()));
     setBoxInterceptor([this](BoxKind, const QString& text) {

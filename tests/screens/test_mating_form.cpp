@@ -8,8 +8,8 @@
 #include <QPushButton>
 
 #include "tests/runner/test_main.h"
-#include "breeding_fixture.h"
 #include "pdf_probe.h"
+#include "screen_fixture.h"
 #include "screens/mating/gestation_form.h"
 #include "screens/mating/mating_form.h"
 #include "screens/screen_registry.h"
@@ -25,10 +25,20 @@ const QStringList kDateGroup = {"date1", "date2", "date3", "artins", "matingdate
 
 }  // namespace
 
-class MatingFormTest : public QObject, BreedingFixture<Tmating_form> {
+class MatingFormTest : public QObject, ScreenFixture<Tmating_form> {
   Q_OBJECT
 
-  void open(const Rows& rows = {}) { BreedingFixture::open(db->data().Mates, rows); }
+ public:
+  MatingFormTest()
+      : ScreenFixture({.toolButtons = FixtureOptions::ToolButtons::NamedBtnOutsideBody,
+                       .soundInDatabaseFolder = true,
+                       .letEventsRun = true}) {}
+
+ private:
+  void open(const Rows& rows = {}) {
+    if (!rows.empty()) db->append(db->data().Mates, rows);
+    ScreenFixture::open();
+  }
   bool enabled(const QString& name) const { return control(name)->isEnabled(); }
   bool litterPanelShown() const { return control("matingpanel")->isVisible(); }
   void pressSuccessful() {
@@ -83,8 +93,8 @@ class MatingFormTest : public QObject, BreedingFixture<Tmating_form> {
     preferences({{"GEST", gest.toStdString()}});
     open();
     QVERIFY(click("addbtn"));
-    QCOMPARE(field("SUCCESSFUL"), QString("n"));
-    QCOMPARE(field("ART_INS"), QString("n"));
+    QCOMPARE(text("SUCCESSFUL"), QString("n"));
+    QCOMPARE(text("ART_INS"), QString("n"));
     pick("MaleComboBox", "Ch. Ashby Blue Moon");
     pick("femaleComboBox", "Fenwick Lady Grey");
     pickDate("date1", mated1);
@@ -92,12 +102,12 @@ class MatingFormTest : public QObject, BreedingFixture<Tmating_form> {
     pickDate("date3", mated1.addDays(4));
     QVERIFY(enabled("successfulbox"));
     pressSuccessful();
-    QCOMPARE(field("SUCCESSFUL"), QString("y"));
-    QCOMPARE(field("EST_WELP"), expected.toString(Qt::ISODate));
+    QCOMPARE(text("SUCCESSFUL"), QString("y"));
+    QCOMPARE(text("EST_WELP"), expected.toString(Qt::ISODate));
     QVERIFY(litterPanelShown());
     QVERIFY(click("savebtn"));
     QCOMPARE(panel(2), QString("Record 1 of 1"));
-    QCOMPARE(field("EST_WELP"), expected.toString(Qt::ISODate));
+    QCOMPARE(text("EST_WELP"), expected.toString(Qt::ISODate));
     QCOMPARE(db->log().boxes(), QStringList());
   }
 
@@ -109,8 +119,8 @@ class MatingFormTest : public QObject, BreedingFixture<Tmating_form> {
     QVERIFY(litterPanelShown());
     pressSuccessful();
     QVERIFY(!litterPanelShown());
-    QCOMPARE(field("SUCCESSFUL"), QString("n"));
-    QCOMPARE(field("EST_WELP"), QString("2025-05-03"));
+    QCOMPARE(text("SUCCESSFUL"), QString("n"));
+    QCOMPARE(text("EST_WELP"), QString("2025-05-03"));
   }
 
   // Without a first mating date there is nothing to count from: the stored projection stays.
@@ -123,7 +133,7 @@ class MatingFormTest : public QObject, BreedingFixture<Tmating_form> {
     QVERIFY(enabled("successfulbox"));
     QVERIFY(click("editbtn"));
     pressSuccessful();
-    QCOMPARE(field("EST_WELP"), QString("2024-01-02"));
+    QCOMPARE(text("EST_WELP"), QString("2024-01-02"));
     QCOMPARE(db->log().boxes(),
              QStringList{"Error The projected whelp date is counted from the 1st. mating date, which is empty. Enter the "
                          "1st. mating date, then press Successful again."});
@@ -205,7 +215,7 @@ class MatingFormTest : public QObject, BreedingFixture<Tmating_form> {
     pressSuccessful();
     QCOMPARE(litterPanelShown(), !shown);
     QVERIFY(click("erasebtn"));
-    QCOMPARE(field("SUCCESSFUL"), stored);
+    QCOMPARE(text("SUCCESSFUL"), stored);
     QCOMPARE(litterPanelShown(), shown);
   }
 
@@ -216,7 +226,7 @@ class MatingFormTest : public QObject, BreedingFixture<Tmating_form> {
     QCOMPARE(control<QLabel>("eightweekslabel")->text(), QString());
     QVERIFY(click("editbtn"));
     pickDate("actwhelppicker", QDate(2025, 5, 2));
-    QCOMPARE(field("WDATE"), QString("2025-05-02"));
+    QCOMPARE(text("WDATE"), QString("2025-05-02"));
     QCOMPARE(control<QLabel>("eightweekslabel")->text(), QString("Pups 8 weeks old: Jun 27, 2025"));
     pickDate("date3", QDate(2025, 3, 6));
     QCOMPARE(control<QLabel>("whelpwindowlabel")->text(), QString("Whelping window: Apr 28, 2025 to May 13, 2025"));
@@ -233,18 +243,18 @@ class MatingFormTest : public QObject, BreedingFixture<Tmating_form> {
     db->log().events.clear();
     pickDate("date2", QDate(2025, 3, 4));
     QCOMPARE(db->log().boxes(), QStringList{kModeWarning});
-    QCOMPARE(field("MATED_2"), QString());
+    QCOMPARE(text("MATED_2"), QString());
     db->log().events.clear();
     pick("MaleComboBox", "Moorland Tansy");
     QCOMPARE(db->log().boxes(), QStringList{kModeWarning});
-    QCOMPARE(field("SIRE"), QString("Ch. Ashby Blue Moon"));
+    QCOMPARE(text("SIRE"), QString("Ch. Ashby Blue Moon"));
     // The Successful box only sounds.
     db->log().events.clear();
     pressSuccessful();
     QCOMPARE(db->log().boxes(), QStringList());
     QCOMPARE(db->log().events.size(), 1);
     QVERIFY(db->log().events[0].startsWith("sound "));
-    QCOMPARE(field("SUCCESSFUL"), QString("n"));
+    QCOMPARE(text("SUCCESSFUL"), QString("n"));
     QVERIFY(!litterPanelShown());
   }
 
@@ -278,9 +288,9 @@ class MatingFormTest : public QObject, BreedingFixture<Tmating_form> {
     females->setFocus();
     QTest::keyClicks(females, "4");
     QVERIFY(click("savebtn"));
-    QCOMPARE(field("MALE"), QString("3"));
-    QCOMPARE(field("FEMALE"), QString("4"));
-    QCOMPARE(field("PUPS_WELP"), QString("7"));
+    QCOMPARE(text("MALE"), QString("3"));
+    QCOMPARE(text("FEMALE"), QString("4"));
+    QCOMPARE(text("PUPS_WELP"), QString("7"));
   }
 
   void choosingParentsBringsTheirPictures() {
@@ -289,14 +299,14 @@ class MatingFormTest : public QObject, BreedingFixture<Tmating_form> {
     open();
     QVERIFY(click("addbtn"));
     pick("MaleComboBox", "Kestrel Dancer");
-    QCOMPARE(field("M_IMAGE"), sirePicture);
+    QCOMPARE(text("M_IMAGE"), sirePicture);
     QCOMPARE(control<PictureBox>("sireimage")->file(), sirePicture);
     // A dog without a picture leaves the path empty, and the placeholder shows.
     pick("femaleComboBox", "Fenwick Lady Grey");
-    QCOMPARE(field("F_IMAGE"), QString());
+    QCOMPARE(text("F_IMAGE"), QString());
     QCOMPARE(control<PictureBox>("damimage")->file(), db->placeholder());
     QVERIFY(click("savebtn"));
-    QCOMPARE(field("M_IMAGE"), sirePicture);
+    QCOMPARE(text("M_IMAGE"), sirePicture);
   }
 
   // A litter of half-siblings (one sire in common) is inbred 12.5 %; the line follows a
@@ -345,7 +355,7 @@ class MatingFormTest : public QObject, BreedingFixture<Tmating_form> {
     QVERIFY(click("savebtn"));
     if (refusal.isEmpty()) {
       QCOMPARE(panel(1), QString("Browse"));
-      QCOMPARE(this->field(field.toLatin1().constData()), typed);
+      QCOMPARE(this->text(field.toLatin1().constData()), typed);
       return;
     }
     QCOMPARE(db->log().boxes(), QStringList{refusal});
@@ -382,7 +392,7 @@ class MatingFormTest : public QObject, BreedingFixture<Tmating_form> {
     QCOMPARE(QString::fromStdString(db->data().Dogdef.text("GEST")), gest);
     QVERIFY(click("editbtn"));
     pressSuccessful();
-    QCOMPARE(field("EST_WELP"), projected);
+    QCOMPARE(text("EST_WELP"), projected);
   }
 
   // The main menu and the mating screen reach the breeding screens by form name.

@@ -6,10 +6,11 @@
 #include <QAbstractItemView>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include "tests/runner/test_main.h"
-#include "operations_fixture.h"
 #include "pdf_probe.h"
+#include "screen_fixture.h"
 #include "screens/field_widgets.h"
 #include "screens/find_dialog.h"
 #include "screens/lookup_list.h"
@@ -37,7 +38,7 @@ void pickWithKeyboard(LookupBox* box, int row) {
 
 }  // namespace
 
-class MedicalFormTest : public QObject, public OperationsFixture<Tmedical_form> {
+class MedicalFormTest : public QObject, public ScreenFixture<Tmedical_form> {
   Q_OBJECT
 
   Table& meds() const { return db->data().Meds; }
@@ -46,7 +47,7 @@ class MedicalFormTest : public QObject, public OperationsFixture<Tmedical_form> 
  private slots:
   void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
   void init() {
-    setUpDatabase();
+    start();
     rexPicture = db->writePicture("rex.png", "PNG", Qt::darkGreen);
     db->append(db->data().Dogs, {{{"NAME", "Ace of Tobrin"}, {"IMAGE", ""}}, {{"NAME", "Rex Royal"}, {"IMAGE", rexPicture.toStdString()}}});
     db->append(db->data().Vets, {{{"NAME", "Hillside Clinic"}}, {{"NAME", "Dr. Moss"}}});
@@ -54,7 +55,7 @@ class MedicalFormTest : public QObject, public OperationsFixture<Tmedical_form> 
                         visit("Ace of Tobrin", "2026-03-07", "20", "97"), visit("Bella", "2026-04-08", "25", "96"),
                         visit("Rex Royal", "2026-05-09", "30", "95")});
   }
-  void cleanup() { tearDown(); }
+  void cleanup() { stop(); }
 
   // --- totals ---
 
@@ -82,8 +83,8 @@ class MedicalFormTest : public QObject, public OperationsFixture<Tmedical_form> 
     for (const QString& entry : typed) typeAndLeave(entry.section('=', 0, 0).toLatin1().constData(), entry.section('=', 1));
     QCOMPARE(number("RX_TOT"), medicine);
     QCOMPARE(number("BAL"), balance);
-    QCOMPARE((QStringList{child<QLineEdit>("DBEdit17")->text(), child<QLineEdit>("DBEdit19")->text(),
-                          child<QLineEdit>("DBEdit21")->text()}),
+    QCOMPARE((QStringList{control<QLineEdit>("DBEdit17")->text(), control<QLineEdit>("DBEdit19")->text(),
+                          control<QLineEdit>("DBEdit21")->text()}),
              shown);
     QVERIFY(click("savebtn"));
     QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join('\n')));
@@ -105,7 +106,7 @@ class MedicalFormTest : public QObject, public OperationsFixture<Tmedical_form> 
     QVERIFY(click("nextbtn"));
     QCOMPARE(number("RX_TOT"), 2.0);
     QCOMPARE(number("BAL"), 98.0);  // as stored, though 35 + 2 would be 37
-    QCOMPARE(child<QLineEdit>("DBEdit21")->text(), QString("$98.00"));
+    QCOMPARE(control<QLineEdit>("DBEdit21")->text(), QString("$98.00"));
   }
 
   void aBadAmountIsRefusedNamingTheBox() {
@@ -123,13 +124,13 @@ class MedicalFormTest : public QObject, public OperationsFixture<Tmedical_form> 
   void pickingTheDogBringsItsPicture() {
     open();
     QVERIFY(click("editbtn"));
-    pickWithKeyboard(child<LookupBox>("DBLookupComboBox1"), 1);
+    pickWithKeyboard(control<LookupBox>("DBLookupComboBox1"), 1);
     QCOMPARE(text("NAME"), QString("Rex Royal"));
     QCOMPARE(text("IMAGE_NAME"), rexPicture);
-    pickWithKeyboard(child<LookupBox>("ComboBox1"), 1);
+    pickWithKeyboard(control<LookupBox>("ComboBox1"), 1);
     QCOMPARE(text("VET"), QString("Dr. Moss"));
     QVERIFY(click("savebtn"));
-    QCOMPARE(child<PictureBox>("image")->file(), rexPicture);
+    QCOMPARE(control<PictureBox>("image")->file(), rexPicture);
   }
 
   void picksAndDatesAreRefusedInBrowseMode_data() {
@@ -145,7 +146,7 @@ class MedicalFormTest : public QObject, public OperationsFixture<Tmedical_form> 
     if (auto* list = screen->findChild<LookupBox*>(control))
       pickWithKeyboard(list, 1);
     else
-      child<DateBox>(control.toLatin1().constData())->pick(QDate(2026, 9, 9));
+      this->control<DateBox>(control.toLatin1().constData())->pick(QDate(2026, 9, 9));
     QCOMPARE(boxes(), QStringList{kModeWarning});
     QCOMPARE(text("NAME"), QString("Ace of Tobrin"));
     QVERIFY(text("IMAGE_NAME").isEmpty());
@@ -157,8 +158,8 @@ class MedicalFormTest : public QObject, public OperationsFixture<Tmedical_form> 
   void datesArePickedOrTyped() {
     open();
     QVERIFY(click("editbtn"));
-    child<DateBox>("DBEdit24")->pick(QDate(2026, 9, 9));
-    auto* date = child<DateBox>("DBEdit1");
+    control<DateBox>("DBEdit24")->pick(QDate(2026, 9, 9));
+    auto* date = control<DateBox>("DBEdit1");
     type(date->editor(), DateBox::shortForm(QDate(2026, 1, 6)));
     leave(date->editor());
     QVERIFY(click("savebtn"));
@@ -178,10 +179,10 @@ class MedicalFormTest : public QObject, public OperationsFixture<Tmedical_form> 
   void helpOnlyWhileEditingAndMailByThePhotoPreference() {
     QFETCH(QString, photo);
     QFETCH(bool, mailInEdit);
-    setPreferences({{"PHOTO", photo.toStdString()}});
+    preferences({{"PHOTO", photo.toStdString()}});
     open();
     QCOMPARE(enabledButtons(), kBrowse);
-    QCOMPARE(child<QWidget>("imagepanel")->isHidden(), photo == "n");
+    QCOMPARE(control<QWidget>("imagepanel")->isHidden(), photo == "n");
     QVERIFY(click("addbtn"));
     QCOMPARE(enabledButtons(), sortedNames({"abortbtn", "helpbtn", "mailbtn", "memobtn", "savebtn"}));
     QVERIFY(click("abortbtn"));

@@ -8,9 +8,9 @@
 #include <QLineEdit>
 
 #include "tests/runner/test_main.h"
-#include "breeding_fixture.h"
 #include "data/new_database.h"
 #include "pdf_probe.h"
+#include "screen_fixture.h"
 #include "screens/pups/pups_form.h"
 
 using namespace tobrin;
@@ -22,8 +22,16 @@ const QString kModeWarning = "Message You Must be in ADD or Edit Mode to modify 
 
 }  // namespace
 
-class PupsFormTest : public QObject, BreedingFixture<Tpups_form> {
+class PupsFormTest : public QObject, ScreenFixture<Tpups_form> {
   Q_OBJECT
+
+ public:
+  PupsFormTest()
+      : ScreenFixture({.toolButtons = FixtureOptions::ToolButtons::NamedBtnOutsideBody,
+                       .soundInDatabaseFolder = true,
+                       .letEventsRun = true}) {}
+
+ private:
 
   QString blue_, red_, green_;
 
@@ -39,7 +47,10 @@ class PupsFormTest : public QObject, BreedingFixture<Tpups_form> {
                 {{"LIT_NUMBER", "LT-1"}, {"SIRE", "Later Sire"}, {"DAM", "Later Dam"}, {"M_IMAGE", green_.toStdString()},
                  {"F_IMAGE", green_.toStdString()}}});
   }
-  void open(const Rows& rows = {}) { BreedingFixture::open(db->data().Pups, rows); }
+  void open(const Rows& rows = {}) {
+    if (!rows.empty()) db->append(db->data().Pups, rows);
+    ScreenFixture::open();
+  }
   QString sirePicture() const { return control<PictureBox>("sireimage")->file(); }
   QString damPicture() const { return control<PictureBox>("damimage")->file(); }
   bool shown(const char* name) const { return control(name)->isVisibleTo(screen.get()); }
@@ -108,15 +119,15 @@ class PupsFormTest : public QObject, BreedingFixture<Tpups_form> {
     QFETCH(QString, sirePicture);
     open();
     QVERIFY(click("addbtn"));
-    QCOMPARE(field("NONBREEDER"), QString("n"));
+    QCOMPARE(text("NONBREEDER"), QString("n"));
     pick("litterComboBox", litter);
-    QCOMPARE(field("LIT_NUMBER"), litter);
-    QCOMPARE(field("PAR_SIRE"), sire);
-    QCOMPARE(field("PAR_DAM"), dam);
+    QCOMPARE(text("LIT_NUMBER"), litter);
+    QCOMPARE(text("PAR_SIRE"), sire);
+    QCOMPARE(text("PAR_DAM"), dam);
     QCOMPARE(control<QLineEdit>("DBEdit3")->text(), sire);
     QCOMPARE(QFileInfo(this->sirePicture()).fileName(), sirePicture);
     QVERIFY(click("savebtn"));
-    QCOMPARE(field("PAR_SIRE"), sire);
+    QCOMPARE(text("PAR_SIRE"), sire);
     QCOMPARE(db->log().boxes(), QStringList());
   }
 
@@ -145,7 +156,7 @@ class PupsFormTest : public QObject, BreedingFixture<Tpups_form> {
       QTest::keyClicks(control<QLineEdit>("DBEdit5"), registered);
     }
     QVERIFY(click("savebtn"));
-    QCOMPARE(field("NAME"), name);
+    QCOMPARE(text("NAME"), name);
   }
 
   void theNameModeShowsItsBoxes_data() {
@@ -182,11 +193,11 @@ class PupsFormTest : public QObject, BreedingFixture<Tpups_form> {
     open({{{"LIT_NUMBER", "LT-2"}, {"SEX", "Male"}, {"APPL", "2025-06-02"}}});
     pick("litterComboBox", "LT-1");
     QCOMPARE(db->log().boxes(), QStringList{kModeWarning});
-    QCOMPARE(field("LIT_NUMBER"), QString("LT-2"));
+    QCOMPARE(text("LIT_NUMBER"), QString("LT-2"));
     db->log().events.clear();
     pickDate("DatePicker1", QDate(2025, 7, 7));
     QCOMPARE(db->log().boxes(), QStringList{kModeWarning});
-    QCOMPARE(field("APPL"), QString("2025-06-02"));
+    QCOMPARE(text("APPL"), QString("2025-06-02"));
     QCOMPARE(control<DateBox>("DatePicker1")->date(), std::optional<QDate>(QDate(2025, 6, 2)));
     db->log().events.clear();
     control<QComboBox>("sexcombobox")->showPopup();
@@ -222,7 +233,7 @@ class PupsFormTest : public QObject, BreedingFixture<Tpups_form> {
     QVERIFY(click("savebtn"));
     QCOMPARE(panel(1), QString("Edit"));
     QVERIFY(click("erasebtn"));
-    QCOMPARE(field("STAT"), QString("Sold"));
+    QCOMPARE(text("STAT"), QString("Sold"));
     QVERIFY(!table().isEmpty("STAT"));
   }
 

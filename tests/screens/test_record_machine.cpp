@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 #include "tests/runner/test_main.h"
+#include "data/kennel/amounts.h"
 #include "data/table.h"
 #include "screen_fixture.h"
 #include "screens/computed_fields.h"
@@ -196,58 +197,14 @@ class DamProbe : public RecordScreen {
   void printPages(int64_t, int64_t) override {}
 };
 
-QStringList enabledButtons(const RecordScreen& screen) {
-  QStringList names;
-  for (QToolButton* button : screen.findChild<QToolBar*>("ToolBar1")->findChildren<QToolButton*>())
-    if (button->isEnabled() && !button->objectName().isEmpty()) names << button->objectName();
-  names.sort();
-  return names;
-}
-
-QStringList sorted(QStringList list) {
-  list.sort();
-  return list;
-}
-
 }  // namespace
 
-class RecordMachineTest : public QObject {
+class RecordMachineTest : public QObject, ScreenFixture<> {
   Q_OBJECT
 
-  std::unique_ptr<TestDatabase> db;
-  std::unique_ptr<FakeShell> shell;
-
-  void preferences(const std::map<std::string, std::string>& changes = {}) {
-    std::map<std::string, std::string> values = {{"PHOTO", "y"},     {"FLAT", "y"},  {"HINTS", "y"},
-                                                 {"SOUND", "y"},     {"STATUSBAR", "y"},
-                                                 {"REG_NAME", "n"},  {"SOUND_NAME", "error.wav"},
-                                                 {"EXAMPLE", db->placeholder().toStdString()}};
-    for (const auto& [field, value] : changes) values[field] = value;
-    db->setFields(db->data().Dogdef, values);
-  }
   Table& pens() const { return db->data().pens; }
   Table& dams() const { return db->data().Dams; }
 
-  template <class Screen>
-  std::unique_ptr<Screen> open() {
-    auto screen = std::make_unique<Screen>(*shell);
-    screen->show();
-    db->log().events.clear();
-    return screen;
-  }
-  template <class W>
-  static W* child(const QWidget& screen, const char* name) {
-    W* found = screen.findChild<W*>(name);
-    if (!found) qFatal("no control %s", name);
-    return found;
-  }
-  static void type(QLineEdit* box, const QString& text) {
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, text);
-  }
-  static void leave(QLineEdit* box) { emit box->editingFinished(); }
   static void pickWithKeyboard(LookupBox* box, int row) {
     box->showPopup();
     box->view()->setCurrentIndex(box->model()->index(row, 0));
@@ -257,9 +214,7 @@ class RecordMachineTest : public QObject {
 
  private slots:
   void init() {
-    db = std::make_unique<TestDatabase>();
-    shell = std::make_unique<FakeShell>(db->data(), db->log());
-    preferences();
+    start();
     db->append(pens(), {{{"NAME", "Smith"}, {"RATE", "20"}, {"STAY", "3"}, {"BREED", "Fell Collie"}},
                         {{"NAME", "Jones"}, {"DEPOSIT", "10"}},
                         {{"NAME", "Brown"}}});
@@ -268,10 +223,7 @@ class RecordMachineTest : public QObject {
                         {{"REG_NAME", "Ace of Tobrin"}, {"CALL_NAME", "Ace"}}});
   }
 
-  void cleanup() {
-    shell.reset();
-    db.reset();
-  }
+  void cleanup() { stop(); }
 
   // --- the tool bar as data ---
 
@@ -305,17 +257,17 @@ class RecordMachineTest : public QObject {
 
   void buttonStatesFollowModeAndSubMode() {
     auto screen = open<BoardProbe>();
-    const QStringList browse = sorted({"deletebtn", "firstbtn", "nextbtn", "priorbtn", "lastbtn", "findbtn", "addbtn",
+    const QStringList browse = sortedNames({"deletebtn", "firstbtn", "nextbtn", "priorbtn", "lastbtn", "findbtn", "addbtn",
                                        "editbtn", "dataeditbtn", "memobtn", "printbtn", "exitbtn"});
-    QCOMPARE(enabledButtons(*screen), browse);
+    QCOMPARE(enabledButtons(), browse);
     screen->button("dataeditbtn")->click();
     QCOMPARE(screen->mode(), Mode::Edit);
     QCOMPARE(screen->editmode().text(), QString("Data"));
-    QCOMPARE(enabledButtons(*screen), sorted({"erasebtn", "dataerasebtn", "memobtn", "savebtn"}));
+    QCOMPARE(enabledButtons(), sortedNames({"erasebtn", "dataerasebtn", "memobtn", "savebtn"}));
     QCOMPARE(screen->statusbar()->panel(1), QString("Mode : Edit"));
     screen->button("dataerasebtn")->click();
     QCOMPARE(screen->editmode().text(), QString());
-    QCOMPARE(enabledButtons(*screen), browse);
+    QCOMPARE(enabledButtons(), browse);
   }
 
   // --- the status bar as data ---
@@ -378,7 +330,7 @@ class RecordMachineTest : public QObject {
     auto screen = open<BoardProbe>();
     screen->button("editbtn")->click();
     for (auto [name, text] : {std::pair{"rate", rate}, {"stay", stay}, {"deposit", deposit}, {"balpaid", paid}}) {
-      auto* box = child<QLineEdit>(*screen, name);
+      auto* box = control<QLineEdit>(name);
       type(box, QLocale().toString(QLocale::c().toDouble(text.isEmpty() ? "0" : text)));
       leave(box);
     }
@@ -386,13 +338,13 @@ class RecordMachineTest : public QObject {
     QCOMPARE(QString::fromStdString(pens().text("COST")).toDouble(), cost.toDouble());
     QCOMPARE(QString::fromStdString(pens().text("BAL_DUE")).toDouble(), due.toDouble());
     QCOMPARE(QString::fromStdString(pens().text("TOTAL")).toDouble(), total.toDouble());
-    QCOMPARE(child<QLineEdit>(*screen, "cost")->text(), QLocale().toCurrencyString(cost.toDouble()));
+    QCOMPARE(control<QLineEdit>("cost")->text(), QLocale().toCurrencyString(cost.toDouble()));
   }
 
   void amountsStoreWhenTheBoxIsLeft() {
     auto screen = open<BoardProbe>();
     screen->button("editbtn")->click();
-    auto* rate = child<NumberBox>(*screen, "rate");
+    auto* rate = control<NumberBox>("rate");
     type(rate, "-");  // an intermediate form is no error while it is being typed
     QVERIFY(db->log().boxes().isEmpty());
     QCOMPARE(QString::fromStdString(pens().text("RATE")).toDouble(), 20.0);
@@ -408,9 +360,9 @@ class RecordMachineTest : public QObject {
   void badAmountIsOneMessageNamingTheBox() {
     auto screen = open<BoardProbe>();
     screen->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+    QVERIFY(QTest::qWaitForWindowActive(screen));
     screen->button("editbtn")->click();
-    auto* deposit = child<NumberBox>(*screen, "deposit");
+    auto* deposit = control<NumberBox>("deposit");
     type(deposit, "1x");
     leave(deposit);
     QCOMPARE(db->log().boxes().size(), 1);
@@ -427,7 +379,7 @@ class RecordMachineTest : public QObject {
   void saveTakesTheAmountStillBeingTyped() {
     auto screen = open<BoardProbe>();
     screen->button("editbtn")->click();
-    type(child<QLineEdit>(*screen, "stay"), "5");
+    type(control<QLineEdit>("stay"), "5");
     screen->button("savebtn")->click();
     QCOMPARE(screen->mode(), Mode::Browse);
     QCOMPARE(QString::fromStdString(pens().text("STAY")).toDouble(), 5.0);
@@ -438,34 +390,34 @@ class RecordMachineTest : public QObject {
 
   void displayLabelAndPanels() {
     auto screen = open<BoardProbe>();
-    auto* cost = child<QLineEdit>(*screen, "cost");
+    auto* cost = control<QLineEdit>("cost");
     QVERIFY(cost->isReadOnly());
     QCOMPARE(cost->focusPolicy(), Qt::NoFocus);
     QCOMPARE(cost->parentWidget()->objectName(), QString("paidpanel"));
-    QCOMPARE(child<QLabel>(*screen, "breedlabel")->text(), QString("Fell Collie"));
-    QTest::mouseClick(child<QLabel>(*screen, "breedlabel"), Qt::LeftButton);
+    QCOMPARE(control<QLabel>("breedlabel")->text(), QString("Fell Collie"));
+    QTest::mouseClick(control<QLabel>("breedlabel"), Qt::LeftButton);
     QCOMPARE(screen->clicks, QStringList{"breedlabel"});
 
-    auto* tabs = child<QTabWidget>(*screen, "PageControl1");
+    auto* tabs = control<QTabWidget>("PageControl1");
     QCOMPARE(tabs->count(), 2);
     QCOMPARE(tabs->tabText(1), QString("Dog"));
-    QCOMPARE(child<QWidget>(*screen, "cell")->parentWidget()->objectName(), QString("PageControl1page1"));
-    QCOMPARE(child<QLabel>(*screen, "celllabel")->text(), QString("Customer Cell"));
+    QCOMPARE(control<QWidget>("cell")->parentWidget()->objectName(), QString("PageControl1page1"));
+    QCOMPARE(control<QLabel>("celllabel")->text(), QString("Customer Cell"));
     // A page's boxes are built when the page is first shown.
     QVERIFY(!screen->findChild<QWidget*>("sex"));
     tabs->setCurrentIndex(1);
-    QCOMPARE(child<QWidget>(*screen, "sex")->parentWidget()->objectName(), QString("PageControl1page2"));
+    QCOMPARE(control<QWidget>("sex")->parentWidget()->objectName(), QString("PageControl1page2"));
   }
 
   void rulesFollowTheRecordAndTheUsersChange() {
     auto screen = open<BoardProbe>();
-    auto* panel = child<QWidget>(*screen, "paidpanel");
+    auto* panel = control<QWidget>("paidpanel");
     QVERIFY(panel->isHidden());  // Smith paid no deposit
     screen->button("nextbtn")->click();
     QVERIFY(!panel->isHidden());
     screen->button("priorbtn")->click();
     screen->button("editbtn")->click();
-    auto* deposit = child<QLineEdit>(*screen, "deposit");
+    auto* deposit = control<QLineEdit>("deposit");
     type(deposit, "5");
     leave(deposit);
     QVERIFY(!panel->isHidden());
@@ -473,7 +425,7 @@ class RecordMachineTest : public QObject {
 
   void dayPickerWritesOnlyAPickedDay() {
     auto screen = open<BoardProbe>();
-    auto* picker = child<DateBox>(*screen, "checkin");
+    auto* picker = control<DateBox>("checkin");
     QCOMPARE(picker->date(), std::optional(QDate(2002, 1, 10)));
     picker->pick(QDate(2024, 5, 1));  // in Browse mode
     QCOMPARE(db->log().boxes(), QStringList{kModeWarning});
@@ -489,18 +441,18 @@ class RecordMachineTest : public QObject {
 
   void browsePresses() {
     auto screen = open<BoardProbe>();
-    child<QCheckBox>(*screen, "vip")->click();
+    control<QCheckBox>("vip")->click();
     QCOMPARE(db->log().events, QStringList{"sound error.wav"});  // only the sound
-    QVERIFY(!child<QCheckBox>(*screen, "vip")->isChecked());
+    QVERIFY(!control<QCheckBox>("vip")->isChecked());
     db->log().events.clear();
-    child<QTabWidget>(*screen, "PageControl1")->setCurrentIndex(1);
-    auto* sex = child<QComboBox>(*screen, "sex");
+    control<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    auto* sex = control<QComboBox>("sex");
     sex->showPopup();
     QCOMPARE(db->log().events, (QStringList{"sound error.wav", kModeWarning}));
     QVERIFY(!sex->view()->isVisible());
     screen->button("editbtn")->click();
     db->log().events.clear();
-    child<QCheckBox>(*screen, "vip")->click();
+    control<QCheckBox>("vip")->click();
     QCOMPARE(pens().text("ID"), std::string("y"));
     sex->showPopup();
     QVERIFY(sex->view()->isVisible());
@@ -512,7 +464,7 @@ class RecordMachineTest : public QObject {
 
   void lookupPickStoresExactlyThePick() {
     auto screen = open<DamProbe>();
-    auto* reg = child<LookupBox>(*screen, "RegLookupBox");
+    auto* reg = control<LookupBox>("RegLookupBox");
     QCOMPARE(reg->currentText(), QString("Bella"));
     screen->button("editbtn")->click();
     pickWithKeyboard(reg, 2);
@@ -541,7 +493,7 @@ class RecordMachineTest : public QObject {
   void lookupPickByTypingTheFirstLetters() {
     auto screen = open<DamProbe>();
     screen->button("editbtn")->click();
-    auto* reg = child<LookupBox>(*screen, "RegLookupBox");
+    auto* reg = control<LookupBox>("RegLookupBox");
     reg->lineEdit()->selectAll();
     QTest::keyClicks(reg->lineEdit(), "rexf");
     QCompleter* completer = reg->findChild<QCompleter*>();  // made at the first letter
@@ -559,11 +511,11 @@ class RecordMachineTest : public QObject {
   }
 
   void lookupInBrowseModeIsRefused() {
-    auto screen = open<DamProbe>();
-    pickWithKeyboard(child<LookupBox>(*screen, "RegLookupBox"), 2);
+    open<DamProbe>();
+    pickWithKeyboard(control<LookupBox>("RegLookupBox"), 2);
     QCOMPARE(db->log().boxes(), QStringList{kModeWarning});
     QCOMPARE(dams().text("REG_NAME"), std::string("Bella"));
-    QCOMPARE(child<LookupBox>(*screen, "RegLookupBox")->currentText(), QString("Bella"));
+    QCOMPARE(control<LookupBox>("RegLookupBox")->currentText(), QString("Bella"));
   }
 
   void lookupListIsReadOncePerOpening() {
@@ -571,7 +523,7 @@ class RecordMachineTest : public QObject {
     LookupList* list = screen->binder().list("Dogs", "NAME");
     // Read once the screen has painted, not before: a long list would hold up the opening.
     QTRY_COMPARE(list->rowCount(), 4);
-    QCOMPARE(child<LookupBox>(*screen, "CallLookupBox")->model(), list);  // shared by both boxes
+    QCOMPARE(control<LookupBox>("CallLookupBox")->model(), list);  // shared by both boxes
     screen->close();
     db->addDogs({"Zed"});
     screen->show();
@@ -582,7 +534,7 @@ class RecordMachineTest : public QObject {
     auto screen = open<DamProbe>();
     LookupList* list = screen->binder().list("Dogs", "NAME");
     QVERIFY(!list->isFilled());
-    auto* call = child<LookupBox>(*screen, "CallLookupBox");
+    auto* call = control<LookupBox>("CallLookupBox");
     // Until the list is read the stored value shows as it is, unmarked.
     QCOMPARE(call->currentText(), QString("Bee"));
     QVERIFY(call->toolTip().isEmpty());
@@ -598,13 +550,13 @@ class RecordMachineTest : public QObject {
     preferences({{"REG_NAME", "y"}});
     db->addDogs({"Bee"});
     auto screen = open<DamProbe>();
-    auto* call = child<LookupBox>(*screen, "CallLookupBox");
+    auto* call = control<LookupBox>("CallLookupBox");
     QCOMPARE(call->currentText(), QString("Bee"));
     screen->button("editbtn")->click();
     pickWithKeyboard(call, 1);  // "Bella"
     QCOMPARE(dams().text("CALL_NAME"), std::string("Bella"));
-    QCOMPARE(child<QLineEdit>(*screen, "DBEdit49")->text(), QString("Bella"));
-    type(child<QLineEdit>(*screen, "DBEdit49"), "Ace of Tobrin");
+    QCOMPARE(control<QLineEdit>("DBEdit49")->text(), QString("Bella"));
+    type(control<QLineEdit>("DBEdit49"), "Ace of Tobrin");
     QCOMPARE(call->currentText(), QString("Ace of Tobrin"));
   }
 
@@ -624,11 +576,11 @@ class RecordMachineTest : public QObject {
     preferences({{"REG_NAME", regName.toStdString()}});
     auto screen = open<DamProbe>();
     QCOMPARE(screen->callNames(), std::optional(regName == "y"));
-    QCOMPARE(!child<QWidget>(*screen, "CallLookupBox")->isHidden(), callBox);
-    QCOMPARE(!child<QWidget>(*screen, "RegLookupBox")->isHidden(), regBox);
-    QCOMPARE(!child<QWidget>(*screen, "DBEdit49")->isHidden(), regBox);
-    QCOMPARE(!child<QWidget>(*screen, "DBEdit49label")->isHidden(), regBox);  // the label goes with its box
-    QCOMPARE(child<QLabel>(*screen, "namelabel")->text(), label);
+    QCOMPARE(!control<QWidget>("CallLookupBox")->isHidden(), callBox);
+    QCOMPARE(!control<QWidget>("RegLookupBox")->isHidden(), regBox);
+    QCOMPARE(!control<QWidget>("DBEdit49")->isHidden(), regBox);
+    QCOMPARE(!control<QWidget>("DBEdit49label")->isHidden(), regBox);  // the label goes with its box
+    QCOMPARE(control<QLabel>("namelabel")->text(), label);
   }
 
   // --- find order, menus and help ---
@@ -656,16 +608,16 @@ class RecordMachineTest : public QObject {
     QCOMPARE(texts, (QStringList{"Breed List", "", "Glossary", "Close"}));
     QVERIFY(!popup->actions().at(2)->isEnabled());  // the shell offers no glossary screen
     QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(5, 200), screen->mapToGlobal(QPoint(5, 200)));
-    QCoreApplication::sendEvent(screen.get(), &right);
+    QCoreApplication::sendEvent(screen, &right);
     QTRY_VERIFY(popup->isVisible());
     popup->actions().first()->trigger();
     popup->hide();
     QVERIFY(!screen->helpmenu()->actions().at(2)->isEnabled());
     QVERIFY(screen->helpmenu()->actions().at(3)->isEnabled());
     QVERIFY(screen->windowFlags() & Qt::WindowContextHelpButtonHint);
-    QTest::keyClick(child<QWidget>(*screen, "DBEdit49"), Qt::Key_F1);
+    QTest::keyClick(control<QWidget>("DBEdit49"), Qt::Key_F1);
     QEvent whatsThis(QEvent::EnterWhatsThisMode);
-    QCoreApplication::sendEvent(screen.get(), &whatsThis);
+    QCoreApplication::sendEvent(screen, &whatsThis);
     QCOMPARE(shell->calls, (QStringList{"open breedlist_form", "help help01_form", "help help01_form"}));
     QVERIFY(db->log().events.isEmpty());  // F1 is no typed key
   }
@@ -676,7 +628,7 @@ class RecordMachineTest : public QObject {
     QVERIFY(!screen->button("helpbtn")->isEnabled());
     QVERIFY(!screen->button("mailbtn")->isEnabled());
     QVERIFY(!(screen->windowFlags() & Qt::WindowContextHelpButtonHint));
-    QTest::keyClick(child<QWidget>(*screen, "DBEdit49"), Qt::Key_F1);
+    QTest::keyClick(control<QWidget>("DBEdit49"), Qt::Key_F1);
     screen->button("editbtn")->click();
     QVERIFY(!screen->button("helpbtn")->isEnabled());
     QVERIFY(shell->calls.isEmpty());
@@ -693,8 +645,8 @@ class RecordMachineTest : public QObject {
     screen->button("lastbtn")->click();
     QCOMPARE(db->log().boxes().size(), 1);
     QVERIFY(db->log().boxes().first().contains(broken));
-    QCOMPARE(child<QLineEdit>(*screen, "DBEdit49")->text(), QString("Rexy"));
-    QCOMPARE(child<LookupBox>(*screen, "RegLookupBox")->currentText(), QString("Rexford"));
+    QCOMPARE(control<QLineEdit>("DBEdit49")->text(), QString("Rexy"));
+    QCOMPARE(control<LookupBox>("RegLookupBox")->currentText(), QString("Rexford"));
   }
 };
 

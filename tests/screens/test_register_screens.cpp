@@ -25,8 +25,9 @@
 #include "screens/field_widgets.h"
 #include "screens/find_dialog.h"
 #include "screens/lookup_list.h"
+#include "screens/register/help_note.h"
 #include "screens/register/register_screen.h"
-#include "screens/register/registers.h"
+#include "screens/screen_registry.h"
 #include "screens/status_panels.h"
 
 using namespace tobrin;
@@ -37,7 +38,6 @@ namespace {
 const QString kModeWarning = "Message You Must be in ADD or Edit Mode to modify Data.";
 const QStringList kForms = {"dam_form", "sire_form", "female_form", "male_form"};
 
-using Rows = std::vector<std::map<std::string, std::string>>;
 
 QStringList menuTexts(const QMenu* menu) {
   QStringList texts;
@@ -63,31 +63,20 @@ void addFormColumn() { QTest::addColumn<QString>("form"); }
 
 }  // namespace
 
-class RegisterScreensTest : public QObject {
+class RegisterScreensTest : public QObject, ScreenFixture<RegisterScreen> {
   Q_OBJECT
 
-  std::unique_ptr<TestDatabase> db;
-  std::unique_ptr<FakeShell> shell;
-  std::unique_ptr<RegisterScreen> screen;
+ public:
+  RegisterScreensTest() : ScreenFixture({.soundInDatabaseFolder = true}) {}
 
-  void preferences(const std::map<std::string, std::string>& changes = {}) {
-    std::map<std::string, std::string> values = {
-        {"PHOTO", "y"},     {"FLAT", "y"},     {"HINTS", "y"}, {"SOUND", "y"},
-        {"STATUSBAR", "y"}, {"REG_NAME", "n"}, {"SOUND_NAME", db->path("error.wav").toStdString()},
-        {"EXAMPLE", db->placeholder().toStdString()}};
-    for (const auto& [field, value] : changes) values[field] = value;
-    db->setFields(db->data().Dogdef, values);
-  }
-
+ private:
   Table& registerTable(const QString& form) const {
     return *db->data().table(registerDefinition(form)->table);
   }
 
   void open(const QString& form, const Rows& rows = {}) {
     if (!rows.empty()) db->append(registerTable(form), rows);
-    screen = std::make_unique<RegisterScreen>(*shell, *registerDefinition(form));
-    screen->show();
-    db->log().events.clear();
+    ScreenFixture::open(*registerDefinition(form));
   }
 
   // Shows each tab page once, as the user does, so that its boxes are built.
@@ -96,31 +85,10 @@ class RegisterScreensTest : public QObject {
     for (int i = pages->count() - 1; i >= 0; --i) pages->setCurrentIndex(i);
   }
 
-  Table& table() const { return screen->mainTable(); }
-  QString panel(int index) const { return screen->statusbar()->panel(index); }
-  template <typename W = QWidget>
-  W* control(const QString& name) const {
-    W* w = screen->findChild<W*>(name);
-    if (!w) qWarning("no control %s", qPrintable(name));
-    return w;
-  }
-  void click(const char* name) {
-    QToolButton* button = screen->button(name);
-    QVERIFY2(button && button->isEnabled(), name);
-    button->click();
-  }
   void find(const QString& text) {
     click("findbtn");
     screen->findDialog()->setText(text);
     emit screen->findDialog()->findRequested(text);
-  }
-  // As the user picks: the list drops down, the entry is chosen and Enter closes it.
-  void pick(const QString& box, const QString& entry) {
-    auto* lookup = control<LookupBox>(box);
-    lookup->showPopup();
-    lookup->view()->setCurrentIndex(lookup->model()->index(lookup->findText(entry), 0));
-    QTest::keyClick(lookup->view(), Qt::Key_Return);
-    QCoreApplication::processEvents();
   }
   // The list drops down and closes again without a choice.
   void dropAndClose(const QString& box) {
@@ -132,19 +100,8 @@ class RegisterScreensTest : public QObject {
   QString picture() const { return control<PictureBox>("Image")->file(); }
 
  private slots:
-  void init() {
-    db = std::make_unique<TestDatabase>();
-    shell = std::make_unique<FakeShell>(db->data(), db->log());
-    preferences();
-  }
-
-  void cleanup() {
-    if (screen && screen->isVisible()) screen->close();
-    screen.reset();
-    shell.reset();
-    db.reset();
-    qunsetenv("TOBRIN_PRINT_PDF");
-  }
+  void init() { start(); }
+  void cleanup() { stop(); }
 
   // --- status bar ---
 

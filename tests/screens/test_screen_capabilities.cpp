@@ -77,29 +77,9 @@ ReportLayout waitingList(const QString& placeholder) {
 
 }  // namespace
 
-class ScreenCapabilitiesTest : public QObject {
+class ScreenCapabilitiesTest : public QObject, ScreenFixture<Probe> {
   Q_OBJECT
 
-  std::unique_ptr<TestDatabase> db;
-  std::unique_ptr<FakeShell> shell;
-  std::unique_ptr<Probe> screen;
-
-  Probe& open(ScreenDefinition definition) {
-    screen = std::make_unique<Probe>(*shell, std::move(definition));
-    screen->show();
-    db->log().events.clear();
-    return *screen;
-  }
-  template <typename W = QWidget>
-  W* control(const QString& name) const {
-    return screen->findChild<W*>(name);
-  }
-  Table& table() const { return screen->mainTable(); }
-  void click(const char* name) {
-    QToolButton* button = screen->button(name);
-    QVERIFY2(button && button->isEnabled(), name);
-    button->click();
-  }
   void type(const QString& box, const QString& text) {
     auto* line = control<QLineEdit>(box);
     line->selectAll();
@@ -107,18 +87,8 @@ class ScreenCapabilitiesTest : public QObject {
   }
 
  private slots:
-  void init() {
-    db = std::make_unique<TestDatabase>();
-    shell = std::make_unique<FakeShell>(db->data(), db->log());
-    db->setFields(db->data().Dogdef, {{"PHOTO", "n"}, {"STATUSBAR", "y"}, {"EXAMPLE", db->placeholder().toStdString()}});
-  }
-  void cleanup() {
-    if (screen && screen->isVisible()) screen->close();
-    screen.reset();
-    shell.reset();
-    db.reset();
-    qunsetenv("TOBRIN_PRINT_PDF");
-  }
+  void init() { start({{"PHOTO", "n"}}); }
+  void cleanup() { stop(); }
 
   // A screen laid out as data: labels beside their boxes or where the definition puts them,
   // a group's caption and rows, and texts of the screen's own read out as they show.
@@ -328,7 +298,7 @@ class ScreenCapabilitiesTest : public QObject {
     ScreenDefinition s = penProbe();
     s.controls = {{.objectName = "total", .field = "TOTAL", .kind = ControlKind::Display, .caption = "Total",
                    .geometry = {8, 4, 90, 22}, .reportsClicks = true}};
-    Probe& probe = open(s);
+    Probe& probe = *open(s);
     QTest::mouseClick(control("total"), Qt::LeftButton);
     QCOMPARE(probe.clicks, QStringList{"total"});
   }
@@ -342,7 +312,7 @@ class ScreenCapabilitiesTest : public QObject {
                 .test = [&shown](const RuleInput&) -> std::optional<bool> { return shown; },
                 .moments = ControlRule::Named,
                 .named = {"showcolumns"}}};
-    Probe& probe = open(s);
+    Probe& probe = *open(s);
     QVERIFY(control("columns")->isVisible());  // no rule ran at opening
     probe.applyRules("showcolumns");
     QVERIFY(!control("columns")->isVisible());

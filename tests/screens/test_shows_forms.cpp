@@ -3,10 +3,11 @@
 // fields on that day's page.
 
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include "tests/runner/test_main.h"
-#include "operations_fixture.h"
+#include "screen_fixture.h"
 #include "screens/field_binder.h"
 #include "screens/field_widgets.h"
 #include "screens/find_dialog.h"
@@ -16,13 +17,13 @@
 using namespace tobrin;
 using namespace tobrin::testing;
 
-class DogshowFormTest : public QObject, public OperationsFixture<Tdogshow_form> {
+class DogshowFormTest : public QObject, public ScreenFixture<Tdogshow_form> {
   Q_OBJECT
 
  private slots:
   void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-  void init() { setUpDatabase(); }
-  void cleanup() { tearDown(); }
+  void init() { start(); }
+  void cleanup() { stop(); }
 
   void addingAShowAndFindingIt() {
     db->append(db->data().dogshows, {{{"NAME", "Spring Classic"}, {"DATE", "2026-04-11"}}});
@@ -30,11 +31,11 @@ class DogshowFormTest : public QObject, public OperationsFixture<Tdogshow_form> 
     QCOMPARE(panel(0), QString("Dog Shows"));
     QCOMPARE(panel(2), QString("Record 1 of 1"));
     QVERIFY(click("addbtn"));
-    child<DateBox>("showdate")->pick(QDate(2026, 9, 19));
+    control<DateBox>("showdate")->pick(QDate(2026, 9, 19));
     typeAndLeave("showname", "Harvest Cluster");
     typeAndLeave("showwhere", "County Fairgrounds");
     typeAndLeave("showstate", "Ohio");
-    auto* notes = child<QPlainTextEdit>("memo");
+    auto* notes = control<QPlainTextEdit>("memo");
     notes->setPlainText("Entries close August 30");
     QVERIFY(click("savebtn"));
     QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join('\n')));
@@ -51,22 +52,22 @@ class DogshowFormTest : public QObject, public OperationsFixture<Tdogshow_form> 
 
   void typingInBrowseModeIsRefused() {
     open();
-    QTest::keyClick(child<QLineEdit>("showname"), Qt::Key_A);
+    QTest::keyClick(control<QLineEdit>("showname"), Qt::Key_A);
     QCOMPARE(boxes(), QStringList{"Message You Must be in ADD or Edit Mode to modify Data."});
   }
 };
 
-class TravelFormTest : public QObject, public OperationsFixture<Ttravel_form> {
+class TravelFormTest : public QObject, public ScreenFixture<Ttravel_form> {
   Q_OBJECT
 
  private slots:
   void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-  void init() { setUpDatabase(); }
-  void cleanup() { tearDown(); }
+  void init() { start(); }
+  void cleanup() { stop(); }
 
   void aPageForEachDay() {
     open();
-    auto* pages = child<QTabWidget>("PageControl1");
+    auto* pages = control<QTabWidget>("PageControl1");
     QStringList captions;
     for (int i = 0; i < pages->count(); ++i) captions << pages->tabText(i);
     QCOMPARE(captions, (QStringList{"Day 1", "Day 2", "Day 3", "Day 4", "Day 5", "Day 6", "Day 7", "Day 8", "Day 9",
@@ -90,8 +91,8 @@ class TravelFormTest : public QObject, public OperationsFixture<Ttravel_form> {
     open();
     QVERIFY(click("addbtn"));
     typeAndLeave("EventEdit", "National Specialty");
-    child<QTabWidget>("PageControl1")->setCurrentIndex(day - 1);
-    child<DateBox>(QString("daydate%1").arg(day).toLatin1().constData())->pick(QDate(2026, 10, day));
+    control<QTabWidget>("PageControl1")->setCurrentIndex(day - 1);
+    control<DateBox>(QString("daydate%1").arg(day).toLatin1().constData())->pick(QDate(2026, 10, day));
     typeAndLeave(QString("lodging%1").arg(day).toLatin1().constData(), "Lakeside Inn");
     typeAndLeave(QString("country%1").arg(day).toLatin1().constData(), "Canada");
     typeAndLeave(QString("lodgingcost%1").arg(day).toLatin1().constData(), "89.90");
@@ -105,7 +106,7 @@ class TravelFormTest : public QObject, public OperationsFixture<Ttravel_form> {
     QCOMPARE(text(country.toLatin1().constData()), QString("Canada"));
     QCOMPARE(screen->mainTable().number("M_COST_" + n), std::optional<double>(89.9));
     QCOMPARE(screen->mainTable().number("D_COST_" + n), std::optional<double>(23.15));
-    QCOMPARE(child<QLineEdit>(QString("dinner%1").arg(day).toLatin1().constData())->text(), QString("$23.15"));
+    QCOMPARE(control<QLineEdit>(QString("dinner%1").arg(day).toLatin1().constData())->text(), QString("$23.15"));
   }
 };
 

@@ -5,17 +5,27 @@
 #include <QLineEdit>
 
 #include "tests/runner/test_main.h"
-#include "breeding_fixture.h"
 #include "pdf_probe.h"
+#include "screen_fixture.h"
 #include "screens/waiting/waiting_form.h"
 
 using namespace tobrin;
 using namespace tobrin::testing;
 
-class WaitingFormTest : public QObject, BreedingFixture<Twaiting_form> {
+class WaitingFormTest : public QObject, ScreenFixture<Twaiting_form> {
   Q_OBJECT
 
-  void open(const Rows& rows = {}) { BreedingFixture::open(db->data().Wlists, rows); }
+ public:
+  WaitingFormTest()
+      : ScreenFixture({.toolButtons = FixtureOptions::ToolButtons::NamedBtnOutsideBody,
+                       .soundInDatabaseFolder = true,
+                       .letEventsRun = true}) {}
+
+ private:
+  void open(const Rows& rows = {}) {
+    if (!rows.empty()) db->append(db->data().Wlists, rows);
+    ScreenFixture::open();
+  }
 
  private slots:
   void init() {
@@ -56,7 +66,7 @@ class WaitingFormTest : public QObject, BreedingFixture<Twaiting_form> {
     open({{{"NAME", "First Buyer"}, {"DATE", "2025-01-05"}}});
     QVERIFY(click("addbtn"));
     for (const char* f : {"DATE", "NAME", "PHONE", "BREED", "SEX", "REG", "SIRE", "DAM", "MEMO"})
-      QVERIFY2(field(f).isEmpty(), f);
+      QVERIFY2(text(f).isEmpty(), f);
     pickDate("DBEdit1", QDate(2025, 2, 1));
     QTest::keyClicks(control<QLineEdit>("DBEdit2"), "Pat Buyer");
     pick("DBLookupComboBox1", "Collie");
@@ -67,12 +77,12 @@ class WaitingFormTest : public QObject, BreedingFixture<Twaiting_form> {
     emit sex->activated(sex->currentIndex());
     QVERIFY(click("savebtn"));
     QCOMPARE(panel(2), QString("Record 2 of 2"));
-    QCOMPARE(field("NAME"), QString("Pat Buyer"));
-    QCOMPARE(field("DATE"), QString("2025-02-01"));
-    QCOMPARE(field("BREED"), QString("Collie"));
-    QCOMPARE(field("SEX"), QString("Either One"));
-    QCOMPARE(field("SIRE"), QString("Ch. Ashby Blue Moon"));
-    QCOMPARE(field("DAM"), QString("Fenwick Lady Grey"));
+    QCOMPARE(text("NAME"), QString("Pat Buyer"));
+    QCOMPARE(text("DATE"), QString("2025-02-01"));
+    QCOMPARE(text("BREED"), QString("Collie"));
+    QCOMPARE(text("SEX"), QString("Either One"));
+    QCOMPARE(text("SIRE"), QString("Ch. Ashby Blue Moon"));
+    QCOMPARE(text("DAM"), QString("Fenwick Lady Grey"));
     QCOMPARE(db->log().boxes(), QStringList());
   }
 
@@ -80,7 +90,7 @@ class WaitingFormTest : public QObject, BreedingFixture<Twaiting_form> {
     open({{{"NAME", "First Buyer"}}});
     QTest::keyClicks(control<QLineEdit>("DBEdit2"), "x");
     QCOMPARE(db->log().boxes(), QStringList{"Message You Must be in add or edit mode to enter data."});
-    QCOMPARE(field("NAME"), QString("First Buyer"));
+    QCOMPARE(text("NAME"), QString("First Buyer"));
   }
 
   void nextReachesTheLastThenSaysSo() {
@@ -120,7 +130,7 @@ class WaitingFormTest : public QObject, BreedingFixture<Twaiting_form> {
     QVERIFY(text.contains("02 Nov 2024"));
     QVERIFY(text.contains("Ch. Ashby Blue Moon"));
     QCOMPARE(panel(2), QString("Record 4 of 4"));
-    QCOMPARE(field("NAME"), QString("Second Buyer"));
+    QCOMPARE(this->text("NAME"), QString("Second Buyer"));
   }
 };
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "data/csv.h"
+#include "data/file_io.h"
 #include "data/mdx.h"
 #include "data/new_database.h"
 #include "tests/data/temp_folder.h"
@@ -277,20 +278,33 @@ struct Refusal {
   std::string message;
 };
 
-// Two records already in the table; a refused import must leave every file byte for byte.
+// Two records already in the table; a refused import must leave every file byte for byte,
+// and dated as it was (a table re-dated after its index would have the index read as stale).
 class CsvRefusal : public ::testing::TestWithParam<Refusal> {
  protected:
   void SetUp() override {
     testing::createTable(dir.path(), testing::petsSpec());
-    Table table(testing::petsSpec(), dir.path());
-    ASSERT_TRUE(table.open().ok());
-    addRecord(table, {"Old", "1", "2", "3.00", "2000-01-01", "memo"});
-    addRecord(table, {"Older", "", "", "", "", ""});
+    {
+      Table table(testing::petsSpec(), dir.path());
+      ASSERT_TRUE(table.open().ok());
+      addRecord(table, {"Old", "1", "2", "3.00", "2000-01-01", "memo"});
+      addRecord(table, {"Older", "", "", "", "", ""});
+    }
+    // An hour back, so that a write during the test could not fall in the same clock tick;
+    // the index a second after its table, as a current index is.
+    const int64_t hourAgo = *fileio::modifiedNanoseconds(dir.file("pets.DBF")) - 3600'000'000'000;
+    for (const char* file : kFiles)
+      ASSERT_TRUE(fileio::setModified(dir.file(file), hourAgo + (file == kFiles[2] ? 1'000'000'000 : 0)).ok());
   }
   std::vector<std::string> files() const {
-    return {testing::readFile(dir.file("pets.DBF")), testing::readFile(dir.file("pets.DBT")),
-            testing::readFile(dir.file("pets.MDX"))};
+    std::vector<std::string> state;
+    for (const char* file : kFiles) {
+      state.push_back(testing::readFile(dir.file(file)));
+      state.push_back(std::to_string(*fileio::modifiedNanoseconds(dir.file(file))));
+    }
+    return state;
   }
+  static constexpr const char* kFiles[] = {"pets.DBF", "pets.DBT", "pets.MDX"};
   TempFolder dir;
 };
 
@@ -305,7 +319,7 @@ TEST_P(CsvRefusal, NamesLineAndFieldAndWritesNothing) {
     EXPECT_EQ(table.recordCount(), 2);
     EXPECT_EQ(table.state(), Table::State::Browse);
   }
-  EXPECT_TRUE(files() == before) << "the table's files changed";
+  EXPECT_TRUE(files() == before) << "the table's files changed or were dated anew";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -328,8 +342,28 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"impossible date after memo lines", "NOTES,BORN\n\"a\nb\",2021-01-01\nx,2021-02-30\n", "line 4, field BORN: \"2021-02-30\" is not a date (YYYY-MM-DD)"},
         Refusal{"bad quoting", "NAME\nA\n\"B\n", "line 3: a quoted value is never closed"},
         Refusal{"year 0", "NAME,BORN\nA,2000-01-01\nB,0000-12-31\n", "line 3, field BORN: \"0000-12-31\" is not a date (YYYY-MM-DD)"},
-        Refusal{"negative year", "NAME,NOTES,BORN\nA,memo,2000-01-01\nB,,-001-01-01\n", "line 3, field BORN: \"-001-01-01\" is not a date (YYYY-MM-DD)"}),
+        Refusal{"negative year", "NAME,NOTES,BORN\nA,memo,2000-01-01\nB,,-001-01-01\n", "line 3, field BORN: \"-001-01-01\" is not a date (YYYY-MM-DD)"},
+        Refusal{"line break in a text field", "NAME,NOTES\nA,\"memo\nlines\"\n\"X\nY\",\n", "line 4, field NAME: the text holds a line break; the field holds one line"},
+        Refusal{"control character in a text field", "NAME\nA\nTab\there\n", "line 3, field NAME: the text holds a control character (code 9); the field holds one line of printable text"}),
     testing::caseName<Refusal>);
+
+// The counts that the mating screen's boxes take as whole numbers of 0 or more.
+TEST(Csv, ImportRefusesANegativeCount) {
+  TempFolder dir;
+  const TableSpec& mates = *findTable("mates");
+  testing::createTable(dir.path(), mates);
+  Table table(mates, dir.path());
+  ASSERT_TRUE(table.open().ok());
+  auto added = importCsv(table, "DAM,PUPS_WELP,MALE\nBess,6,3\nJean,-1,0\n");
+  ASSERT_FALSE(added.ok());
+  EXPECT_EQ(added.message(), "line 3, field PUPS_WELP: \"-1\" is not a count (a whole number of 0 or more)");
+  added = importCsv(table, "DAM,MSTILL\nBess, -2\n");
+  ASSERT_FALSE(added.ok());
+  EXPECT_EQ(added.message(), "line 2, field MSTILL: \"-2\" is not a count (a whole number of 0 or more)");
+  EXPECT_EQ(table.recordCount(), 0);
+  added = importCsv(table, "DAM,PUPS_WELP,RECNO\nBess,0,-4\n");
+  ASSERT_TRUE(added.ok()) << added.message();
+}
 
 TEST(Csv, RequiredFieldLeftEmptyIsRefusedBeforeAnythingIsWritten) {
   TempFolder dir;

@@ -15,6 +15,11 @@ namespace tobrin::testing {
 
 Outcome runDb(const std::vector<std::string>& args, const std::string& input, const std::string& database,
               Stdout stdoutMode, const std::vector<std::string>& environment) {
+  return runProgram(TOBRIN_DB_PROGRAM, args, input, database, stdoutMode, environment);
+}
+
+Outcome runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input,
+                   const std::string& database, Stdout stdoutMode, const std::vector<std::string>& environment) {
   TempFolder io;
   writeFile(io.file("in"), input);
   posix_spawn_file_actions_t actions;
@@ -32,7 +37,7 @@ Outcome runDb(const std::vector<std::string>& args, const std::string& input, co
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::vector<std::string> argStrings = {TOBRIN_DB_PROGRAM};
+  std::vector<std::string> argStrings = {program};
   argStrings.insert(argStrings.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : argStrings) argv.push_back(a.data());
@@ -40,10 +45,10 @@ Outcome runDb(const std::vector<std::string>& args, const std::string& input, co
 
   Outcome outcome;
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, TOBRIN_DB_PROGRAM, &actions, nullptr, argv.data(), envp.data());
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << TOBRIN_DB_PROGRAM << ": " << std::strerror(spawned);
+    ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
     return outcome;
   }
   int status = 0;

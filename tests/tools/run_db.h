@@ -18,5 +18,9 @@ enum class Stdout { Captured, Closed };
 // (unset when empty); `environment` adds NAME=value entries.
 Outcome runDb(const std::vector<std::string>& args, const std::string& input = {}, const std::string& database = {},
               Stdout stdoutMode = Stdout::Captured, const std::vector<std::string>& environment = {});
+// The same for another program.
+Outcome runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input = {},
+                   const std::string& database = {}, Stdout stdoutMode = Stdout::Captured,
+                   const std::vector<std::string>& environment = {});
 
 }  // namespace tobrin::testing

@@ -1,10 +1,10 @@
-#include "screens/cost/day_totals.h"
+#include "data/kennel/day_totals.h"
 
 #include <chrono>
 #include <cmath>
 #include <limits>
 
-#include "data/dbf_header.h"
+#include "data/table.h"
 
 namespace tobrin {
 namespace {
@@ -17,27 +17,20 @@ int64_t dayKey(const std::optional<Date>& date) {
   return std::chrono::sys_days(*date).time_since_epoch().count();
 }
 
-// A number field's bytes in cents: exact for the N(14,2) of a currency field, rounded to
-// the cent for a number written some other way (a float field, an exponent).
-int64_t centsOfBytes(std::string_view raw) {
-  if (const std::optional<int64_t> cents = dbf::centsOf(raw)) return *cents;
-  return std::llround(dbf::numberOf(raw).value_or(0.0) * 100.0);
-}
-
 }  // namespace
 
 Status DayTotals::build(Table& costs) {
   cents_.clear();
-  const int dateIndex = costs.fieldIndex("DATE");
-  const int totalIndex = costs.fieldIndex("D_SUBTOT");
-  if (dateIndex < 0 || totalIndex < 0)
+  const int date = costs.fieldIndex("DATE");
+  const int total = costs.fieldIndex("D_SUBTOT");
+  if (date < 0 || total < 0)
     return Status::Error(costs.path() + ": the expense table has no DATE or no D_SUBTOT field.");
-  const FileField date = costs.fields()[std::size_t(dateIndex)];
-  const FileField total = costs.fields()[std::size_t(totalIndex)];
   return costs.forEachRecord([&](int64_t, std::string_view record) {
-    const std::string_view dateBytes = record.substr(std::size_t(date.offset), std::size_t(date.width));
-    const std::string_view totalBytes = record.substr(std::size_t(total.offset), std::size_t(total.width));
-    cents_[dayKey(dbf::dateOf(dateBytes))] += centsOfBytes(totalBytes);
+    // Exact for the N(14,2) of a currency field; a number written some other way (a float
+    // field, an exponent) is rounded to the cent.
+    std::optional<int64_t> cents = costs.centsIn(total, record);
+    if (!cents) cents = std::llround(costs.numberIn(total, record).value_or(0.0) * 100.0);
+    cents_[dayKey(costs.dateIn(date, record))] += *cents;
     return Status::Ok();
   });
 }

@@ -1,20 +1,22 @@
 #pragma once
 // The expense ledger's day totals: for every date, the sum of D_SUBTOT over the expense
 // records of that date, which the ledger shows as "Day Total=$" beside the record of that
-// date. They are worked out once per opening of the ledger, in one pass over the records'
-// bytes into a map from date to cents, so a ledger of 100,000 purchases opens at once and
-// the totals are exact (0.10 and 0.20 make 0.30). Purchases saved afterwards are counted
-// at the next opening.
+// date. They are worked out once per opening of the ledger, in one pass over the records
+// (read in large blocks, the cursor left alone) into a map from date to cents, so a ledger
+// of 100,000 purchases opens at once and the totals are exact (0.10 and 0.20 make 0.30).
+// Purchases saved afterwards are counted at the next opening.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
 
+#include "data/file_field.h"
 #include "data/status.h"
-#include "data/table.h"
 
 namespace tobrin {
+
+class Table;
 
 class DayTotals {
  public:

@@ -1,12 +1,12 @@
-#include "screens/board/charges.h"
+#include "data/kennel/boarding_charges.h"
 
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
 
-#include "data/dbf_header.h"
+#include "data/kennel/amounts.h"
 #include "data/table.h"
-#include "screens/computed_fields.h"
 
 namespace tobrin {
 namespace {
@@ -17,28 +17,20 @@ struct Decimal {
   int64_t mantissa;
   int decimals;
 };
-std::optional<Decimal> plainDecimal(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
+std::optional<Decimal> plainDecimal(std::string_view digits) {
   Decimal d{0, 0};
-  bool point = false, digits = false;
-  for (char c : text) {
+  bool point = false, any = false;
+  for (char c : digits) {
     if (c == '.' && !point) {
       point = true;
       continue;
     }
     if (c < '0' || c > '9' || d.mantissa > 100'000'000'000'000LL) return std::nullopt;
     d.mantissa = d.mantissa * 10 + (c - '0');
-    digits = true;
+    any = true;
     if (point) ++d.decimals;
   }
-  if (!digits || d.decimals > 9) return std::nullopt;
-  if (negative) d.mantissa = -d.mantissa;
+  if (!any || d.decimals > 9) return std::nullopt;
   return d;
 }
 
@@ -52,15 +44,31 @@ int64_t centsTimes(int64_t cents, const Decimal& factor) {
   return static_cast<int64_t>(product < 0 ? -rounded : rounded);
 }
 
+// rate × the length of the stay as written: a plain decimal exactly; any other number (an
+// exponent, as a float field may be written) through a double, rounded to the cent; text
+// that is no number counts as 0.
+int64_t costOfStay(int64_t rate, std::string_view stay) {
+  while (!stay.empty() && stay.front() == ' ') stay.remove_prefix(1);
+  while (!stay.empty() && stay.back() == ' ') stay.remove_suffix(1);
+  bool negative = false;
+  if (!stay.empty() && (stay.front() == '-' || stay.front() == '+')) {
+    negative = stay.front() == '-';
+    stay.remove_prefix(1);
+  }
+  const int64_t signedRate = negative ? -rate : rate;
+  if (const std::optional<Decimal> days = plainDecimal(stay)) return centsTimes(signedRate, *days);
+  if (stay.empty() || stay.front() == '-' || stay.front() == '+') return 0;
+  double days = 0;
+  const auto [end, error] = std::from_chars(stay.data(), stay.data() + stay.size(), days);
+  if (error != std::errc() || end != stay.data() + stay.size()) return 0;
+  return std::llround(double(signedRate) * days);
+}
+
 }  // namespace
 
 StayCharges stayCharges(int64_t rate, std::string_view stay, int64_t deposit, int64_t balancePaid) {
   StayCharges charges;
-  if (const std::optional<Decimal> days = plainDecimal(stay)) {
-    charges.cost = centsTimes(rate, *days);
-  } else if (const std::optional<double> number = dbf::numberOf(stay)) {
-    charges.cost = std::llround(double(rate) * *number);
-  }
+  charges.cost = costOfStay(rate, stay);
   charges.balanceDue = charges.cost - deposit;
   charges.total = deposit + balancePaid;
   return charges;

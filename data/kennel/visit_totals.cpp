@@ -1,7 +1,6 @@
-#include "screens/medical/visit_totals.h"
+#include "data/kennel/visit_totals.h"
 
-#include "data/table.h"
-#include "screens/computed_fields.h"
+#include "data/kennel/amounts.h"
 
 namespace tobrin {
 

@@ -1,6 +1,8 @@
-#include "screens/mating/whelping.h"
+#include "data/kennel/whelping.h"
 
 #include <cmath>
+
+#include "data/table.h"
 
 namespace tobrin {
 namespace {

@@ -8,9 +8,11 @@
 
 #include <optional>
 
-#include "data/table.h"
+#include "data/file_field.h"
 
 namespace tobrin {
+
+class Table;
 
 inline constexpr int kEarliestWhelpDay = 58;  // days after the first mating
 inline constexpr int kLatestWhelpDay = 68;    // days after the last mating
