@@ -1,27 +1,49 @@
 #include "screens/caption_layout.h"
 
-#include <QLabel>
-
-#include "screens/field_binder.h"
+#include <utility>
 
 namespace tobrin {
 
-FieldBinding labelledBox(QString objectName, std::string field, ControlKind kind, QString caption, QRect where) {
+FieldBinding bound(QString objectName, std::string field, ControlKind kind, QString caption, QRect where) {
   return {.objectName = std::move(objectName),
           .field = std::move(field),
           .kind = kind,
-          .caption = caption,
-          .geometry = where,
-          .label = caption};
+          .caption = std::move(caption),
+          .geometry = where};
 }
 
-void placeLabels(const FieldBinder& binder, const std::vector<FieldBinding>& bindings, int width, int gap) {
-  for (const FieldBinding& binding : bindings) {
-    auto* label = qobject_cast<QLabel*>(binder.label(binding.objectName));
-    if (!label || binding.geometry.isEmpty()) continue;
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setGeometry(binding.geometry.left() - gap - width, binding.geometry.top(), width, binding.geometry.height());
-  }
+FieldBinding labelledBox(QString objectName, std::string field, ControlKind kind, QString caption, QRect where) {
+  return withLabel(bound(std::move(objectName), std::move(field), kind, caption, where), caption);
+}
+
+FieldBinding withLabel(FieldBinding binding, QString label) {
+  binding.label = std::move(label);
+  return binding;
+}
+
+FieldBinding labelBefore(FieldBinding binding, int width, int gap) {
+  const QRect box = binding.geometry;
+  binding.labelGeometry = QRect(box.left() - gap - width, box.top(), width, box.height());
+  binding.labelAlignment = Qt::AlignRight | Qt::AlignVCenter;
+  return binding;
+}
+
+FieldBinding labelAt(FieldBinding binding, QRect where) {
+  binding.labelGeometry = where;
+  binding.labelAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+  return binding;
+}
+
+FieldBinding listing(FieldBinding binding, std::string listTable, std::string listField) {
+  binding.kind = ControlKind::Lookup;
+  binding.listTable = std::move(listTable);
+  binding.listField = std::move(listField);
+  return binding;
+}
+
+FieldBinding inside(FieldBinding binding, QString parent) {
+  binding.parent = std::move(parent);
+  return binding;
 }
 
 }  // namespace tobrin

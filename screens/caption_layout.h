@@ -1,10 +1,10 @@
 #pragma once
-// Places the labels FieldBinder creates beside bound controls (FieldBinding::label): each
-// right-aligned in a column of its own left of its box and level with the box's text, so a
-// screen laid out by geometry gives only its boxes' places.
+// The builders a screen writes its bound controls with: a control and its caption, its
+// label and where that label sits, the list a drop-down offers, the panel it lies on. Each
+// takes a binding and returns it changed, so they read as one line per control:
+//   labelBefore(listing(labelledBox("vetbox", "VET", ControlKind::Lookup, "Vet", where), "Vets", "NAME"), 84)
 
 #include <string>
-#include <vector>
 
 #include <QRect>
 #include <QString>
@@ -13,13 +13,31 @@
 
 namespace tobrin {
 
-class FieldBinder;
+// Boxes set out in rows: the box of row r (from 0) lies `top` + r * `pitch` pixels down.
+struct RowGrid {
+  int top;
+  int pitch;
+  int height = 22;
+  constexpr QRect at(int row, int x, int width) const { return {x, top + row * pitch, width, height}; }
+};
 
-// A box placed at `where` whose label reads its caption.
-FieldBinding labelledBox(QString objectName, std::string field, ControlKind kind, QString caption, QRect where);
+// A control at `where` (empty: its panel's form or its tab page's rows place it) with its
+// caption, the name assistive tools and messages give it.
+FieldBinding bound(QString objectName, std::string field, ControlKind kind, QString caption, QRect where = {});
+// The same with a label reading the caption.
+FieldBinding labelledBox(QString objectName, std::string field, ControlKind kind, QString caption, QRect where = {});
 
-// For every binding with a label and a geometry: the label ends `gap` pixels before the box
-// and is `width` pixels wide.
-void placeLabels(const FieldBinder& binder, const std::vector<FieldBinding>& bindings, int width, int gap = 6);
+// The label reads `label` instead (empty: no label).
+FieldBinding withLabel(FieldBinding binding, QString label);
+// The label right-aligned in a column `width` pixels wide that ends `gap` pixels before the
+// box, level with it.
+FieldBinding labelBefore(FieldBinding binding, int width, int gap = 6);
+// The label at `where`, left-aligned.
+FieldBinding labelAt(FieldBinding binding, QRect where);
+
+// A drop-down listing the field `listField` of the table `listTable`.
+FieldBinding listing(FieldBinding binding, std::string listTable, std::string listField);
+// The control on a panel or tab page.
+FieldBinding inside(FieldBinding binding, QString parent);
 
 }  // namespace tobrin

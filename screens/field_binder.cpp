@@ -28,6 +28,10 @@ void FieldBinder::add(const std::vector<FieldBinding>& bindings, QWidget* parent
       auto* label = new QLabel(binding.label, place);
       label->setObjectName(binding.objectName + "label");
       label->setBuddy(control->widget());
+      if (!binding.labelGeometry.isEmpty()) {
+        label->setAlignment(binding.labelAlignment);
+        label->setGeometry(binding.labelGeometry);
+      }
       control->setLabel(label);
     }
     controls_.push_back(std::move(control));

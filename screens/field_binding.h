@@ -65,6 +65,10 @@ struct FieldBinding {
   QString parent{};      // panel or tab page it sits on; empty: the screen body
   QRect geometry{};      // where it sits in its parent; empty: the screen places it
   QString label{};       // a label shown beside it ("Reg. Name"), named objectName + "label"
+  // Where that label sits in the control's parent, and how its text is aligned there; empty:
+  // where its panel's form or its tab page's rows put it.
+  QRect labelGeometry{};
+  Qt::Alignment labelAlignment = Qt::AlignLeft | Qt::AlignVCenter;
   InBrowse inBrowse = InBrowse::Undo;
   // The states in which the control may be changed; empty: whenever the record is being
   // added or edited.

@@ -2,7 +2,6 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -10,6 +9,7 @@
 
 #include "data/data_module.h"
 #include "data/table.h"
+#include "screens/enter_moves_on.h"
 #include "screens/field_binder.h"
 #include "ui/message_box.h"
 
@@ -98,14 +98,7 @@ void RecordDialog::FormClose() {
 
 // Enter in a box moves on to the next box instead of pressing a button.
 bool RecordDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      focusNextChild();
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
+  return enterMovesOn(this, event) || QDialog::eventFilter(watched, event);
 }
 
 }  // namespace tobrin

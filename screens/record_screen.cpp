@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -27,6 +28,7 @@
 #include "screens/computed_fields.h"
 #include "screens/control_rules.h"
 #include "screens/delete_steps.h"
+#include "screens/enter_moves_on.h"
 #include "screens/field_binder.h"
 #include "screens/find_dialog.h"
 #include "screens/kinds/date_kind.h"
@@ -54,7 +56,7 @@ bool isTypedCharacter(const QKeyEvent* key) {
   }
 }
 
-bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+constexpr int kCaptionHeight = 16;  // a panel's caption, on its frame
 
 // Every tab shows its whole caption, with no scroll arrows: where the captions do not fit the
 // page control at the screen's font, the tab bar's font gets smaller until they do.
@@ -129,6 +131,7 @@ RecordScreen::RecordScreen(Shell& shell, ScreenDefinition definition, QWidget* p
   });
   buildPanels();
   bind(definition_.controls);
+  layOutPanels();
   // A memo with a button of its own starts hidden: the button shows it.
   const bool memoButton = std::any_of(definition_.toolBar.begin(), definition_.toolBar.end(),
                                       [](const ToolButton& b) { return b.action == ToolAction::Memo; });
@@ -168,18 +171,46 @@ void RecordScreen::buildPanels() {
     fitTabCaptions(tabs);
     // A page's boxes are built when the page is first shown: the pages the opening does not
     // show cost it nothing.
-    const auto show = [this, tabs, pages = &spec.pages](int index) {
-      if (index >= 0) buildTabPage(tabs->widget(index), (*pages)[static_cast<size_t>(index)]);
+    const auto show = [this, tabs, &spec](int index) {
+      if (index >= 0) buildTabPage(tabs->widget(index), spec.pages[static_cast<size_t>(index)], spec.rows);
     };
     connect(tabs, &QTabWidget::currentChanged, this, show);
     show(tabs->currentIndex());
   }
 }
 
-void RecordScreen::buildTabPage(QWidget* page, const TabPage& spec) {
+// After the controls, as a screen laying itself out by hand would add them: the fixed texts,
+// the panels' captions and the forms of the panels that set their boxes out in rows.
+void RecordScreen::layOutPanels() {
+  const auto addText = [this](const QString& name, const QString& text, const QString& parent, QRect where) {
+    QWidget* place = parent.isEmpty() ? body_ : findChild<QWidget*>(parent);
+    Q_ASSERT_X(place, "RecordScreen", "a fixed text's parent names no panel of the screen");
+    auto* label = new QLabel(text, place);
+    label->setObjectName(name);
+    label->setAccessibleName(text.trimmed());
+    label->setGeometry(where);
+  };
+  for (const FixedText& text : definition_.fixedTexts) addText(text.name, text.text, text.parent, text.geometry);
+  for (const PanelSpec& spec : definition_.panels) {
+    if (!spec.caption.isEmpty())
+      addText(spec.captionName, spec.caption, spec.name, {6, 2, spec.geometry.width() - 12, kCaptionHeight});
+    if (!spec.form) continue;
+    auto* form = new QFormLayout(findChild<QWidget*>(spec.name));
+    form->setContentsMargins(spec.form->margins);
+    form->setVerticalSpacing(spec.form->rowSpacing);
+    for (const FieldBinding& b : definition_.controls)
+      if (b.parent == spec.name && !b.label.isEmpty()) form->addRow(binder_->label(b.objectName), binder_->widget(b.objectName));
+  }
+}
+
+void RecordScreen::buildTabPage(QWidget* page, const TabPage& spec, const std::optional<PanelForm>& rows) {
   if (page->layout()) return;  // built already
   binder_->add(spec.boxes, page);
   auto* form = new QFormLayout(page);
+  if (rows) {
+    form->setContentsMargins(rows->margins);
+    form->setVerticalSpacing(rows->rowSpacing);
+  }
   for (const FieldBinding& box : spec.boxes) {
     form->addRow(binder_->label(box.objectName), binder_->widget(box.objectName));
     boxesLater_.remove(box.objectName);
@@ -553,11 +584,7 @@ bool RecordScreen::FormKeyPress(QKeyEvent* key) {
     if (!texts.typingSoundFirst) playsound();
     return true;
   }
-  if (isEnter(key) && enterMovesFocus()) {
-    focusNextChild();
-    return true;
-  }
-  return false;
+  return enterMovesFocus() && enterMovesOn(this, key);
 }
 
 void RecordScreen::keyPressEvent(QKeyEvent* event) {

@@ -2,9 +2,9 @@
 // RecordScreen: the record-screen pattern, written once. A screen on one main table with a
 // tool bar, three modes (Browse, Add, Edit), a status bar with the record position,
 // find, print by page range, delete with packing, and key preview. A concrete screen passes
-// its ScreenDefinition (tables, texts, tool bar and menus, status bar, steps, bound
-// controls, rules, computed fields), lays out body(), and overrides the procedures and
-// hooks only where it departs from the pattern. The tool bar, the status bar, the delete
+// its ScreenDefinition (tables, texts, tool bar and menus, status bar, steps, layout, bound
+// controls, rules, computed fields) and overrides the procedures and hooks only where it
+// departs from the pattern; a screen that departs nowhere is a DefinedScreen. The tool bar, the status bar, the delete
 // steps, the rules and the computed fields each live in their own file; this class keeps
 // the flow between them.
 //
@@ -161,7 +161,8 @@ class RecordScreen : public QDialog {
 
  private:
   void buildPanels();
-  void buildTabPage(QWidget* page, const TabPage& spec);
+  void layOutPanels();
+  void buildTabPage(QWidget* page, const TabPage& spec, const std::optional<PanelForm>& rows);
   void openListTables();
   QMenu* buildMenu(const MenuSpec& menu);
   void addSavePdfMenu(QMenu* menu, const MenuSpec& spec);
@@ -207,6 +208,14 @@ class RecordScreen : public QDialog {
   FindDialog* findDialog_ = nullptr;
   FieldBinder* binder_ = nullptr;
   std::unique_ptr<ControlRules> rules_;
+};
+
+// A screen without departures from the pattern: RecordScreen over the definition that
+// `define` makes. Such a screen is a definition and a line of the registry.
+template <ScreenDefinition (*define)()>
+class DefinedScreen : public RecordScreen {
+ public:
+  explicit DefinedScreen(Shell& shell, QWidget* parent = nullptr) : RecordScreen(shell, define(), parent) {}
 };
 
 }  // namespace tobrin

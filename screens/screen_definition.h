@@ -1,7 +1,8 @@
 #pragma once
 // What makes one record screen different from another, written as data: its tables, names,
 // heights and texts, its tool bar and menus, its status bar, its delete and navigation
-// steps, its bound controls (also on panels and tab pages), the rules that show, hide,
+// steps, its layout (panels with their captions and rows, tab pages, texts of its own), its
+// bound controls with their labels (also on panels and tab pages), the rules that show, hide,
 // enable or disable controls, and the fields it computes. RecordScreen reads this and
 // implements everything the screens share; a screen overrides only where it departs.
 // Members a definition often leaves out carry "= {}", so that designated initializers may
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <QMargins>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -46,6 +48,14 @@ struct MenuEntry {
   QString target = {};
   QString name = {};  // the entry's object name ("PrintCurrentPage1"); optional
 };
+
+// An entry named after its text, as the menu designer names it: "Current Record" is
+// "CurrentRecord1".
+MenuEntry namedEntry(MenuEntry::Action action, const QString& text, QString target = {});
+// The print menu's entries: the page of the record shown, and every page.
+std::vector<MenuEntry> printEntries(const QString& current = "Current Record", const QString& all = "All Records");
+// The help menu's usual entries: the About box and the help menu screen.
+std::vector<MenuEntry> aboutAndHelpEntries(const QString& help = "Tobrin Help");
 
 struct MenuSpec {
   QString name;  // object name: "helpmenu", "printermenu", "find"
@@ -181,12 +191,31 @@ struct ComputedRule {
   std::function<Status(Table& record, const RuleInput& input)> compute;
 };
 
+// A panel's labelled controls set out a row each, label and box, in the order they are bound.
+struct PanelForm {
+  QMargins margins;  // the caption, when the panel has one, lies within the top margin
+  int rowSpacing = 4;
+};
+
 // A panel of the screen body that controls can be placed on (FieldBinding::parent).
 struct PanelSpec {
   QString name;
   QString parent = {};  // another panel, a tab page; empty: the body
   QRect geometry;
   bool framed = true;
+  // A caption on the frame, across the panel's top, named captionName.
+  QString caption = {};
+  QString captionName = {};
+  std::optional<PanelForm> form = {};  // empty: the controls sit where their geometry says
+};
+
+// A text of the screen's own, not a field's: a heading over a column of boxes, a note, the
+// caption of a group. Its accessible name is the text without the blanks that pad it.
+struct FixedText {
+  QString name;
+  QString text;
+  QRect geometry;
+  QString parent = {};  // a panel; empty: the body
 };
 
 // A page control whose pages hold labelled boxes, one row per box (its caption is the
@@ -201,6 +230,7 @@ struct TabPages {
   QString parent = {};  // a panel; empty: the body
   QRect geometry;
   std::vector<TabPage> pages;
+  std::optional<PanelForm> rows = {};  // how close the rows are set; empty: the style's spacing
 };
 
 // A field a new record starts with, filled when Add is pressed: a fixed text, today's date,
@@ -265,6 +295,7 @@ struct ScreenDefinition {
 
   std::vector<PanelSpec> panels;
   std::vector<TabPages> tabs;
+  std::vector<FixedText> fixedTexts;      // built after the controls
   std::vector<FieldBinding> controls;     // bound when the screen is built
   std::vector<ControlRule> rules;
   std::vector<ComputedRule> computed;

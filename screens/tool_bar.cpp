@@ -63,6 +63,22 @@ std::vector<ToolButton> standardToolBar(std::vector<ToolButton> extras) {
   return bar;
 }
 
+MenuEntry namedEntry(MenuEntry::Action action, const QString& text, QString target) {
+  QString name;
+  for (const QChar c : text)
+    if (c.isLetterOrNumber()) name += c;
+  return {action, text, std::move(target), name + "1"};
+}
+
+std::vector<MenuEntry> printEntries(const QString& current, const QString& all) {
+  return {namedEntry(MenuEntry::Action::PrintCurrent, current), namedEntry(MenuEntry::Action::PrintAll, all)};
+}
+
+std::vector<MenuEntry> aboutAndHelpEntries(const QString& help) {
+  return {namedEntry(MenuEntry::Action::About, "About"),
+          namedEntry(MenuEntry::Action::Open, help, "tobrinhelpmenu_form")};
+}
+
 ToolButton& ScreenDefinition::button(const QString& name) {
   for (ToolButton& button : toolBar)
     if (button.name == name) return button;

@@ -2,8 +2,8 @@
 
 namespace tobrin {
 
-std::map<QString, QString> usualHints() {
-  return {
+std::map<QString, QString> usualHints(const std::map<QString, QString>& otherwise) {
+  std::map<QString, QString> hints = {
       {"deletebtn", "Delete Current Record ..."},
       {"firstbtn", "Goto First Record ..."},
       {"nextbtn", "Goto Next Record ..."},
@@ -21,6 +21,13 @@ std::map<QString, QString> usualHints() {
       {"printbtn", "Print Current Record ..."},
       {"exitbtn", "Exit to Main Menu ..."},
   };
+  for (const auto& [name, hint] : otherwise) {
+    if (hint.isEmpty())
+      hints.erase(name);
+    else
+      hints[name] = hint;
+  }
+  return hints;
 }
 
 }  // namespace tobrin

@@ -1,6 +1,7 @@
 #pragma once
-// The usual tool tips of the record screen's tool-bar buttons, by button name; a screen
-// whose wording differs changes the entries it words otherwise.
+// The usual tool tips of the record screen's tool-bar buttons, by button name. A screen whose
+// wording differs gives the entries it words otherwise: an entry with a text replaces or
+// adds a hint, an empty one drops it.
 
 #include <map>
 
@@ -8,6 +9,6 @@
 
 namespace tobrin {
 
-std::map<QString, QString> usualHints();
+std::map<QString, QString> usualHints(const std::map<QString, QString>& otherwise = {});
 
 }  // namespace tobrin

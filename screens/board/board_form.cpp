@@ -7,24 +7,25 @@
 #include "screens/caption_layout.h"
 #include "screens/field_binder.h"
 #include "screens/find_dialog.h"
+#include "screens/usual_hints.h"
 
 namespace tobrin {
 namespace {
 
 // Two columns: the customer and the dog on the left, the stay and its money on the right.
-constexpr int kRow = 26, kTop = 8, kHeight = 22;
+constexpr RowGrid kRows{.top = 8, .pitch = 26};
 constexpr int kLeftBox = 116, kRightBox = 430, kLeftLabel = 104, kRightLabel = 130;
-constexpr int kMemoTop = kTop + 10 * kRow + 6;
+constexpr int kMemoTop = kRows.top + 10 * kRows.pitch + 6;
 const char* const kDatePickers[] = {"DatePicker3", "DatePicker4", "DatePicker1", "DatePicker2"};
 
 FieldBinding box(const char* name, const char* field, ControlKind kind, const char* caption, int row, int x, int width) {
-  return labelledBox(name, field, kind, caption, QRect(x, kTop + row * kRow, width, kHeight));
+  return labelBefore(labelledBox(name, field, kind, caption, kRows.at(row, x, width)),
+                     x == kLeftBox ? kLeftLabel : kRightLabel);
 }
 
 std::vector<FieldBinding> leftColumn() {
-  FieldBinding breed = box("DBLookupComboBox1", "BREED", ControlKind::Lookup, "Breed", 5, kLeftBox, 180);
-  breed.listTable = "Breed";
-  breed.listField = "BREED_LIST";
+  const FieldBinding breed =
+      listing(box("DBLookupComboBox1", "BREED", ControlKind::Lookup, "Breed", 5, kLeftBox, 180), "Breed", "BREED_LIST");
   FieldBinding sex = box("DBComboBox1", "SEX", ControlKind::Fixed, "Dog Sex", 6, kLeftBox, 100);
   sex.items = {"Male", "Female"};
   sex.inBrowse = InBrowse::Refuse;
@@ -41,14 +42,12 @@ std::vector<FieldBinding> leftColumn() {
 }
 
 std::vector<FieldBinding> rightColumn() {
-  FieldBinding cost = box("DBEdit16", "COST", ControlKind::Display, "Cost of Stay", 3, kRightBox + 86, 80);
-  cost.label.clear();
   return {
       box("DatePicker3", "DATE_IN", ControlKind::Date, "Checked in", 0, kRightBox, 120),
       box("DatePicker4", "DATE_OUT", ControlKind::Date, "Checked out", 1, kRightBox, 120),
       box("DBEdit11", "STAY", ControlKind::Number, "Length of Stay", 2, kRightBox, 80),
       box("DBEdit10", "RATE", ControlKind::Money, "daily Rate", 3, kRightBox, 80),
-      cost,
+      bound("DBEdit16", "COST", ControlKind::Display, "Cost of Stay", kRows.at(3, kRightBox + 86, 80)),
       box("DatePicker1", "DEP_DATE", ControlKind::Date, "Date Deposit Paid", 4, kRightBox, 120),
       box("DBEdit17", "DEPOSIT", ControlKind::Money, "Deposit Paid", 5, kRightBox, 80),
       box("DBEdit18", "BAL_DUE", ControlKind::Display, "Balance Due", 6, kRightBox, 80),
@@ -87,26 +86,20 @@ ScreenDefinition boardDefinition() {
   screen.height = 545;
   screen.heightWithoutStatusBar = 525;
   screen.toolBar = boardToolBar();
-  screen.button("findbtn").menu =
-      MenuSpec{"findmenu", {{MenuEntry::Action::Screen, "by Customer Name", {}, "byCustomerName1"}}};
-  screen.button("printbtn").menu =
-      MenuSpec{"printmenu", {{MenuEntry::Action::PrintAll, "Customer List", {}, "CustomerList1"}}};
-  screen.hints = {
-      {"deletebtn", "Delete Current Record ..."},
-      {"firstbtn", "Goto First Record ..."},
-      {"nextbtn", "Goto Next Record ..."},
+  screen.button("findbtn").menu = MenuSpec{"findmenu", {namedEntry(MenuEntry::Action::Screen, "by Customer Name")}};
+  screen.button("printbtn").menu = MenuSpec{"printmenu", {namedEntry(MenuEntry::Action::PrintAll, "Customer List")}};
+  screen.hints = usualHints({
+      {"previousbtn", {}},
       {"priorbtn", "Goto Previous Record ..."},
-      {"lastbtn", "Goto Last Record ..."},
       {"findbtn", "Search For Specific Record ..."},
-      {"addbtn", "Add a New Record ..."},
       {"abortbtn", "Abort New Record ..."},
       {"editbtn", "Edit Cirrent Record ..."},
       {"erasebtn", "Erase Changes to Record ..."},
       {"memobtn", "Open Utility Menu ..."},
-      {"savebtn", "Save Current Record ..."},
-      {"printbtn", "Print Current Record ..."},
+      {"helpbtn", {}},
+      {"mailbtn", {}},
       {"exitbtn", "Exit to Windows ..."},
-  };
+  });
   // Deleting needs a stay to delete; every other button stays as it is on an empty table.
   screen.disabledWhenEmpty = {"deletebtn"};
   screen.statusBar.panels = {"{name}", "Mode : {mode}", "{position}", ""};
@@ -122,12 +115,9 @@ ScreenDefinition boardDefinition() {
     screen.valuesOnAdd.push_back({.field = field, .from = ValueOnAdd::From::Today});
   screen.controls = leftColumn();
   for (FieldBinding& b : rightColumn()) screen.controls.push_back(std::move(b));
-  screen.controls.push_back({.objectName = "DBMemo1",
-                             .field = "COMMENTS",
-                             .kind = ControlKind::Memo,
-                             .caption = "Note:",
-                             .geometry = QRect(kLeftBox, kMemoTop, 600 - kLeftBox - 12, 150),
-                             .label = "Note:"});
+  screen.controls.push_back(
+      labelBefore(labelledBox("DBMemo1", "COMMENTS", ControlKind::Memo, "Note:", QRect(kLeftBox, kMemoTop, 600 - kLeftBox - 12, 150)),
+                  kLeftLabel));
   screen.computed = {{.when = {"RATE", "STAY", "DEPOSIT", "BAL_PAID"},
                       .sets = {"COST", "BAL_DUE", "TOTAL"},
                       .compute = [](Table& pens, const RuleInput&) { return computeStayCharges(pens); }}};
@@ -137,9 +127,6 @@ ScreenDefinition boardDefinition() {
 }  // namespace
 
 Tboard_Form::Tboard_Form(Shell& shell, QWidget* parent) : RecordScreen(shell, boardDefinition(), parent) {
-  placeLabels(binder(), leftColumn(), kLeftLabel);
-  placeLabels(binder(), rightColumn(), kRightLabel);
-  placeLabels(binder(), {definition().controls.back()}, kLeftLabel);
   // The date pickers and the sex list are reached with the mouse, not the Tab key.
   for (const char* name : kDatePickers) binder().widget(name)->setFocusPolicy(Qt::ClickFocus);
   binder().widget("DBComboBox1")->setFocusPolicy(Qt::ClickFocus);

@@ -3,19 +3,19 @@
 #include "data/data_module.h"
 #include "reports/layouts/contacts_report.h"
 #include "screens/caption_layout.h"
-#include "screens/field_binder.h"
 #include "screens/usual_hints.h"
 
 namespace tobrin {
 namespace {
 
 // Two columns of boxes, each with its captions right-aligned before it.
-constexpr int kRow = 26, kTop = 8, kHeight = 22;
+constexpr RowGrid kRows{.top = 8, .pitch = 26};
 constexpr int kFirstBox = 110, kSecondBox = 370;
 constexpr int kFirstLabel = 96, kSecondLabel = 60;
 
 FieldBinding box(const char* name, const char* field, const char* caption, int row, int x, int width) {
-  return labelledBox(name, field, ControlKind::Edit, caption, QRect(x, kTop + row * kRow, width, kHeight));
+  const FieldBinding b = labelledBox(name, field, ControlKind::Edit, caption, kRows.at(row, x, width));
+  return labelBefore(b, x == kFirstBox ? kFirstLabel : kSecondLabel);
 }
 
 std::vector<FieldBinding> boxes() {
@@ -33,6 +33,8 @@ std::vector<FieldBinding> boxes() {
   };
 }
 
+}  // namespace
+
 ScreenDefinition contactsDefinition() {
   ScreenDefinition screen;
   screen.formName = "contacts_form";
@@ -43,17 +45,12 @@ ScreenDefinition contactsDefinition() {
   screen.width = 520;
   screen.height = 293;
   screen.heightWithoutStatusBar = 273;
-  screen.hints = usualHints();
-  screen.hints["nextbtn"] = "Goto Next Record";
+  screen.hints = usualHints({{"nextbtn", "Goto Next Record"}});
   screen.toolBar = standardToolBar();
   screen.button("helpbtn").usableIn = {Mode::Add, Mode::Edit};
-  screen.button("findbtn").menu = MenuSpec{"findpopup", {{MenuEntry::Action::Find, "Name", {}, "Name1"}}};
-  screen.button("helpbtn").menu = MenuSpec{"helppopup",
-                                           {{MenuEntry::Action::About, "About", {}, "About1"},
-                                            {MenuEntry::Action::Open, "Tobrin Help", "tobrinhelpmenu_form", "TobrinHelp1"}}};
-  screen.button("printbtn").menu = MenuSpec{"printerpopup",
-                                            {{MenuEntry::Action::PrintCurrent, "Current Record", {}, "CurrentRecord1"},
-                                             {MenuEntry::Action::PrintAll, "All Records", {}, "AllRecords1"}}};
+  screen.button("findbtn").menu = MenuSpec{"findpopup", {namedEntry(MenuEntry::Action::Find, "Name")}};
+  screen.button("helpbtn").menu = MenuSpec{"helppopup", aboutAndHelpEntries()};
+  screen.button("printbtn").menu = MenuSpec{"printerpopup", printEntries()};
   screen.button("mailbtn").offWhen = PreferenceOff{"PHOTO", "n", {Mode::Edit}};
   screen.helpForm = "tobrinhelpmenu_form";
   screen.preferences.photo = false;
@@ -68,16 +65,8 @@ ScreenDefinition contactsDefinition() {
                              .field = "MEMO",
                              .kind = ControlKind::Memo,
                              .caption = "Memo",
-                             .geometry = QRect(4, kTop + 5 * kRow - 4, 512, 2 * kRow + 40)});
+                             .geometry = QRect(4, kRows.top + 5 * kRows.pitch - 4, 512, 2 * kRows.pitch + 40)});
   return screen;
-}
-
-}  // namespace
-
-Tcontacts_form::Tcontacts_form(Shell& shell, QWidget* parent) : RecordScreen(shell, contactsDefinition(), parent) {
-  placeLabels(binder(), boxes(), kFirstLabel);
-  for (const FieldBinding& second : boxes())
-    if (second.geometry.left() == kSecondBox) placeLabels(binder(), {second}, kSecondLabel);
 }
 
 }  // namespace tobrin

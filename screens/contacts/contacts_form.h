@@ -8,10 +8,7 @@
 
 namespace tobrin {
 
-class Tcontacts_form : public RecordScreen {
-  Q_OBJECT
- public:
-  explicit Tcontacts_form(Shell& shell, QWidget* parent = nullptr);
-};
+ScreenDefinition contactsDefinition();
+using Tcontacts_form = DefinedScreen<contactsDefinition>;
 
 }  // namespace tobrin

@@ -54,19 +54,19 @@ std::vector<ToolButton> ledgerToolBar() {
       button("printbtn", "Print", "print", ToolAction::Print, browse, true),
       button("exitbtn", "Exit", "exit", ToolAction::Exit, browse, true),
   };
-  bar[5].menu = MenuSpec{"findmenu", {{MenuEntry::Action::Find, "by Vendor", {}, "byVendor1"}}};
-  bar[14].menu = MenuSpec{"printmenu",
-                          {{MenuEntry::Action::PrintCurrent, "Current Record", {}, "CurrentRecord1"},
-                           {MenuEntry::Action::PrintAll, "All Records", {}, "AllRecords1"}}};
+  bar[5].menu = MenuSpec{"findmenu", {namedEntry(MenuEntry::Action::Find, "by Vendor")}};
+  bar[14].menu = MenuSpec{"printmenu", printEntries()};
   return bar;
 }
 
 std::vector<FieldBinding> headControls() {
-  FieldBinding vendor = labelledBox("vendorbox", "VENDOR", ControlKind::Lookup, "Vendor", QRect(384, 8, 240, 22));
-  vendor.listTable = "Vend";
-  vendor.listField = "NAME";
-  return {labelledBox("DatePicker", "DATE", ControlKind::Date, "Date", QRect(60, 8, 250, 22)), vendor,
-          labelledBox("DBEdit41", "D_SUBTOT", ControlKind::Display, "Total", QRect(516, kColumnsTop + 20 * 17 + 8, 100, 20))};
+  return {labelBefore(labelledBox("DatePicker", "DATE", ControlKind::Date, "Date", QRect(60, 8, 250, 22)), 44),
+          labelBefore(listing(labelledBox("vendorbox", "VENDOR", ControlKind::Lookup, "Vendor", QRect(384, 8, 240, 22)),
+                              "Vend", "NAME"),
+                      56),
+          labelBefore(labelledBox("DBEdit41", "D_SUBTOT", ControlKind::Display, "Total",
+                                  QRect(516, kColumnsTop + 20 * 17 + 8, 100, 20)),
+                      60)};
 }
 
 ScreenDefinition costDefinition() {
@@ -117,9 +117,6 @@ ScreenDefinition costDefinition() {
 }  // namespace
 
 Tcost_form::Tcost_form(Shell& shell, QWidget* parent) : RecordScreen(shell, costDefinition(), parent) {
-  placeLabels(binder(), {headControls()[0]}, 44);
-  placeLabels(binder(), {headControls()[1]}, 56);
-  placeLabels(binder(), {headControls()[2]}, 60);
   for (int n = 1; n <= kLedgerColumns; ++n)
     static_cast<QLabel*>(binder().widget(descriptionLabel(n)))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   QWidget* total = binder().widget("DBEdit41");

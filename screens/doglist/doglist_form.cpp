@@ -5,7 +5,9 @@
 #include "data/data_module.h"
 #include "data/table.h"
 #include "reports/layouts/doglist_report.h"
+#include "screens/caption_layout.h"
 #include "screens/field_binder.h"
+#include "screens/usual_hints.h"
 #include "screens/shell.h"
 
 namespace tobrin {
@@ -21,23 +23,14 @@ ScreenDefinition doglistDefinition() {
   screen.width = 560;
   screen.height = 377;
   screen.heightWithoutStatusBar = 358;
-  screen.hints = {
-      {"deletebtn", "Delete Current Record ..."},
-      {"firstbtn", "Goto First Record ..."},
-      {"nextbtn", "Goto Next Record ..."},
-      {"previousbtn", "Goto Previous Record ..."},
-      {"lastbtn", "Goto Last Record ..."},
+  screen.hints = usualHints({
       {"findbtn", "Find a Specific Record by Cats Name  ..."},
-      {"addbtn", "Add a New Record ..."},
       {"abortbtn", "Remove Record just Added ..."},
-      {"editbtn", "Edit Current Record ..."},
-      {"erasebtn", "Erase Changes to Current Record ..."},
       {"photobtn", "Add a Photo to Current Record ..."},
       {"memobtn", "Toggles Comments Field on and off ..."},
-      {"savebtn", "Save Current Record ..."},
-      {"printbtn", "Print Current Record ..."},
-      {"exitbtn", "Exit to Main Menu ..."},
-  };
+      {"helpbtn", {}},
+      {"mailbtn", {}},
+  });
   screen.toolBar = standardToolBar(
       {{.name = "photobtn", .label = "Photo", .icon = "photo", .usableIn = {Mode::Add, Mode::Edit}}});
   screen.button("helpbtn").menu->entries = {
@@ -46,11 +39,8 @@ ScreenDefinition doglistDefinition() {
       {MenuEntry::Action::Open, "Tobrin Help", "tobrinhelpmenu_form"},
       {MenuEntry::Action::Open, "Dog List Help", "helpdoglist_form"},
   };
-  screen.button("printbtn").menu->entries = {
-      {MenuEntry::Action::PrintCurrent, "Current Record"},
-      {MenuEntry::Action::PrintAll, "All Records"},
-      {MenuEntry::Action::Separator},
-  };
+  screen.button("printbtn").menu->entries = printEntries();
+  screen.button("printbtn").menu->entries.push_back({MenuEntry::Action::Separator});
   screen.helpForm = "helpdoglist_form";
   screen.report.layout = [](const Table& preferences) {
     return doglistrpt1_form(QString::fromStdString(preferences.text("EXAMPLE")));
@@ -60,8 +50,8 @@ ScreenDefinition doglistDefinition() {
   screen.preferences.statusBarStrict = true;
   screen.soundFollowsPreference = true;
   screen.controls = {
-      {.objectName = "nameedit", .field = "NAME", .kind = ControlKind::Edit, .caption = "Name"},
-      {.objectName = "memo", .field = "COMMENT", .kind = ControlKind::Memo, .caption = "Comments"},
+      labelAt(labelledBox("nameedit", "NAME", ControlKind::Edit, "Name", QRect(16, 28, 420, 22)), QRect(16, 10, 300, 16)),
+      bound("memo", "COMMENT", ControlKind::Memo, "Comments", QRect(8, 4, 544, 220)),
       {.objectName = "image",
        .field = "IMAGE",
        .kind = ControlKind::Picture,
@@ -69,6 +59,7 @@ ScreenDefinition doglistDefinition() {
        .placeholderTable = "Dogdef",
        .placeholderField = "EXAMPLE"},
   };
+  screen.fixedTexts = {{"puppynote", "DO NOT enter Puppy Names", QRect(16, 52, 300, 16)}};
   return screen;
 }
 
@@ -80,18 +71,6 @@ Tdoglist_form::Tdoglist_form(Shell& shell, QWidget* parent) : RecordScreen(shell
 
 void Tdoglist_form::layOut() {
   QWidget* area = body();
-
-  auto* nameLabel = new QLabel(tr("Name"), area);
-  nameLabel->setObjectName("namelabel");
-  nameLabel->setGeometry(16, 10, 300, 16);
-  QWidget* name = binder().widget("nameedit");
-  nameLabel->setBuddy(name);
-  name->setGeometry(16, 28, 420, 22);
-
-  auto* puppyNote = new QLabel("DO NOT enter Puppy Names", area);
-  puppyNote->setObjectName("puppynote");
-  puppyNote->setAccessibleName(puppyNote->text());
-  puppyNote->setGeometry(16, 52, 300, 16);
 
   auto* imagepanel = new QLabel(area);
   imagepanel->setObjectName("imagepanel");
@@ -113,8 +92,6 @@ void Tdoglist_form::layOut() {
   widthNote->setMargin(4);
   widthNote->setAccessibleName(widthNote->text());
   widthNote->setGeometry(232, 76, 300, 60);
-
-  binder().widget("memo")->setGeometry(8, 4, 544, 220);
 }
 
 bool Tdoglist_form::enterMovesFocus() const { return !binder().widget("memo")->isVisible(); }

@@ -9,7 +9,9 @@
 #include "data/table.h"
 #include "reports/display_format.h"
 #include "reports/layouts/mating_report.h"
+#include "screens/caption_layout.h"
 #include "screens/field_binder.h"
+#include "screens/usual_hints.h"
 #include "screens/kinds/date_kind.h"
 #include "screens/mating/mating_pattern.h"
 #include "screens/mating/parent_pictures.h"
@@ -31,53 +33,52 @@ constexpr QRect kMatingPanel(304, 132, 328, 232);
 
 bool bothParents(const RuleInput& in) { return !in.record.isEmpty("SIRE") && !in.record.isEmpty("DAM"); }
 
-FieldBinding box(const char* name, const char* field, ControlKind kind, const QString& caption, QRect place,
-                 const char* parent = "") {
-  return {.objectName = QString::fromLatin1(name), .field = field, .kind = kind, .caption = caption,
-          .parent = QString::fromLatin1(parent), .geometry = place};
+// A box with a label of its own at `labelPlace`, above or left of it.
+FieldBinding labelled(FieldBinding binding, const QString& label, QRect labelPlace) {
+  return labelAt(withLabel(std::move(binding), label), labelPlace);
 }
 
-FieldBinding labelled(FieldBinding binding, const QString& label) {
-  binding.label = label;
-  return binding;
+// A box of the litter panel.
+FieldBinding litterBox(const char* name, const char* field, ControlKind kind, const QString& caption, QRect place) {
+  return inside(bound(name, field, kind, caption, place), "matingpanel");
 }
 
-// A drop-down of the dog list; the chosen dog's picture path comes with it.
+// A drop-down of the dog list, labelled above; the chosen dog's picture path comes with it.
 FieldBinding dogList(const char* name, const char* field, const QString& caption, QRect place, const char* picture) {
-  FieldBinding b = labelled(box(name, field, ControlKind::Lookup, caption, place), caption);
-  b.listTable = "Dogs";
-  b.listField = "NAME";
+  FieldBinding b = listing(labelledBox(name, field, ControlKind::Lookup, caption, place), "Dogs", "NAME");
   b.copyOnPick = {{.from = "IMAGE", .to = picture}};
-  return b;
+  return labelAt(b, {place.x(), place.y() - 18, place.width(), 16});
 }
 
 std::vector<FieldBinding> controls() {
-  FieldBinding memo = box("memo", "COMMENT", ControlKind::Memo, "Comment", QRect(QPoint(0, 0), kMatingPanel.size()),
-                          "matingpanel");
-  FieldBinding successful = box("successfulbox", "SUCCESSFUL", ControlKind::Check, "Successful", {8, 226, 120, 22});
+  FieldBinding successful = bound("successfulbox", "SUCCESSFUL", ControlKind::Check, "Successful", {8, 226, 120, 22});
   successful.inBrowse = InBrowse::Sound;
   return {
       dogList("MaleComboBox", "SIRE", "Select Sire", {8, 24, 280, 22}, "M_IMAGE"),
       dogList("femaleComboBox", "DAM", "Select Dam", {8, 70, 280, 22}, "F_IMAGE"),
-      box("artins", "ART_INS", ControlKind::Check, "Artificially Inseminated", {150, 98, 160, 22}),
-      labelled(box("date1", "MATED_1", ControlKind::Date, "1st. mating date", {48, 146, 240, 22}), "1st."),
-      labelled(box("date2", "MATED_2", ControlKind::Date, "2nd. mating date", {48, 172, 240, 22}), "2 nd."),
-      labelled(box("date3", "MATED_3", ControlKind::Date, "3rd. mating date", {48, 198, 240, 22}), "3 rd."),
+      bound("artins", "ART_INS", ControlKind::Check, "Artificially Inseminated", {150, 98, 160, 22}),
+      labelled(bound("date1", "MATED_1", ControlKind::Date, "1st. mating date", {48, 146, 240, 22}), "1st.",
+               {8, 149, 38, 16}),
+      labelled(bound("date2", "MATED_2", ControlKind::Date, "2nd. mating date", {48, 172, 240, 22}), "2 nd.",
+               {8, 175, 38, 16}),
+      labelled(bound("date3", "MATED_3", ControlKind::Date, "3rd. mating date", {48, 198, 240, 22}), "3 rd.",
+               {8, 201, 38, 16}),
       successful,
       parentPicture("sireimage", "M_IMAGE", "male", "simagepanel", kSireImagePanel),
       parentPicture("damimage", "F_IMAGE", "Female", "dimagepanel", kDamImagePanel),
-      labelled(box("DBEdit2", "EST_WELP", ControlKind::Date, "Projected Whelp Date", {6, 22, 316, 22}, "matingpanel"),
-               "Projected Whelp Date"),
-      labelled(box("DBEdit7", "MALE", ControlKind::Whole, "Males welped", {96, 112, 70, 22}, "matingpanel"), "Welped"),
-      box("DBEdit8", "FEMALE", ControlKind::Whole, "Females welped", {176, 112, 70, 22}, "matingpanel"),
-      labelled(box("DBEdit9", "MSTILL", ControlKind::Whole, "Males still born", {96, 138, 70, 22}, "matingpanel"),
-               "Still Born"),
-      box("DBEdit10", "FSTILL", ControlKind::Whole, "Females still born", {176, 138, 70, 22}, "matingpanel"),
-      labelled(box("DBEdit11", "LIT_NUMBER", ControlKind::Edit, "Litter Number", {126, 174, 196, 22}, "matingpanel"),
-               "Litter Number"),
-      labelled(box("actwhelppicker", "WDATE", ControlKind::Date, "Actual Whelp Date", {126, 200, 196, 22}, "matingpanel"),
-               "Actual Whelp Date"),
-      memo,
+      labelled(litterBox("DBEdit2", "EST_WELP", ControlKind::Date, "Projected Whelp Date", {6, 22, 316, 22}),
+               "Projected Whelp Date", {6, 4, 316, 16}),
+      labelled(litterBox("DBEdit7", "MALE", ControlKind::Whole, "Males welped", {96, 112, 70, 22}), "Welped",
+               {6, 115, 86, 16}),
+      litterBox("DBEdit8", "FEMALE", ControlKind::Whole, "Females welped", {176, 112, 70, 22}),
+      labelled(litterBox("DBEdit9", "MSTILL", ControlKind::Whole, "Males still born", {96, 138, 70, 22}), "Still Born",
+               {6, 141, 86, 16}),
+      litterBox("DBEdit10", "FSTILL", ControlKind::Whole, "Females still born", {176, 138, 70, 22}),
+      labelled(litterBox("DBEdit11", "LIT_NUMBER", ControlKind::Edit, "Litter Number", {126, 174, 196, 22}),
+               "Litter Number", {6, 177, 116, 16}),
+      labelled(litterBox("actwhelppicker", "WDATE", ControlKind::Date, "Actual Whelp Date", {126, 200, 196, 22}),
+               "Actual Whelp Date", {6, 203, 116, 16}),
+      litterBox("memo", "COMMENT", ControlKind::Memo, "Comment", QRect(QPoint(0, 0), kMatingPanel.size())),
   };
 }
 
@@ -165,20 +166,11 @@ ScreenDefinition matingDefinition() {
   s.heightWithoutStatusBar = 397;
   applyMatingPattern(s);
   s.button("printbtn").action = ToolAction::None;  // the face does nothing; its menu prints
-  s.button("printbtn").menu->entries = {
-      {MenuEntry::Action::PrintCurrent, "Current Record", {}, "CurrentRecord1"},
-      {MenuEntry::Action::PrintAll, "All Records", {}, "AllRecords1"},
-  };
+  s.button("printbtn").menu->entries = printEntries();
   s.button("helpbtn").menu.reset();
   s.helpForm = "helpmating_form";
-  s.hints = matingEditingHints();
+  s.hints = usualHints(matingEditingHints());
   s.hints.insert({
-      {"memobtn", "Toggle Memo on and off ..."},
-      {"savebtn", "Save Current Record ..."},
-      {"helpbtn", "Help Menu ..."},
-      {"mailbtn", "Send Mail to Dunmo ..."},
-      {"printbtn", "Print Current Record ..."},
-      {"exitbtn", "Exit to Main Menu ..."},
       {"sireimage", "male"},
       {"damimage", "Female"},
       {"DBEdit11", "The Litter  # You assigned and sent to AKC"},
@@ -188,6 +180,13 @@ ScreenDefinition matingDefinition() {
   s.panels = {{.name = "simagepanel", .geometry = kSireImagePanel},
               {.name = "dimagepanel", .geometry = kDamImagePanel},
               {.name = "matingpanel", .geometry = kMatingPanel}};
+  s.fixedTexts = {
+      {"gestationlabel", "Gestation Period", {8, 101, 100, 16}},
+      {"matingdateslabel", "Mating Dates", {8, 128, 280, 16}},
+      {"litterdatalabel", " Litter Data ", {6, 92, 86, 16}, "matingpanel"},
+      {"malelabel", "Male", {96, 92, 70, 16}, "matingpanel"},
+      {"femalelabel", "Female", {176, 92, 70, 16}, "matingpanel"},
+  };
   s.valuesOnAdd = {{.field = "SUCCESSFUL", .value = "n"}, {.field = "ART_INS", .value = "n"}};
   s.report = {.layout = [](const Table& preferences) {
     return matingrpt1_form(QString::fromStdString(preferences.text("EXAMPLE")));
@@ -198,16 +197,11 @@ ScreenDefinition matingDefinition() {
   return s;
 }
 
-QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect place) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setGeometry(place);
-  return label;
-}
-
 // A label that shows a value counted for the record, read out as what it is for until then.
 QLabel* addValueLabel(QWidget* parent, const char* name, const QString& purpose, QRect place) {
-  QLabel* label = addLabel(parent, name, QString(), place);
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setGeometry(place);
   setValuePurpose(label, purpose);
   return label;
 }
@@ -219,17 +213,7 @@ Tmating_form::Tmating_form(Shell& shell, QWidget* parent) : RecordScreen(shell, 
 }
 
 void Tmating_form::layOut() {
-  // The labels of the bound controls, above or left of their boxes.
-  const std::pair<const char*, QRect> labels[] = {
-      {"MaleComboBox", {8, 6, 280, 16}},   {"femaleComboBox", {8, 52, 280, 16}}, {"date1", {8, 149, 38, 16}},
-      {"date2", {8, 175, 38, 16}},         {"date3", {8, 201, 38, 16}},          {"DBEdit2", {6, 4, 316, 16}},
-      {"DBEdit7", {6, 115, 86, 16}},       {"DBEdit9", {6, 141, 86, 16}},        {"DBEdit11", {6, 177, 116, 16}},
-      {"actwhelppicker", {6, 203, 116, 16}},
-  };
-  for (const auto& [control, place] : labels) binder().label(control)->setGeometry(place);
-
   QWidget* area = body();
-  addLabel(area, "gestationlabel", "Gestation Period", {8, 101, 100, 16});
   auto* gestation = new QToolButton(area);
   gestation->setObjectName("SpeedButton1");
   gestation->setText("...");
@@ -237,16 +221,12 @@ void Tmating_form::layOut() {
   gestation->setGeometry(110, 98, 28, 22);
   gestation->setEnabled(offers(kGestationForm));
   connect(gestation, &QToolButton::clicked, this, [this] { openScreen(kGestationForm); });
-  addLabel(area, "matingdateslabel", "Mating Dates", {8, 128, 280, 16});
   inbreedinglabel_ = addValueLabel(area, "inbreedinglabel", "Trial mating inbreeding coefficient", {8, 256, 280, 18});
   inbreedinglabel_->hide();
 
   QWidget* panel = findChild<QWidget*>("matingpanel");
   whelpwindowlabel_ = addValueLabel(panel, "whelpwindowlabel", "Whelping window", {6, 48, 316, 16});
   eightweekslabel_ = addValueLabel(panel, "eightweekslabel", "Pups 8 weeks old", {6, 66, 316, 16});
-  addLabel(panel, "litterdatalabel", " Litter Data ", {6, 92, 86, 16});
-  addLabel(panel, "malelabel", "Male", {96, 92, 70, 16});
-  addLabel(panel, "femalelabel", "Female", {176, 92, 70, 16});
 
   // The projected whelp date stands out in bold green.
   QWidget* projected = binder().widget("DBEdit2");

@@ -1,19 +1,17 @@
 #include "screens/medical/medical_form.h"
 
-#include <QLabel>
-
 #include "data/data_module.h"
 #include "data/kennel/visit_totals.h"
 #include "data/table.h"
 #include "reports/layouts/medical_report.h"
 #include "screens/caption_layout.h"
-#include "screens/field_binder.h"
 #include "screens/usual_hints.h"
 
 namespace tobrin {
 namespace {
 
-constexpr int kWidth = 660, kRow = 26, kTop = 8, kHeight = 22;
+constexpr int kWidth = 660, kTop = 8, kHeight = 22;
+constexpr RowGrid kRows{.top = kTop, .pitch = 26, .height = kHeight};
 constexpr int kBox = 96, kLabel = 84;
 // The medicine rows: description, prescription number and price in three columns.
 constexpr int kMedicineTop = 112, kMedicineRow = 24;
@@ -22,22 +20,20 @@ constexpr QRect kXray(8, 268, 430, 56);
 constexpr QRect kImagePanel(460, kTop, 180, 150);
 constexpr int kMoneyX = 560, kMoneyLabel = 110, kMoneyTop = 170;
 
-FieldBinding box(QString name, const char* field, ControlKind kind, const char* caption, QRect where) {
-  return labelledBox(std::move(name), field, kind, caption, where);
+// A box with its caption for a label, right-aligned in a column `labelWidth` wide before it.
+FieldBinding box(const char* name, const char* field, ControlKind kind, const char* caption, QRect where,
+                 int labelWidth) {
+  return labelBefore(labelledBox(name, field, kind, caption, where), labelWidth);
 }
-
-QRect row(int index, int x, int width) { return {x, kTop + index * kRow, width, kHeight}; }
 
 // Visit, dog and vet at the top left.
 std::vector<FieldBinding> visitBoxes() {
-  FieldBinding dog = box("DBLookupComboBox1", "NAME", ControlKind::Lookup, "Dogs Name", row(1, kBox, 300));
-  dog.listTable = "Dogs";
-  dog.listField = "NAME";
+  FieldBinding dog = listing(box("DBLookupComboBox1", "NAME", ControlKind::Lookup, "Dogs Name", kRows.at(1, kBox, 300), kLabel),
+                             "Dogs", "NAME");
   dog.copyOnPick = {{.from = "IMAGE", .to = "IMAGE_NAME"}};
-  FieldBinding vet = box("ComboBox1", "VET", ControlKind::Lookup, "Vet or Clinic", row(2, kBox, 300));
-  vet.listTable = "Vets";
-  vet.listField = "NAME";
-  return {box("DBEdit1", "DATE", ControlKind::Date, "Date", row(0, kBox, 260)), dog, vet};
+  return {box("DBEdit1", "DATE", ControlKind::Date, "Date", kRows.at(0, kBox, 260), kLabel), dog,
+          listing(box("ComboBox1", "VET", ControlKind::Lookup, "Vet or Clinic", kRows.at(2, kBox, 300), kLabel), "Vets",
+                  "NAME")};
 }
 
 // Five rows of description, prescription number and price (DBEdit2 to DBEdit16), and the
@@ -49,11 +45,8 @@ std::vector<FieldBinding> medicineBoxes() {
     const int first = 2 + 3 * (n - 1);
     const std::string number = std::to_string(n);
     auto unlabelled = [&](int offset, std::string field, ControlKind kind, const QString& what, int x, int width) {
-      return FieldBinding{.objectName = QString("DBEdit%1").arg(first + offset),
-                          .field = std::move(field),
-                          .kind = kind,
-                          .caption = QString("Medicine %1 %2").arg(n).arg(what),
-                          .geometry = QRect(x, y, width, kHeight)};
+      return bound(QString("DBEdit%1").arg(first + offset), std::move(field), kind,
+                   QString("Medicine %1 %2").arg(n).arg(what), QRect(x, y, width, kHeight));
     };
     const FieldBinding description = unlabelled(0, "RX" + number + "_D", ControlKind::Edit, "Description", kDescriptionX, 150);
     const FieldBinding rx = unlabelled(1, "RX_" + number, ControlKind::Edit, "Rx Number", kRxX, 90);
@@ -61,14 +54,14 @@ std::vector<FieldBinding> medicineBoxes() {
     boxes.insert(boxes.end(), {description, rx, price});
   }
   boxes.push_back(box("DBEdit17", "RX_TOT", ControlKind::Display, "Total",
-                      QRect(kPriceX, kMedicineTop + 5 * kMedicineRow + 4, 80, kHeight)));
+                      QRect(kPriceX, kMedicineTop + 5 * kMedicineRow + 4, 80, kHeight), 50));
   return boxes;
 }
 
 // Under the picture: the office call, the medicine, the insurance and the balance.
 std::vector<FieldBinding> moneyBoxes() {
   auto money = [](const char* name, const char* field, ControlKind kind, const char* caption, int index) {
-    return box(name, field, kind, caption, QRect(kMoneyX, kMoneyTop + index * kRow, 90, kHeight));
+    return box(name, field, kind, caption, QRect(kMoneyX, kMoneyTop + index * kRows.pitch, 90, kHeight), kMoneyLabel);
   };
   return {money("DBEdit18", "FEE", ControlKind::Money, "Office Call", 0),
           money("DBEdit19", "RX_TOT", ControlKind::Display, "Perscriptions", 1),
@@ -77,14 +70,14 @@ std::vector<FieldBinding> moneyBoxes() {
 }
 
 std::vector<FieldBinding> xrayBoxes() {
-  std::vector<FieldBinding> boxes = {
-      box("DBEdit24", "XRAY_DATE", ControlKind::Date, "Date", QRect(50, 26, 120, kHeight)),
-      box("DBEdit22", "XRAY_COST", ControlKind::Money, "Cost", QRect(216, 26, 80, kHeight)),
-      box("DBEdit23", "DI", ControlKind::Edit, "Results DI", QRect(376, 26, 46, kHeight)),
+  return {
+      inside(box("DBEdit24", "XRAY_DATE", ControlKind::Date, "Date", QRect(50, 26, 120, kHeight), 36), "GroupBox1"),
+      inside(box("DBEdit22", "XRAY_COST", ControlKind::Money, "Cost", QRect(216, 26, 80, kHeight), 34), "GroupBox1"),
+      inside(box("DBEdit23", "DI", ControlKind::Edit, "Results DI", QRect(376, 26, 46, kHeight), 70), "GroupBox1"),
   };
-  for (FieldBinding& b : boxes) b.parent = "GroupBox1";
-  return boxes;
 }
+
+}  // namespace
 
 ScreenDefinition medicalDefinition() {
   ScreenDefinition screen;
@@ -97,16 +90,12 @@ ScreenDefinition medicalDefinition() {
   screen.width = kWidth;
   screen.height = 450;
   screen.heightWithoutStatusBar = 431;
-  screen.hints = usualHints();
-  screen.hints["nextbtn"] = "Goto Next Record";
+  screen.hints = usualHints({{"nextbtn", "Goto Next Record"}});
   screen.button("helpbtn").usableIn = {Mode::Add, Mode::Edit};
-  screen.button("helpbtn").menu->entries = {{MenuEntry::Action::About, "About", {}, "About1"},
-                                            {MenuEntry::Action::Open, "Tobrin Help", "tobrinhelpmenu_form", "TobrinHelp1"}};
-  screen.button("findbtn").menu = MenuSpec{"findmenu", {{MenuEntry::Action::Find, "Dogs Name", {}, "DogsName1"}}};
+  screen.button("helpbtn").menu->entries = aboutAndHelpEntries();
+  screen.button("findbtn").menu = MenuSpec{"findmenu", {namedEntry(MenuEntry::Action::Find, "Dogs Name")}};
   screen.button("printbtn").action = ToolAction::None;  // the menu prints; the face does nothing
-  screen.button("printbtn").menu->entries = {
-      {MenuEntry::Action::PrintCurrent, "Current Record", {}, "CurrentRecord1"},
-      {MenuEntry::Action::PrintAll, "All Records", {}, "AllRecords1"}};
+  screen.button("printbtn").menu->entries = printEntries();
   screen.button("mailbtn").offWhen = PreferenceOff{"PHOTO", "n", {Mode::Edit}};
   screen.helpForm = "tobrinhelpmenu_form";
   screen.memoName = "Memo";
@@ -121,6 +110,14 @@ ScreenDefinition medicalDefinition() {
     return medicalrpt1_form(QString::fromStdString(preferences.text("EXAMPLE")));
   }};
   screen.panels = {{.name = "imagepanel", .geometry = kImagePanel}, {.name = "GroupBox1", .geometry = kXray}};
+  const int headingY = kMedicineTop - 20;
+  screen.fixedTexts = {
+      {"medicinelabel", "Medicine", QRect(8, kMedicineTop, kLabel, kHeight)},
+      {"descriptionlabel", "Description", QRect(kDescriptionX, headingY, 150, 18)},
+      {"rxlabel", "Rx Number", QRect(kRxX, headingY, 90, 18)},
+      {"pricelabel", "Price", QRect(kPriceX, headingY, 80, 18)},
+      {"xraylabel", " CHD X-Ray", QRect(6, 2, 120, 18), "GroupBox1"},
+  };
   screen.controls = visitBoxes();
   for (auto part : {medicineBoxes(), moneyBoxes(), xrayBoxes()})
     screen.controls.insert(screen.controls.end(), part.begin(), part.end());
@@ -141,31 +138,6 @@ ScreenDefinition medicalDefinition() {
                       .sets = {"RX_TOT", "BAL"},
                       .compute = [](Table& meds, const RuleInput&) { return computeVisitTotals(meds); }}};
   return screen;
-}
-
-QLabel* caption(QWidget* parent, const char* name, const QString& text, QRect where) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setGeometry(where);
-  return label;
-}
-
-}  // namespace
-
-Tmedical_form::Tmedical_form(Shell& shell, QWidget* parent) : RecordScreen(shell, medicalDefinition(), parent) {
-  placeLabels(binder(), visitBoxes(), kLabel);
-  placeLabels(binder(), moneyBoxes(), kMoneyLabel);
-  placeLabels(binder(), {medicineBoxes().back()}, 50);
-  std::vector<FieldBinding> xray = xrayBoxes();
-  placeLabels(binder(), {xray[0]}, 36);
-  placeLabels(binder(), {xray[1]}, 34);
-  placeLabels(binder(), {xray[2]}, 70);
-  const int headingY = kMedicineTop - 20;
-  caption(body(), "medicinelabel", "Medicine", QRect(8, kMedicineTop, kLabel, kHeight));
-  caption(body(), "descriptionlabel", "Description", QRect(kDescriptionX, headingY, 150, 18));
-  caption(body(), "rxlabel", "Rx Number", QRect(kRxX, headingY, 90, 18));
-  caption(body(), "pricelabel", "Price", QRect(kPriceX, headingY, 80, 18));
-  caption(findChild<QWidget*>("GroupBox1"), "xraylabel", " CHD X-Ray", QRect(6, 2, 120, 18));
 }
 
 }  // namespace tobrin

@@ -10,10 +10,7 @@
 
 namespace tobrin {
 
-class Tmedical_form : public RecordScreen {
-  Q_OBJECT
- public:
-  explicit Tmedical_form(Shell& shell, QWidget* parent = nullptr);
-};
+ScreenDefinition medicalDefinition();
+using Tmedical_form = DefinedScreen<medicalDefinition>;
 
 }  // namespace tobrin

@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -14,6 +13,7 @@
 
 #include "data/data_module.h"
 #include "data/pedigree/pedigree_tree.h"
+#include "screens/enter_moves_on.h"
 #include "screens/field_binder.h"
 #include "ui/message_box.h"
 #include "ui/named.h"
@@ -182,14 +182,7 @@ bool Tpreviewpedigree_form::eventFilter(QObject* watched, QEvent* event) {
   if (!edit) return QDialog::eventFilter(watched, event);
   if (event->type() == QEvent::FocusIn) paintBox(edit, Qt::yellow);
   if (event->type() == QEvent::FocusOut) paintBox(edit, Qt::white);
-  if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      focusNextChild();
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
+  return enterMovesOn(this, event) || QDialog::eventFilter(watched, event);
 }
 
 }  // namespace tobrin

@@ -3,14 +3,14 @@
 #include <map>
 #include <memory>
 
-#include <QFormLayout>
-#include <QLabel>
 #include <QPushButton>
 
 #include "data/data_module.h"
 #include "data/table.h"
 #include "reports/layouts/pup_report.h"
+#include "screens/caption_layout.h"
 #include "screens/field_binder.h"
+#include "screens/usual_hints.h"
 #include "screens/mating/parent_pictures.h"
 #include "screens/shell.h"
 
@@ -23,21 +23,19 @@ constexpr QRect kDamImage(482, 6, 170, 120);
 constexpr QRect kPapers(300, 154, 352, 100);
 constexpr QRect kRegistered(300, 258, 352, 100);
 constexpr QRect kCustomer(4, 150, 652, 236);
-constexpr int kCaption = 18;
 
+// A box with its label left of it, from `labelLeft` to 4 pixels before the box; a box
+// without a place is set out by its panel's form.
 FieldBinding box(const char* name, const char* field, ControlKind kind, const char* label, QRect place,
-                 const char* parent = "") {
-  return {.objectName = QString::fromLatin1(name), .field = field, .kind = kind,
-          .caption = QString::fromLatin1(label), .parent = QString::fromLatin1(parent), .geometry = place,
-          .label = QString::fromLatin1(label)};
+                 const char* parent = "", int labelLeft = 6) {
+  FieldBinding b = inside(labelledBox(name, field, kind, label, place), parent);
+  if (place.isEmpty()) return b;
+  return labelAt(b, QRect(labelLeft, place.y() + 3, place.x() - labelLeft - 4, 16));
 }
 
 FieldBinding lookup(const char* name, const char* field, const char* label, QRect place, const char* table,
                     const char* listField) {
-  FieldBinding b = box(name, field, ControlKind::Lookup, label, place);
-  b.listTable = table;
-  b.listField = listField;
-  return b;
+  return listing(box(name, field, ControlKind::Lookup, label, place), table, listField);
 }
 
 // The litter's mating: the first in table order with the pup's litter number.
@@ -58,9 +56,7 @@ FieldBinding litterPicture(const char* name, const char* field, const char* capt
 }
 
 FieldBinding parentName(const char* name, const char* field, const char* caption, QRect place) {
-  FieldBinding b = box(name, field, ControlKind::Display, caption, place);
-  b.label.clear();
-  return b;
+  return bound(name, field, ControlKind::Display, caption, place);
 }
 
 // The customer panel's boxes in two columns.
@@ -83,11 +79,6 @@ std::vector<FieldBinding> controls() {
   FieldBinding sex = box("sexcombobox", "SEX", ControlKind::Fixed, "Sex", {80, 84, 100, 22});
   sex.items = {"Male", "Female"};
   sex.inBrowse = InBrowse::Refuse;
-  FieldBinding nonBreeder = box("DBCheckBox1", "NONBREEDER", ControlKind::Check, "Registered as Non-Breeder",
-                                {8, 72, 250, 22}, "registeredpanel");
-  nonBreeder.label.clear();
-  FieldBinding memo = box("memo", "COMMENTS", ControlKind::Memo, "Comments", {4, 4, 652, 380});
-  memo.label.clear();
   std::vector<FieldBinding> all = {
       litterBox(),
       lookup("breedcombobox", "BREED", "Breed", {80, 32, 200, 22}, "Breed", "BREED_LIST"),
@@ -97,7 +88,7 @@ std::vector<FieldBinding> controls() {
       box("DatePicker4", "S_DATE", ControlKind::Date, "Status Date", {80, 136, 200, 22}),
       box("DBEdit19", "NAME", ControlKind::Edit, "ID", {80, 162, 200, 22}),
       box("DBEdit7", "CHECK", ControlKind::Edit, "Check #", {60, 24, 70, 22}, "receivedpanel"),
-      box("DBEdit8", "AMOUNT", ControlKind::Money, "Amount", {196, 24, 76, 22}, "receivedpanel"),
+      box("DBEdit8", "AMOUNT", ControlKind::Money, "Amount", {196, 24, 76, 22}, "receivedpanel", 136),
       litterPicture("sireimage", "M_IMAGE", "male", "simagepanel", kSireImage),
       litterPicture("damimage", "F_IMAGE", "Female", "dimagepanel", kDamImage),
       parentName("DBEdit3", "PAR_SIRE", "Sire", {kSireImage.x(), kSireImage.bottom() + 3, kSireImage.width(), 20}),
@@ -107,10 +98,11 @@ std::vector<FieldBinding> controls() {
       box("DatePicker2", "CTF", ControlKind::Date, "Reg CTF", {100, 72, 240, 22}, "paperspanel"),
       box("DBEdit5", "REG_NAME", ControlKind::Edit, "Registered Name", {140, 20, 200, 22}, "registeredpanel"),
       box("DBEdit6", "NUMBER", ControlKind::Edit, "Registered Number", {140, 46, 200, 22}, "registeredpanel"),
-      nonBreeder,
+      inside(bound("DBCheckBox1", "NONBREEDER", ControlKind::Check, "Registered as Non-Breeder", {8, 72, 250, 22}),
+             "registeredpanel"),
   };
   for (FieldBinding& b : customerBoxes()) all.push_back(std::move(b));
-  all.push_back(memo);
+  all.push_back(bound("memo", "COMMENTS", ControlKind::Memo, "Comments", {4, 4, 652, 380}));
   return all;
 }
 
@@ -139,50 +131,53 @@ ScreenDefinition pupsDefinition() {
   s.button("mailbtn").usableIn = {Mode::Browse};
   s.button("helpbtn").action = ToolAction::None;
   s.button("helpbtn").menu->entries = {
-      {MenuEntry::Action::Open, "Tobrin Help Menu", "tobrinhelpmenu_form", "TobrinHelpMenu1"},
-      {MenuEntry::Action::Open, "Pup Screen Help", "helppup_form", "PupScreenHelp1"},
+      namedEntry(MenuEntry::Action::Open, "Tobrin Help Menu", "tobrinhelpmenu_form"),
+      namedEntry(MenuEntry::Action::Open, "Pup Screen Help", "helppup_form"),
   };
   s.button("printbtn").name = "printerbtn";
   s.button("printerbtn").action = ToolAction::None;
-  s.button("printerbtn").menu->entries = {
-      {MenuEntry::Action::PrintCurrent, "Current Record", {}, "CurrentRecord1"},
-      {MenuEntry::Action::PrintAll, "All Pup Records", {}, "AllPupRecords1"},
-  };
+  s.button("printerbtn").menu->entries = printEntries("Current Record", "All Pup Records");
   s.helpForm = "helppup_form";
   s.disabledWhenEmpty = {};
-  s.hints = {
-      {"deletebtn", "Delete Current Record ..."},
-      {"firstbtn", "Goto First Record ..."},
-      {"nextbtn", "Goto Next Record ..."},
-      {"previousbtn", "Goto Previous Record ..."},
-      {"lastbtn", "Goto Last Record ..."},
-      {"findbtn", "Find a Specific Record ..."},
-      {"addbtn", "Add a New Record ..."},
+  s.hints = usualHints({
       {"abortbtn", "Abort New Record You Just Added ..."},
-      {"editbtn", "Edit Current Record ..."},
-      {"erasebtn", "Erase Changes to Current Record ..."},
-      {"memobtn", "Toggle Memo on and off ..."},
-      {"savebtn", "Save Current Record ..."},
       {"helpbtn", "Help Menu"},
       {"mailbtn", "Send e-mail to dunmo ..."},
+      {"printbtn", {}},
       {"printerbtn", "Print Current Record ..."},
-      {"exitbtn", "Exit to Main Menu ..."},
       {"sireimage", "male"},
       {"damimage", "Female"},
-  };
+  });
   s.preferences.photo = false;  // two picture panels, shown and hidden by a rule
   s.preferences.nameMode = true;
   s.texts.firstRecord = "This is the First Record.";
   s.texts.lastRecord = "This is the Last Record.";
   s.panels = {
-      {.name = "receivedpanel", .geometry = kReceived},
+      {.name = "receivedpanel", .geometry = kReceived, .caption = " Received ", .captionName = "receivedcaption"},
       {.name = "simagepanel", .geometry = kSireImage},
       {.name = "dimagepanel", .geometry = kDamImage},
-      {.name = "paperspanel", .geometry = kPapers},
-      {.name = "registeredpanel", .geometry = kRegistered, .framed = false},
+      {.name = "paperspanel",
+       .geometry = kPapers,
+       .caption = "Papers Identifying Puppy were Supplied as Follows",
+       .captionName = "paperscaption"},
+      {.name = "registeredpanel",
+       .geometry = kRegistered,
+       .framed = false,
+       .caption = "Enter Following if Puppy was Registered by Breeder",
+       .captionName = "registeredcaption"},
       {.name = "customerpanel", .geometry = kCustomer},
-      {.name = "customerleft", .parent = "customerpanel", .geometry = {4, 4, 300, 228}, .framed = false},
-      {.name = "depositpanel", .parent = "customerpanel", .geometry = {312, 4, 332, 110}},
+      // The customer panel: the buyer's boxes and the deposit, each a label and a box a row.
+      {.name = "customerleft",
+       .parent = "customerpanel",
+       .geometry = {4, 4, 300, 228},
+       .framed = false,
+       .form = PanelForm{.margins = QMargins(6, 4, 6, 4), .rowSpacing = 3}},
+      {.name = "depositpanel",
+       .parent = "customerpanel",
+       .geometry = {312, 4, 332, 110},
+       .caption = " Deposit ",
+       .captionName = "depositcaption",
+       .form = PanelForm{.margins = QMargins(6, 20, 6, 4), .rowSpacing = 3}},
   };
   s.valuesOnAdd = {{.field = "NONBREEDER", .value = "n"}};
   s.controls = controls();
@@ -192,14 +187,6 @@ ScreenDefinition pupsDefinition() {
       parentPicturesRule(),
   };
   return s;
-}
-
-QLabel* caption(QWidget* panel, const char* name, const QString& text) {
-  auto* label = new QLabel(text, panel);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setAccessibleName(text);
-  label->setGeometry(6, 2, panel->width() - 12, kCaption - 2);
-  return label;
 }
 
 // The parents' pictures of every litter number, from its first mating in table order, read
@@ -228,29 +215,9 @@ std::map<QString, ParentPictures> litterPictures(Table& mates) {
 Tpups_form::Tpups_form(Shell& shell, QWidget* parent) : RecordScreen(shell, pupsDefinition(), parent) { layOut(); }
 
 void Tpups_form::layOut() {
-  // Labels left of the boxes on the screen body and on the small panels.
-  for (const FieldBinding& b : definition().controls) {
-    QWidget* label = binder().label(b.objectName);
-    if (!label || b.geometry.isEmpty()) continue;
-    const int left = b.parent == "receivedpanel" && b.geometry.x() > 100 ? 136 : 6;
-    label->setGeometry(left, b.geometry.y() + 3, b.geometry.x() - left - 4, 16);
-  }
   binder().label("DBEdit19")->setObjectName("Label28");
 
-  caption(findChild<QWidget*>("receivedpanel"), "receivedcaption", " Received ");
-  caption(findChild<QWidget*>("paperspanel"), "paperscaption", "Papers Identifying Puppy were Supplied as Follows");
-  caption(findChild<QWidget*>("registeredpanel"), "registeredcaption", "Enter Following if Puppy was Registered by Breeder");
-  caption(findChild<QWidget*>("depositpanel"), "depositcaption", " Deposit ");
-
-  // The customer panel: the buyer's boxes, the deposit and its own Close.
-  for (const char* panelName : {"customerleft", "depositpanel"}) {
-    QWidget* panel = findChild<QWidget*>(panelName);
-    auto* form = new QFormLayout(panel);
-    form->setContentsMargins(6, panelName == QLatin1String("depositpanel") ? kCaption + 2 : 4, 6, 4);
-    form->setVerticalSpacing(3);
-    for (const FieldBinding& b : definition().controls)
-      if (b.parent == QLatin1String(panelName)) form->addRow(binder().label(b.objectName), binder().widget(b.objectName));
-  }
+  // The customer panel's own Close.
   QWidget* customerpanel = findChild<QWidget*>("customerpanel");
   auto* close = new QPushButton("Close", customerpanel);
   close->setObjectName("customerpanelclosebtn");

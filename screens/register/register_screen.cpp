@@ -1,12 +1,11 @@
 #include "screens/register/register_screen.h"
 
-#include <QFormLayout>
-#include <QTabWidget>
-
 #include "data/data_module.h"
 #include "data/table.h"
 #include "reports/layouts/register_report.h"
+#include "screens/caption_layout.h"
 #include "screens/field_binder.h"
+#include "screens/usual_hints.h"
 #include "screens/field_widgets.h"
 #include "screens/shell.h"
 
@@ -22,40 +21,31 @@ constexpr int kSecondLabelX = 242, kSecondLabelW = 62, kSecondFieldX = 306, kSec
 constexpr QRect kImagePanel(440, kTop, 192, 176);
 constexpr QRect kPageControl(4, kTop + 7 * kRow + 6, kWidth - 8, 226);
 
-QRect row(int index, int x, int width) { return {x, kTop + index * kRow, width, 22}; }
+QRect row(int index, int x, int width) { return RowGrid{.top = kTop, .pitch = kRow}.at(index, x, width); }
 
+// A box of the identity area, its label left of it in the first or the second label column.
 FieldBinding box(const char* name, const char* field, ControlKind kind, const QString& label, QRect place) {
-  FieldBinding b;
-  b.objectName = QString::fromLatin1(name);
-  b.field = field;
-  b.kind = kind;
-  b.caption = label;
-  b.label = label;
-  b.geometry = place;
-  return b;
+  const bool first = place.x() == kFieldX;
+  return labelAt(labelledBox(name, field, kind, label, place),
+                 {first ? kLabelX : kSecondLabelX, place.y() + 3, first ? kLabelW : kSecondLabelW, 16});
 }
 
 FieldBinding lookup(const char* name, const char* field, const QString& label, QRect place, const char* table,
                     const char* listField) {
-  FieldBinding b = box(name, field, ControlKind::Lookup, label, place);
-  b.listTable = table;
-  b.listField = listField;
-  return b;
+  return listing(box(name, field, ControlKind::Lookup, label, place), table, listField);
 }
 
 // The identity area. RegLookupBox and CallLookupBox share one place and the name mode shows
 // one of them; each carries its own label, so the first label reads "Reg. Name" or
 // "Call Name" with it.
 std::vector<FieldBinding> identityControls(const RegisterDefinition& kind) {
-  FieldBinding picture = box("Image", "IMAGE_NAME", ControlKind::Picture, {}, QRect(2, 2, kImagePanel.width() - 4,
-                                                                                     kImagePanel.height() - 4));
-  picture.caption = "Picture";
-  picture.parent = "imagepanel";
+  FieldBinding picture = inside(
+      bound("Image", "IMAGE_NAME", ControlKind::Picture, "Picture", QRect(2, 2, kImagePanel.width() - 4, kImagePanel.height() - 4)),
+      "imagepanel");
   picture.placeholderTable = "Dogdef";
   picture.placeholderField = "EXAMPLE";
-  FieldBinding memo = box("", "MEMO", ControlKind::Memo, {}, QRect(4, 2, kWidth - 8, kPageControl.top() - 4));
-  memo.objectName = kind.memoName;
-  memo.caption = "Memo";
+  const FieldBinding memo =
+      bound(kind.memoName, "MEMO", ControlKind::Memo, "Memo", QRect(4, 2, kWidth - 8, kPageControl.top() - 4));
   // The dog chosen from the dog list brings its picture.
   FieldBinding regName = lookup("RegLookupBox", "REG_NAME", "Reg. Name", row(0, kFieldX, kWideW), "Dogs", "NAME");
   regName.copyOnPick = {{"IMAGE", "IMAGE_NAME"}};
@@ -78,11 +68,6 @@ std::vector<FieldBinding> identityControls(const RegisterDefinition& kind) {
       memo,
   };
 }
-
-// Where each label of the identity area sits: left of its box, in the first or second
-// label column.
-int labelX(const FieldBinding& b) { return b.geometry.x() == kFieldX ? kLabelX : kSecondLabelX; }
-int labelWidth(const FieldBinding& b) { return b.geometry.x() == kFieldX ? kLabelW : kSecondLabelW; }
 
 // One page of eight contact boxes: name, phone, address, city, state, zip, country, e-mail.
 // The two parent pages carry the parent's drop-down first and spell two fields shorter.
@@ -108,38 +93,29 @@ TabPage contactPage(const QString& caption, const QString& nameLabel, const std:
 }
 
 TabPages tabPages(const RegisterDefinition& kind) {
-  FieldBinding sire = lookup("DBLookupComboBox2", "PAR_SIRE", "Sire", {}, "Dogs", "NAME");
-  FieldBinding dam = lookup("DBLookupComboBox3", "PAR_DAM", "Dam", {}, "Dogs", "NAME");
+  const FieldBinding sire = listing(labelledBox("DBLookupComboBox2", "PAR_SIRE", ControlKind::Lookup, "Sire"), "Dogs", "NAME");
+  const FieldBinding dam = listing(labelledBox("DBLookupComboBox3", "PAR_DAM", ControlKind::Lookup, "Dam"), "Dogs", "NAME");
+  // Eight boxes, and a drop-down on the parent pages, fit a page only closely set.
   return {"PageControl1", {}, kPageControl,
           {contactPage(kind.ownerTab, "Name", "O_", false),
            contactPage("Previous Owner", "Name", "PO_", false),
            contactPage(kind.breederTab, "Name", "B_", false),
            contactPage("Previous Breeder", "Name", "PB_", false),
            contactPage("Sired by", kind.siredByNameLabel, "SO_", true, sire),
-           contactPage("Whelped by", "Owner Name", "WO_", true, dam)}};
+           contactPage("Whelped by", "Owner Name", "WO_", true, dam)},
+          PanelForm{.margins = QMargins(6, 3, 6, 3), .rowSpacing = 1}};
 }
 
 std::map<QString, QString> hints(const RegisterDefinition& kind) {
-  std::map<QString, QString> h = {
-      {"deletebtn", "Delete Current Record ..."},
-      {"firstbtn", "Goto First Record ..."},
-      {"nextbtn", "Goto Next Record ..."},
-      {"previousbtn", "Goto Previous Record ..."},
+  return usualHints({
       {"lastbtn", "Goto Lasr Record ..."},
-      {"findbtn", "Find a Specific Record ..."},
-      {"addbtn", "Add a New Record ..."},
       {"abortbtn", "Delete Record you just added ..."},
-      {"editbtn", "Edit Current Record ..."},
       {"erasebtn", "Erase Changes Made to Current Record ..."},
       {"aidbtn", "Medical Records ..."},
-      {"memobtn", "Toggle Memo on and off ..."},
-      {"savebtn", "Save Current Record ..."},
       {"helpbtn", "Help ..."},
-      {"printbtn", "Print Current Record ..."},
-  };
-  if (!kind.mailHint.isEmpty()) h["mailbtn"] = kind.mailHint;
-  if (!kind.exitHint.isEmpty()) h["exitbtn"] = kind.exitHint;
-  return h;
+      {"mailbtn", kind.mailHint},
+      {"exitbtn", kind.exitHint},
+  });
 }
 
 // Shows the controls for the name mode in use: registered names, or call names only.
@@ -183,25 +159,25 @@ ScreenDefinition screenDefinition(const RegisterDefinition& kind) {
   s.button("mailbtn").offWhen = PreferenceOff{"PHOTO", "n", {Mode::Edit}};
   s.button("findbtn").menu = MenuSpec{"find", kind.findMenu};
   s.button("helpbtn").menu = MenuSpec{"help",
-                                  {{MenuEntry::Action::About, "About", {}, "About1"},
+                                  {namedEntry(MenuEntry::Action::About, "About"),
                                    {},
-                                   {MenuEntry::Action::Open, "Tobrin Help Menu", "tobrinhelpmenu_form", "TobrinHelpMenu1"},
+                                   namedEntry(MenuEntry::Action::Open, "Tobrin Help Menu", "tobrinhelpmenu_form"),
                                    kind.helpNote}};
   s.button("printbtn").menu = MenuSpec{"printer",
                                    {{MenuEntry::Action::PrintCurrent, "Print Current Record", {}, "PrintCurrentPage1"},
                                     {MenuEntry::Action::PrintAll, "Print All Records", {}, "PrintAllPages1"}}};
   s.popupMenu = MenuSpec{"editpopup",
-                     {{MenuEntry::Action::Open, "Acquired List", "acquiredlist_form", "AcquiredList1"},
-                      {MenuEntry::Action::Open, "Breed List", "breedlist_form", "BreedList1"},
-                      {MenuEntry::Action::Open, "Status List", "statuslist_form", "StatusList1"},
-                      {MenuEntry::Action::Open, "Vendor List", "vendorlist_form", "VendorList1"},
-                      {MenuEntry::Action::Open, "Vet or Clinic List", "vetlist_form", "VetorClinicList1"},
+                     {namedEntry(MenuEntry::Action::Open, "Acquired List", "acquiredlist_form"),
+                      namedEntry(MenuEntry::Action::Open, "Breed List", "breedlist_form"),
+                      namedEntry(MenuEntry::Action::Open, "Status List", "statuslist_form"),
+                      namedEntry(MenuEntry::Action::Open, "Vendor List", "vendorlist_form"),
+                      namedEntry(MenuEntry::Action::Open, "Vet or Clinic List", "vetlist_form"),
                       {},
-                      {MenuEntry::Action::Open, "Business Header", "header_form", "BusinessHeader1"},
+                      namedEntry(MenuEntry::Action::Open, "Business Header", "header_form"),
                       {},
-                      {MenuEntry::Action::Open, "Glossary", "glossary_form", "Glossary1"},
+                      namedEntry(MenuEntry::Action::Open, "Glossary", "glossary_form"),
                       {},
-                      {MenuEntry::Action::None, "Close", {}, "Close1"}}};
+                      namedEntry(MenuEntry::Action::None, "Close")}};
   s.hints = hints(kind);
   s.disabledWhenEmpty = {"deletebtn", "firstbtn", "nextbtn", "previousbtn", "lastbtn", "findbtn",
                          "editbtn",   "erasebtn", "aidbtn",  "memobtn",     "printbtn"};
@@ -234,27 +210,11 @@ ScreenDefinition screenDefinition(const RegisterDefinition& kind) {
 
 RegisterScreen::RegisterScreen(Shell& shell, const RegisterDefinition& definition, QWidget* parent)
     : RecordScreen(shell, screenDefinition(definition), parent), kind_(definition) {
-  for (const FieldBinding& control : identityControls(kind_)) {
-    QWidget* label = binder().label(control.objectName);
-    if (label) label->setGeometry(labelX(control), control.geometry.y() + 3, labelWidth(control), 16);
-  }
   // The date boxes' calendars carry the names their close-ups answer to.
   for (const auto& [box, calendar] : {std::pair{"DBEdit55", "birthcalendar"}, std::pair{"DBEdit53", "acquiredcalendar"},
                                       std::pair{"DBEdit54", "statuscalendar"}}) {
     if (auto* date = qobject_cast<DateBox*>(binder().widget(box)))
       date->nameCalendar(calendar, binder().binding(box)->caption + " calendar");
-  }
-  // Eight boxes, and a drop-down on the parent pages, fit the page only closely set; a page's
-  // boxes are built when it is first shown, so each is set then.
-  if (auto* pages = findChild<QTabWidget*>("PageControl1")) {
-    const auto closelySet = [pages](int index) {
-      if (auto* form = qobject_cast<QFormLayout*>(pages->widget(index)->layout())) {
-        form->setVerticalSpacing(1);
-        form->setContentsMargins(6, 3, 6, 3);
-      }
-    };
-    closelySet(pages->currentIndex());
-    connect(pages, &QTabWidget::currentChanged, this, closelySet);
   }
 }
 

@@ -1,7 +1,6 @@
 #include "screens/shows/dogshow_form.h"
 
 #include "screens/caption_layout.h"
-#include "screens/field_binder.h"
 #include "screens/shows/shows_tool_bar.h"
 #include "screens/usual_hints.h"
 #include "screens/status_panels.h"
@@ -9,10 +8,11 @@
 namespace tobrin {
 namespace {
 
-constexpr int kRow = 26, kTop = 8, kHeight = 22, kBox = 96, kLabel = 84;
+constexpr RowGrid kRows{.top = 8, .pitch = 26};
+constexpr int kBox = 96, kLabel = 84;
 
 FieldBinding box(const char* name, const char* field, ControlKind kind, const char* caption, int row, int width) {
-  return labelledBox(name, field, kind, caption, QRect(kBox, kTop + row * kRow, width, kHeight));
+  return labelBefore(labelledBox(name, field, kind, caption, kRows.at(row, kBox, width)), kLabel);
 }
 
 std::vector<FieldBinding> boxes() {
@@ -28,6 +28,8 @@ std::vector<FieldBinding> boxes() {
   };
 }
 
+}  // namespace
+
 ScreenDefinition dogshowDefinition() {
   ScreenDefinition screen;
   screen.formName = "dogshow_form";
@@ -36,28 +38,17 @@ ScreenDefinition dogshowDefinition() {
   screen.otherTables = {"Dogdef"};
   screen.findField = "NAME";
   screen.width = 522;
-  screen.height = 26 + kTop + 8 * kRow + 96 + StatusPanels::kHeight;
+  screen.height = 26 + kRows.top + 8 * kRows.pitch + 96 + StatusPanels::kHeight;
   screen.heightWithoutStatusBar = screen.height - StatusPanels::kHeight;
   screen.toolBar = showsToolBar();
   screen.hints = usualHints();
   screen.helpForm = "tobrinhelpmenu_form";
   screen.preferences.photo = false;
   screen.controls = boxes();
-  screen.controls.push_back({.objectName = "memo",
-                             .field = "MEMO",
-                             .kind = ControlKind::Memo,
-                             .caption = "Notes",
-                             .geometry = QRect(kBox, kTop + 8 * kRow, 400, 86),
-                             .label = "Notes"});
+  screen.controls.push_back(
+      labelBefore(labelledBox("memo", "MEMO", ControlKind::Memo, "Notes", QRect(kBox, kRows.top + 8 * kRows.pitch, 400, 86)),
+                  kLabel));
   return screen;
-}
-
-}  // namespace
-
-Tdogshow_form::Tdogshow_form(Shell& shell, QWidget* parent) : RecordScreen(shell, dogshowDefinition(), parent) {
-  std::vector<FieldBinding> labelled = boxes();
-  labelled.push_back(definition().controls.back());
-  placeLabels(binder(), labelled, kLabel);
 }
 
 }  // namespace tobrin

@@ -8,10 +8,7 @@
 
 namespace tobrin {
 
-class Tdogshow_form : public RecordScreen {
-  Q_OBJECT
- public:
-  explicit Tdogshow_form(Shell& shell, QWidget* parent = nullptr);
-};
+ScreenDefinition dogshowDefinition();
+using Tdogshow_form = DefinedScreen<dogshowDefinition>;
 
 }  // namespace tobrin

@@ -9,8 +9,7 @@ std::vector<ToolButton> showsToolBar() {
   std::erase_if(bar, [](const ToolButton& b) { return b.action == ToolAction::Memo || b.action == ToolAction::Print; });
   for (ToolButton& button : bar)
     if (button.action == ToolAction::Help)
-      button.menu->entries = {{MenuEntry::Action::About, "About", {}, "About1"},
-                              {MenuEntry::Action::Open, "Tobrin Help", "tobrinhelpmenu_form", "TobrinHelp1"}};
+      button.menu->entries = aboutAndHelpEntries();
   return bar;
 }
 

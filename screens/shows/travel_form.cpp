@@ -1,9 +1,6 @@
 #include "screens/shows/travel_form.h"
 
-#include <QLabel>
-
 #include "screens/caption_layout.h"
-#include "screens/field_binder.h"
 #include "screens/shows/shows_tool_bar.h"
 #include "screens/usual_hints.h"
 #include "screens/status_panels.h"
@@ -15,17 +12,13 @@ constexpr int kWidth = 560, kDays = 9;
 constexpr QRect kStart(8, 6, kWidth - 16, 64);
 constexpr QRect kPages(8, kStart.bottom() + 8, kWidth - 16, 300);
 
-FieldBinding labelled(QString name, std::string field, ControlKind kind, QString caption) {
-  return labelledBox(std::move(name), std::move(field), kind, std::move(caption), {});
-}
-
 // Day k: its date, where the night was spent and what the day cost. Stop 1's country field
 // carries no number.
 TabPage dayPage(int k) {
   const std::string n = std::to_string(k);
   const QString day = QString("Day %1").arg(k);
   auto boxOf = [&](const char* prefix, const std::string& field, ControlKind kind, const char* caption) {
-    return labelled(QString::fromLatin1(prefix) + QString::number(k), field, kind, day + " " + caption);
+    return labelledBox(QString::fromLatin1(prefix) + QString::number(k), field, kind, day + " " + caption);
   };
   TabPage page{day,
                {boxOf("daydate", "DATE_" + n, ControlKind::Date, "Date"),
@@ -44,13 +37,15 @@ TabPage dayPage(int k) {
 }
 
 std::vector<FieldBinding> startBoxes() {
-  std::vector<FieldBinding> boxes = {labelled("EventEdit", "EVENT", ControlKind::Edit, "Event"),
-                                     labelled("EventDate", "E_DATE", ControlKind::Date, "Date")};
-  boxes[0].geometry = QRect(70, 26, 270, 22);
-  boxes[1].geometry = QRect(396, 26, 130, 22);
-  for (FieldBinding& box : boxes) box.parent = "GroupBox1";
-  return boxes;
+  return {
+      inside(labelBefore(labelledBox("EventEdit", "EVENT", ControlKind::Edit, "Event", QRect(70, 26, 270, 22)), 54),
+             "GroupBox1"),
+      inside(labelBefore(labelledBox("EventDate", "E_DATE", ControlKind::Date, "Date", QRect(396, 26, 130, 22)), 36),
+             "GroupBox1"),
+  };
 }
+
+}  // namespace
 
 ScreenDefinition travelDefinition() {
   ScreenDefinition screen;
@@ -68,22 +63,13 @@ ScreenDefinition travelDefinition() {
   screen.helpForm = "tobrinhelpmenu_form";
   screen.preferences.photo = false;
   screen.panels = {{.name = "GroupBox1", .geometry = kStart}};
+  screen.fixedTexts = {{"starttriplabel", " Start of Trip ", QRect(6, 2, 120, 18), "GroupBox1"}};
   TabPages pages{.name = "PageControl1", .geometry = kPages, .pages = {}};
   for (int k = 1; k <= kDays; ++k) pages.pages.push_back(dayPage(k));
   pages.pages.push_back({"Notes", {{.objectName = "memo", .field = "COMMENTS", .kind = ControlKind::Memo, .caption = "Notes"}}});
   screen.tabs = {pages};
   screen.controls = startBoxes();
   return screen;
-}
-
-}  // namespace
-
-Ttravel_form::Ttravel_form(Shell& shell, QWidget* parent) : RecordScreen(shell, travelDefinition(), parent) {
-  placeLabels(binder(), {startBoxes()[0]}, 54);
-  placeLabels(binder(), {startBoxes()[1]}, 36);
-  auto* caption = new QLabel(" Start of Trip ", findChild<QWidget*>("GroupBox1"));
-  caption->setObjectName("starttriplabel");
-  caption->setGeometry(6, 2, 120, 18);
 }
 
 }  // namespace tobrin

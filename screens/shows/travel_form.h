@@ -9,10 +9,7 @@
 
 namespace tobrin {
 
-class Ttravel_form : public RecordScreen {
-  Q_OBJECT
- public:
-  explicit Ttravel_form(Shell& shell, QWidget* parent = nullptr);
-};
+ScreenDefinition travelDefinition();
+using Ttravel_form = DefinedScreen<travelDefinition>;
 
 }  // namespace tobrin

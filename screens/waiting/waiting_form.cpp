@@ -1,10 +1,7 @@
 #include "screens/waiting/waiting_form.h"
 
-#include <QFormLayout>
-#include <QLabel>
-
 #include "reports/layouts/waiting_list_report.h"
-#include "screens/field_binder.h"
+#include "screens/caption_layout.h"
 #include "screens/mating/mating_pattern.h"
 
 namespace tobrin {
@@ -13,32 +10,20 @@ namespace {
 constexpr int kWidth = 560;
 constexpr QRect kCustomerGroup(8, 36, 268, 262);
 constexpr QRect kPupGroup(284, 36, 268, 262);
-constexpr int kCaptionHeight = 18;
+// Each group: its caption on the frame, then a label and a box a row.
+constexpr PanelForm kGroupRows{.margins = QMargins(6, 20, 6, 4), .rowSpacing = 4};
 
-FieldBinding edit(const char* name, const char* field, const char* label) {
-  return {.objectName = QString::fromLatin1(name), .field = field, .caption = QString::fromLatin1(label).trimmed(),
-          .parent = {}, .label = QString::fromLatin1(label)};
-}
-
-FieldBinding inGroup(FieldBinding binding, const char* group) {
-  binding.parent = QString::fromLatin1(group);
-  return binding;
-}
-
-FieldBinding list(const char* name, const char* field, const char* label, const char* table, const char* listField) {
-  FieldBinding b = inGroup(edit(name, field, label), "puprequirements");
-  b.kind = ControlKind::Lookup;
-  b.listTable = table;
-  b.listField = listField;
-  return b;
+FieldBinding edit(const char* name, const char* field, const char* label, const char* group) {
+  return inside(labelledBox(name, field, ControlKind::Edit, label), group);
 }
 
 FieldBinding fixed(const char* name, const char* field, const char* label, QStringList items) {
-  FieldBinding b = inGroup(edit(name, field, label), "puprequirements");
-  b.kind = ControlKind::Fixed;
+  FieldBinding b = inside(labelledBox(name, field, ControlKind::Fixed, label), "puprequirements");
   b.items = std::move(items);
   return b;
 }
+
+}  // namespace
 
 ScreenDefinition waitingDefinition() {
   ScreenDefinition s;
@@ -54,13 +39,13 @@ ScreenDefinition waitingDefinition() {
   s.button("mailbtn").name = "emailbtn";
   s.button("emailbtn").label = "email";
   s.button("helpbtn").menu->entries = {
-      {MenuEntry::Action::Open, "Tobrin Help Menu", "tobrinhelpmenu_form", "TobrinHelpMenu1"},
-      {MenuEntry::Action::Open, "Waiting Help", "helpwaiting_form", "WaitingHelp1"},
+      namedEntry(MenuEntry::Action::Open, "Tobrin Help Menu", "tobrinhelpmenu_form"),
+      namedEntry(MenuEntry::Action::Open, "Waiting Help", "helpwaiting_form"),
   };
   // The one entry prints the whole list in the order requests were taken; the face, as on
   // the mating screen, does nothing.
   s.button("printbtn").action = ToolAction::None;
-  s.button("printbtn").menu->entries = {{MenuEntry::Action::PrintAll, "Current Page", {}, "CurrentPage1"}};
+  s.button("printbtn").menu->entries = {namedEntry(MenuEntry::Action::PrintAll, "Current Page")};
   s.report = {.layout = [](const Table&) { return waitinglistrpt_form(); }, .sortField = "DATE", .list = true};
   s.helpForm = "helpwaiting_form";
   // Each button carries the hint of its own action.
@@ -75,57 +60,33 @@ ScreenDefinition waitingDefinition() {
   s.preferences.photo = false;
   s.preferences.hints = false;
 
-  s.panels = {{.name = "customer", .geometry = kCustomerGroup}, {.name = "puprequirements", .geometry = kPupGroup}};
-  FieldBinding date = edit("DBEdit1", "DATE", "Date");
-  date.kind = ControlKind::Date;
-  date.geometry = QRect(48, 6, 150, 22);
-  FieldBinding memo = inGroup(edit("memo", "MEMO", ""), "puprequirements");
-  memo.kind = ControlKind::Memo;
-  memo.caption = "Memo";
-  memo.label.clear();
-  memo.geometry = QRect(4, 150, kPupGroup.width() - 8, kPupGroup.height() - 154);
+  s.panels = {{.name = "customer", .geometry = kCustomerGroup, .caption = " Customer ", .captionName = "customercaption",
+               .form = kGroupRows},
+              {.name = "puprequirements", .geometry = kPupGroup, .caption = " Pup Requirements ",
+               .captionName = "puprequirementscaption", .form = kGroupRows}};
   s.controls = {
-      date,
-      inGroup(edit("DBEdit2", "NAME", "Name"), "customer"),
-      inGroup(edit("DBEdit3", "PHONE", "Phone"), "customer"),
-      inGroup(edit("DBEdit4", "ADDRESS", "Address"), "customer"),
-      inGroup(edit("DBEdit5", "CITY", "City"), "customer"),
-      inGroup(edit("DBEdit6", "STATE", "State"), "customer"),
-      inGroup(edit("DBEdit7", "ZIP", "Zip"), "customer"),
-      inGroup(edit("DBEdit8", "COUNTRY", "Country"), "customer"),
-      list("DBLookupComboBox1", "BREED", "Breed", "Breed", "BREED_LIST"),
-      inGroup(edit("DBEdit9", "COLOR", "Color Markings"), "puprequirements"),
+      labelAt(labelledBox("DBEdit1", "DATE", ControlKind::Date, "Date", QRect(48, 6, 150, 22)), QRect(8, 9, 38, 16)),
+      edit("DBEdit2", "NAME", "Name", "customer"),
+      edit("DBEdit3", "PHONE", "Phone", "customer"),
+      edit("DBEdit4", "ADDRESS", "Address", "customer"),
+      edit("DBEdit5", "CITY", "City", "customer"),
+      edit("DBEdit6", "STATE", "State", "customer"),
+      edit("DBEdit7", "ZIP", "Zip", "customer"),
+      edit("DBEdit8", "COUNTRY", "Country", "customer"),
+      inside(listing(labelledBox("DBLookupComboBox1", "BREED", ControlKind::Lookup, "Breed"), "Breed", "BREED_LIST"),
+             "puprequirements"),
+      edit("DBEdit9", "COLOR", "Color Markings", "puprequirements"),
       fixed("DBComboBox1", "SEX", "Sex", {"Male", "Female", "Either One"}),
       fixed("DBComboBox2", "REG", "Registered", {"Yes", "No", "See Memo"}),
-      list("DBLookupComboBox3", "SIRE", "Sired by", "Dogs", "NAME"),
-      list("DBLookupComboBox2", "DAM", "Whelped by", "Dogs", "NAME"),
-      memo,
+      inside(listing(labelledBox("DBLookupComboBox3", "SIRE", ControlKind::Lookup, "Sired by"), "Dogs", "NAME"),
+             "puprequirements"),
+      inside(listing(labelledBox("DBLookupComboBox2", "DAM", ControlKind::Lookup, "Whelped by"), "Dogs", "NAME"),
+             "puprequirements"),
+      inside(bound("memo", "MEMO", ControlKind::Memo, "Memo",
+                   QRect(4, 150, kPupGroup.width() - 8, kPupGroup.height() - 154)),
+             "puprequirements"),
   };
   return s;
-}
-
-}  // namespace
-
-Twaiting_form::Twaiting_form(Shell& shell, QWidget* parent) : RecordScreen(shell, waitingDefinition(), parent) {
-  layOut();
-}
-
-void Twaiting_form::layOut() {
-  const FieldBinding* date = binder().binding("DBEdit1");
-  binder().label("DBEdit1")->setGeometry(8, date->geometry.y() + 3, 38, 16);
-  // Each group: its caption on the frame, then a label and a box a row.
-  for (const auto& [group, caption] : {std::pair{"customer", " Customer "}, std::pair{"puprequirements", " Pup Requirements "}}) {
-    auto* panel = findChild<QWidget*>(group);
-    auto* title = new QLabel(caption, panel);
-    title->setObjectName(QString::fromLatin1(group) + "caption");
-    title->setAccessibleName(QString::fromLatin1(caption).trimmed());
-    title->setGeometry(6, 2, panel->width() - 12, kCaptionHeight - 2);
-    auto* form = new QFormLayout(panel);
-    form->setContentsMargins(6, kCaptionHeight + 2, 6, 4);
-    form->setVerticalSpacing(4);
-    for (const FieldBinding& b : definition().controls)
-      if (b.parent == QLatin1String(group) && !b.label.isEmpty()) form->addRow(binder().label(b.objectName), binder().widget(b.objectName));
-  }
 }
 
 }  // namespace tobrin

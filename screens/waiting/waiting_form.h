@@ -9,13 +9,7 @@
 
 namespace tobrin {
 
-class Twaiting_form : public RecordScreen {
-  Q_OBJECT
- public:
-  explicit Twaiting_form(Shell& shell, QWidget* parent = nullptr);
-
- private:
-  void layOut();
-};
+ScreenDefinition waitingDefinition();
+using Twaiting_form = DefinedScreen<waitingDefinition>;
 
 }  // namespace tobrin

@@ -3,9 +3,10 @@
 // boxes, first and previous texts of their own, a fixed list showing a value it does not
 // offer, boxes showing a linked record, edit kinds, clicks on amounts, named rule moments,
 // a preference that rests a button, the input box, report orders and list reports with
-// pictures, and the single-record dialog.
+// pictures, the single-record dialog, and a layout given as data.
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -19,6 +20,7 @@
 #include "reports/report_units.h"
 #include "reports/table_report_source.h"
 #include "screen_fixture.h"
+#include "screens/caption_layout.h"
 #include "screens/field_binder.h"
 #include "screens/field_widgets.h"
 #include "screens/record_dialog.h"
@@ -87,6 +89,45 @@ class ScreenCapabilitiesTest : public QObject, ScreenFixture<Probe> {
  private slots:
   void init() { start({{"PHOTO", "n"}}); }
   void cleanup() { stop(); }
+
+  // A screen laid out as data: labels beside their boxes or where the definition puts them,
+  // a group's caption and rows, and texts of the screen's own read out as they show.
+  void layoutDeclaredAsData() {
+    ScreenDefinition s = penProbe();
+    s.panels = {{.name = "group", .geometry = {8, 60, 260, 120}, .caption = " Customer ", .captionName = "groupcaption",
+                 .form = PanelForm{.margins = QMargins(6, 20, 6, 4), .rowSpacing = 4}}};
+    s.fixedTexts = {{"heading", " Boarding ", {8, 4, 100, 16}}, {"note", "Cash only", {6, 90, 120, 16}, "group"}};
+    s.controls = {labelBefore(labelledBox("name", "NAME", ControlKind::Edit, "Customers Name", {120, 30, 140, 22}), 100),
+                  labelAt(labelledBox("phone", "PHONE", ControlKind::Edit, "Phone", {60, 200, 100, 22}), {8, 203, 48, 16}),
+                  inside(labelledBox("cell", "CELL", ControlKind::Edit, "Cell"), "group"),
+                  inside(bound("dogname", "DOG_NAME", ControlKind::Edit, "Dogs Name", {140, 90, 100, 22}), "group")};
+    open(s);
+
+    const auto label = [this](const char* name) { return control<QLabel>(name); };
+    QCOMPARE(label("namelabel")->geometry(), QRect(14, 30, 100, 22));
+    QCOMPARE(label("namelabel")->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE(label("phonelabel")->geometry(), QRect(8, 203, 48, 16));
+    QCOMPARE(label("phonelabel")->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+    QCOMPARE(label("phonelabel")->buddy(), control("phone"));
+
+    QCOMPARE(label("heading")->geometry(), QRect(8, 4, 100, 16));
+    QCOMPARE(label("heading")->accessibleName(), QString("Boarding"));
+    QCOMPARE(label("note")->parentWidget(), control("group"));
+    QCOMPARE(label("groupcaption")->parentWidget(), control("group"));
+    QCOMPARE(label("groupcaption")->geometry(), QRect(6, 2, 248, 16));
+    QCOMPARE(label("groupcaption")->text(), QString(" Customer "));
+    QCOMPARE(label("groupcaption")->accessibleName(), QString("Customer"));
+
+    // The group's row: the label, then its box, below the caption; a box with a place of its
+    // own and no label stays where it was put.
+    QWidget* cell = control("cell");
+    QCOMPARE(cell->parentWidget(), control("group"));
+    QVERIFY2(cell->y() >= 20 && cell->y() < 20 + cell->height(), "the first row starts below the caption");
+    const QRect cellLabel = label("celllabel")->geometry();
+    QVERIFY(cellLabel.right() < cell->x());
+    QVERIFY(cellLabel.center().y() >= cell->y() && cellLabel.center().y() <= cell->geometry().bottom());
+    QCOMPARE(control("dogname")->geometry(), QRect(140, 90, 100, 22));
+  }
 
   void addStartsWithTheDeclaredValues() {
     ScreenDefinition s = penProbe();
