@@ -351,7 +351,7 @@ class ScreenClassesTest : public QObject {
       if (!qobject_cast<DateBox*>(box) && !qobject_cast<LookupBox*>(box) && !qobject_cast<NumberBox*>(box)) continue;
       QLineEdit* line = typingLine(box);
       typeInto(box, pendingText(box));
-      // The record holds the last whole value typed ("7" of "7x"), and keeps it.
+      // The record holds what it held before the typing ("7" of "7x" was put back).
       const std::string before = table().text(binding.field);
       const QString pending = line->text();
       for (QAbstractButton* action : recordActions()) {
