@@ -33,6 +33,14 @@
 
 namespace tobrin::testing {
 
+// As the user picks: the list drops down, the entry is chosen and Enter closes it.
+inline void pickEntry(LookupBox* lookup, const QString& entry) {
+  lookup->showPopup();
+  lookup->view()->setCurrentIndex(lookup->model()->index(lookup->findText(entry), 0));
+  QTest::keyClick(lookup->view(), Qt::Key_Return);
+  QCoreApplication::processEvents();
+}
+
 // Every sound played and every box shown, in order: "sound <path>", "Message <text>",
 // "Information <text>", "Warning <text>", "Confirm <text>", "Error <text>", "Input <prompt>"
 // and "Save as <proposed path>". answerYes answers the warnings (Yes or No) and the
@@ -223,14 +231,7 @@ class ScreenFixture {
     leave(box);
   }
 
-  // As the user picks: the list drops down, the entry is chosen and Enter closes it.
-  void pick(const QString& box, const QString& entry) {
-    auto* lookup = control<LookupBox>(box);
-    lookup->showPopup();
-    lookup->view()->setCurrentIndex(lookup->model()->index(lookup->findText(entry), 0));
-    QTest::keyClick(lookup->view(), Qt::Key_Return);
-    QCoreApplication::processEvents();
-  }
+  void pick(const QString& box, const QString& entry) { pickEntry(control<LookupBox>(box), entry); }
   void pickDate(const QString& box, const QDate& date) {
     control<DateBox>(box)->pick(date);
     QCoreApplication::processEvents();

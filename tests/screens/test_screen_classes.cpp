@@ -71,8 +71,9 @@ bool press(QAbstractButton* button, bool accessibly) {
                                : QAccessibleActionInterface::toggleAction();
     if (!names.contains(action)) return false;
     actions->doAction(action);
-    // A push button shows itself pressed for a moment before it clicks.
-    QTest::qWaitFor([button] { return !button->isDown(); });
+    // A push button shows itself pressed for a moment before it clicks; one that stays down
+    // was never released, so never clicked.
+    if (!QTest::qWaitFor([button] { return !button->isDown(); })) return false;
   }
   QCoreApplication::processEvents();
   return true;
@@ -176,13 +177,7 @@ class ScreenClassesTest : public QObject {
     if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
   }
 
-  void pick(const QString& box, const QString& entry) {
-    auto* lookup = control<LookupBox>(box);
-    lookup->showPopup();
-    lookup->view()->setCurrentIndex(lookup->model()->index(lookup->findText(entry), 0));
-    QTest::keyClick(lookup->view(), Qt::Key_Return);
-    QCoreApplication::processEvents();
-  }
+  void pick(const QString& box, const QString& entry) { pickEntry(control<LookupBox>(box), entry); }
 
   // The bound controls of the screen the user can type into now.
   std::vector<FieldBinding> typeableBoxes() const {
