@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "app/screen_openers.h"
-#include "screens/shell.h"
+#include "screens/machine/shell.h"
 
 namespace tobrin {
 

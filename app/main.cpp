@@ -12,7 +12,7 @@
 #include "data/data_module.h"
 #include "data/file_io.h"
 #include "maintenance/access_lock.h"
-#include "screens/program_png.h"
+#include "screens/machine/program_png.h"
 
 int main(int argc, char* argv[]) {
   // Before any table is opened: see guardStandardDescriptors.

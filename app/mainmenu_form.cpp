@@ -17,7 +17,7 @@
 #include "ui/named.h"
 #include "app/program_pictures.h"
 #include "data/data_module.h"
-#include "screens/shell.h"
+#include "screens/machine/shell.h"
 
 namespace tobrin {
 namespace {

@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <QString>
 
-#include "screens/program_png.h"
+#include "screens/machine/program_png.h"
 
 namespace tobrin {
 

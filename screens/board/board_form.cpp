@@ -4,10 +4,10 @@
 #include "data/kennel/boarding_charges.h"
 #include "data/table.h"
 #include "reports/layouts/customer_report.h"
-#include "screens/caption_layout.h"
-#include "screens/field_binder.h"
-#include "screens/find_dialog.h"
-#include "screens/usual_hints.h"
+#include "screens/machine/caption_layout.h"
+#include "screens/machine/field_binder.h"
+#include "screens/machine/find_dialog.h"
+#include "screens/machine/usual_hints.h"
 
 namespace tobrin {
 namespace {
@@ -75,16 +75,9 @@ std::vector<ToolButton> boardToolBar() {
 }
 
 ScreenDefinition boardDefinition() {
-  ScreenDefinition screen;
-  screen.formName = "board_Form";
-  screen.statusName = "File :Boarding";
-  screen.mainTable = "pens";
-  screen.otherTables = {"Dogdef"};
+  ScreenDefinition screen = definitionOn("board_Form", "File :Boarding", "pens", {600, 545, 525});
   screen.listTables = {"Breed"};
   screen.findField = "name";
-  screen.width = 600;
-  screen.height = 545;
-  screen.heightWithoutStatusBar = 525;
   screen.toolBar = boardToolBar();
   screen.button("findbtn").menu = MenuSpec{"findmenu", {namedEntry(MenuEntry::Action::Screen, "by Customer Name")}};
   screen.button("printbtn").menu = MenuSpec{"printmenu", {namedEntry(MenuEntry::Action::PrintAll, "Customer List")}};

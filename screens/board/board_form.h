@@ -6,7 +6,7 @@
 // balance due and the total paid. Find searches the customers' names (the button's face
 // repeats the last search); the print menu prints the customer list.
 
-#include "screens/record_screen.h"
+#include "screens/machine/record_screen.h"
 
 namespace tobrin {
 

@@ -2,8 +2,8 @@
 
 #include "data/data_module.h"
 #include "reports/layouts/contacts_report.h"
-#include "screens/caption_layout.h"
-#include "screens/usual_hints.h"
+#include "screens/machine/caption_layout.h"
+#include "screens/machine/usual_hints.h"
 
 namespace tobrin {
 namespace {
@@ -36,15 +36,8 @@ std::vector<FieldBinding> boxes() {
 }  // namespace
 
 ScreenDefinition contactsDefinition() {
-  ScreenDefinition screen;
-  screen.formName = "contacts_form";
-  screen.statusName = "Contacts";
-  screen.mainTable = "Conts";
-  screen.otherTables = {"Dogdef"};
+  ScreenDefinition screen = definitionOn("contacts_form", "Contacts", "Conts", {520, 293, 273});
   screen.findField = "NAME";
-  screen.width = 520;
-  screen.height = 293;
-  screen.heightWithoutStatusBar = 273;
   screen.hints = usualHints({{"nextbtn", "Goto Next Record"}});
   screen.toolBar = standardToolBar();
   screen.button("helpbtn").usableIn = {Mode::Add, Mode::Edit};

@@ -4,7 +4,7 @@
 // with no picture and no drop-downs; Find searches the names and the print menu prints the
 // contacts as an address list (the one shown, or all).
 
-#include "screens/record_screen.h"
+#include "screens/machine/record_screen.h"
 
 namespace tobrin {
 

@@ -8,9 +8,9 @@
 #include "data/kennel/amounts.h"
 #include "data/table.h"
 #include "reports/layouts/expense_report.h"
-#include "screens/caption_layout.h"
+#include "screens/machine/caption_layout.h"
 #include "screens/cost/ledger_columns.h"
-#include "screens/field_binder.h"
+#include "screens/machine/field_binder.h"
 #include "ui/message_box.h"
 
 namespace tobrin {
@@ -70,16 +70,9 @@ std::vector<FieldBinding> headControls() {
 }
 
 ScreenDefinition costDefinition() {
-  ScreenDefinition screen;
-  screen.formName = "cost_form";
-  screen.statusName = "Expense";
-  screen.mainTable = "Costs";
-  screen.otherTables = {"Dogdef"};
+  ScreenDefinition screen = definitionOn("cost_form", "Expense", "Costs", {kWidth, 465, 446});
   screen.listTables = {"Vend"};
   screen.findField = "VENDOR";
-  screen.width = kWidth;
-  screen.height = 465;
-  screen.heightWithoutStatusBar = 446;
   screen.toolBar = ledgerToolBar();
   screen.hints = {{"dataeditbtn", "Edit Descriptions ..."}, {"dataerasebtn", "Erase Changes to $ Amounts ..."}};
   screen.disabledWhenEmpty = {"deletebtn", "firstbtn", "nextbtn", "previousbtn", "lastbtn", "findbtn",

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "data/kennel/day_totals.h"
-#include "screens/record_screen.h"
+#include "screens/machine/record_screen.h"
 
 namespace tobrin {
 

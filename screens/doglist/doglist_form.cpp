@@ -5,24 +5,17 @@
 #include "data/data_module.h"
 #include "data/table.h"
 #include "reports/layouts/doglist_report.h"
-#include "screens/caption_layout.h"
-#include "screens/field_binder.h"
-#include "screens/usual_hints.h"
-#include "screens/shell.h"
+#include "screens/machine/caption_layout.h"
+#include "screens/machine/field_binder.h"
+#include "screens/machine/usual_hints.h"
+#include "screens/machine/shell.h"
 
 namespace tobrin {
 namespace {
 
 ScreenDefinition doglistDefinition() {
-  ScreenDefinition screen;
-  screen.formName = "doglist_form";
-  screen.statusName = "Doglist";
-  screen.mainTable = "Dogs";
-  screen.otherTables = {"Dogdef"};
+  ScreenDefinition screen = definitionOn("doglist_form", "Doglist", "Dogs", {560, 377, 358});
   screen.findField = "name";
-  screen.width = 560;
-  screen.height = 377;
-  screen.heightWithoutStatusBar = 358;
   screen.hints = usualHints({
       {"findbtn", "Find a Specific Record by Cats Name  ..."},
       {"abortbtn", "Remove Record just Added ..."},

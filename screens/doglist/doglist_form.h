@@ -3,7 +3,7 @@
 // A record screen on "dogs" (with "dogdef" for the preferences); every other screen picks
 // its dogs from the names kept here.
 
-#include "screens/record_screen.h"
+#include "screens/machine/record_screen.h"
 
 namespace tobrin {
 

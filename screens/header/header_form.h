@@ -5,7 +5,7 @@
 // Abort and any other way of closing drop the changes. There is no lock check: the header
 // can be edited while the access lock is on.
 
-#include "screens/record_dialog.h"
+#include "screens/machine/record_dialog.h"
 
 namespace tobrin {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "screens/grid/grid_screen.h"
+#include "screens/machine/grid/grid_screen.h"
 
 namespace tobrin {
 

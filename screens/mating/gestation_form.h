@@ -3,7 +3,7 @@
 // mating screen adds to the first mating date for the projected whelp date. A dialog over
 // the one record of "dogdef": "Save" stores the period, "Abort" drops the change.
 
-#include "screens/record_dialog.h"
+#include "screens/machine/record_dialog.h"
 
 namespace tobrin {
 

@@ -9,13 +9,13 @@
 #include "data/table.h"
 #include "reports/display_format.h"
 #include "reports/layouts/mating_report.h"
-#include "screens/caption_layout.h"
-#include "screens/field_binder.h"
-#include "screens/usual_hints.h"
-#include "screens/kinds/date_kind.h"
+#include "screens/machine/caption_layout.h"
+#include "screens/machine/field_binder.h"
+#include "screens/machine/usual_hints.h"
+#include "screens/machine/kinds/date_kind.h"
 #include "screens/mating/mating_pattern.h"
 #include "screens/mating/parent_pictures.h"
-#include "screens/shell.h"
+#include "screens/machine/shell.h"
 #include "ui/named.h"
 
 namespace tobrin {
@@ -155,15 +155,9 @@ std::vector<ComputedRule> computed() {
 }
 
 ScreenDefinition matingDefinition() {
-  ScreenDefinition s;
-  s.formName = "mating_form";
-  s.statusName = "Mating";
-  s.mainTable = "Mates";
+  ScreenDefinition s = definitionOn("mating_form", "Mating", "Mates", {640, 416, 397});
   s.otherTables = {"Dogdef", "Dams", "Sires"};
   s.listTables = {"Dogs"};
-  s.width = 640;
-  s.height = 416;
-  s.heightWithoutStatusBar = 397;
   applyMatingPattern(s);
   s.button("printbtn").action = ToolAction::None;  // the face does nothing; its menu prints
   s.button("printbtn").menu->entries = printEntries();

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "screens/record_screen.h"
+#include "screens/machine/record_screen.h"
 
 class QLabel;
 

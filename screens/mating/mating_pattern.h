@@ -8,7 +8,7 @@
 
 #include <QString>
 
-#include "screens/screen_definition.h"
+#include "screens/machine/screen_definition.h"
 
 namespace tobrin {
 

@@ -5,7 +5,7 @@
 
 #include <QRect>
 
-#include "screens/screen_definition.h"
+#include "screens/machine/screen_definition.h"
 
 namespace tobrin {
 

@@ -4,8 +4,8 @@
 #include "data/kennel/visit_totals.h"
 #include "data/table.h"
 #include "reports/layouts/medical_report.h"
-#include "screens/caption_layout.h"
-#include "screens/usual_hints.h"
+#include "screens/machine/caption_layout.h"
+#include "screens/machine/usual_hints.h"
 
 namespace tobrin {
 namespace {
@@ -80,16 +80,9 @@ std::vector<FieldBinding> xrayBoxes() {
 }  // namespace
 
 ScreenDefinition medicalDefinition() {
-  ScreenDefinition screen;
-  screen.formName = "medical_form";
-  screen.statusName = "Medical";
-  screen.mainTable = "Meds";
-  screen.otherTables = {"Dogdef"};
+  ScreenDefinition screen = definitionOn("medical_form", "Medical", "Meds", {kWidth, 450, 431});
   screen.listTables = {"Dogs", "Vets"};
   screen.findField = "NAME";
-  screen.width = kWidth;
-  screen.height = 450;
-  screen.heightWithoutStatusBar = 431;
   screen.hints = usualHints({{"nextbtn", "Goto Next Record"}});
   screen.button("helpbtn").usableIn = {Mode::Add, Mode::Edit};
   screen.button("helpbtn").menu->entries = aboutAndHelpEntries();

@@ -6,7 +6,7 @@
 // medicine total and the balance follow every amount typed. Find searches the dogs' names;
 // the print menu prints the medical report, a visit to a page.
 
-#include "screens/record_screen.h"
+#include "screens/machine/record_screen.h"
 
 namespace tobrin {
 

@@ -12,7 +12,7 @@
 #include "data/data_module.h"
 #include "data/pedigree/diagnostics.h"
 #include "ui/message_box.h"
-#include "screens/shell.h"
+#include "screens/machine/shell.h"
 
 namespace tobrin {
 namespace {

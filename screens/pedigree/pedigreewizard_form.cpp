@@ -13,14 +13,14 @@
 
 #include "data/data_module.h"
 #include "data/pedigree/pedigree_tree.h"
-#include "screens/field_widgets.h"
-#include "screens/lookup_list.h"
+#include "screens/machine/field_widgets.h"
+#include "screens/machine/lookup_list.h"
 #include "ui/message_box.h"
 #include "ui/named.h"
 #include "screens/pedigree/pedigree_print.h"
 #include "screens/pedigree/pedigree_sketch.h"
 #include "screens/pedigree/previewpedigree_form.h"
-#include "screens/shell.h"
+#include "screens/machine/shell.h"
 
 namespace tobrin {
 namespace {

@@ -13,8 +13,8 @@
 
 #include "data/data_module.h"
 #include "data/pedigree/pedigree_tree.h"
-#include "screens/enter_moves_on.h"
-#include "screens/field_binder.h"
+#include "screens/machine/enter_moves_on.h"
+#include "screens/machine/field_binder.h"
 #include "ui/message_box.h"
 #include "ui/named.h"
 

@@ -8,11 +8,11 @@
 #include "data/data_module.h"
 #include "data/table.h"
 #include "reports/layouts/pup_report.h"
-#include "screens/caption_layout.h"
-#include "screens/field_binder.h"
-#include "screens/usual_hints.h"
+#include "screens/machine/caption_layout.h"
+#include "screens/machine/field_binder.h"
+#include "screens/machine/usual_hints.h"
 #include "screens/mating/parent_pictures.h"
-#include "screens/shell.h"
+#include "screens/machine/shell.h"
 
 namespace tobrin {
 namespace {
@@ -116,15 +116,9 @@ ControlRule nameModeRule(QStringList controls, bool shownForCallNames) {
 }
 
 ScreenDefinition pupsDefinition() {
-  ScreenDefinition s;
-  s.formName = "pups_form";
-  s.statusName = "Pups";
-  s.mainTable = "Pups";
+  ScreenDefinition s = definitionOn("pups_form", "Pups", "Pups", {660, 438, 419});
   s.otherTables = {"Dogdef", "Mates"};
   s.listTables = {"Breed", "Disp", "Obtained"};
-  s.width = 660;
-  s.height = 438;
-  s.heightWithoutStatusBar = 419;
   s.button("findbtn").action = ToolAction::None;
   s.button("findbtn").menu = MenuSpec{"find", {}};
   s.button("abortbtn").label = "Abort";

@@ -8,7 +8,7 @@
 // registration boxes or the "ID" box, and in registered-name mode Save keeps the registered
 // name in NAME, the name under which the pedigree wizard finds the pup.
 
-#include "screens/record_screen.h"
+#include "screens/machine/record_screen.h"
 
 namespace tobrin {
 

@@ -3,11 +3,11 @@
 #include "data/data_module.h"
 #include "data/table.h"
 #include "reports/layouts/register_report.h"
-#include "screens/caption_layout.h"
-#include "screens/field_binder.h"
-#include "screens/usual_hints.h"
-#include "screens/field_widgets.h"
-#include "screens/shell.h"
+#include "screens/machine/caption_layout.h"
+#include "screens/machine/field_binder.h"
+#include "screens/machine/usual_hints.h"
+#include "screens/machine/field_widgets.h"
+#include "screens/machine/shell.h"
 
 namespace tobrin {
 namespace {
@@ -131,10 +131,7 @@ ControlRule nameModeRule(QStringList controls, bool shownForCallNames) {
 }
 
 ScreenDefinition screenDefinition(const RegisterDefinition& kind) {
-  ScreenDefinition s;
-  s.formName = kind.formName;
-  s.statusName = kind.statusName;
-  s.mainTable = kind.table;
+  ScreenDefinition s = definitionOn(kind.formName, kind.statusName, kind.table, {kWidth, kHeight, 451});
   s.otherTables = {"Reg", "Dogdef"};
   s.listTables = {"Dogs", "Breed", "Disp", "Obtained"};
   // In call-name mode the first box fills CALL_NAME and leaves REG_NAME empty, so Find
@@ -142,9 +139,6 @@ ScreenDefinition screenDefinition(const RegisterDefinition& kind) {
   s.findField = "REG_NAME";
   s.callNameFindField = "CALL_NAME";
   s.findTag = kind.findTag;
-  s.width = kWidth;
-  s.height = kHeight;
-  s.heightWithoutStatusBar = 451;
   s.titleBarButtons = true;
   s.titleBarHelp = true;
 

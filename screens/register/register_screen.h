@@ -6,7 +6,7 @@
 // dog's picture, the medical records button opens its screen, the mail button rests while
 // editing without photos, and the register report prints the record shown.
 
-#include "screens/record_screen.h"
+#include "screens/machine/record_screen.h"
 #include "screens/register/register_definition.h"
 
 namespace tobrin {

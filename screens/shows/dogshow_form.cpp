@@ -1,9 +1,9 @@
 #include "screens/shows/dogshow_form.h"
 
-#include "screens/caption_layout.h"
+#include "screens/machine/caption_layout.h"
 #include "screens/shows/shows_tool_bar.h"
-#include "screens/usual_hints.h"
-#include "screens/status_panels.h"
+#include "screens/machine/usual_hints.h"
+#include "screens/machine/status_panels.h"
 
 namespace tobrin {
 namespace {
@@ -31,15 +31,10 @@ std::vector<FieldBinding> boxes() {
 }  // namespace
 
 ScreenDefinition dogshowDefinition() {
-  ScreenDefinition screen;
-  screen.formName = "dogshow_form";
-  screen.statusName = "Dog Shows";
-  screen.mainTable = "dogshows";
-  screen.otherTables = {"Dogdef"};
+  const int height = 26 + kRows.top + 8 * kRows.pitch + 96 + StatusPanels::kHeight;
+  ScreenDefinition screen =
+      definitionOn("dogshow_form", "Dog Shows", "dogshows", {522, height, height - StatusPanels::kHeight});
   screen.findField = "NAME";
-  screen.width = 522;
-  screen.height = 26 + kRows.top + 8 * kRows.pitch + 96 + StatusPanels::kHeight;
-  screen.heightWithoutStatusBar = screen.height - StatusPanels::kHeight;
   screen.toolBar = showsToolBar();
   screen.hints = usualHints();
   screen.helpForm = "tobrinhelpmenu_form";

@@ -4,7 +4,7 @@
 // code and country, and notes. A record screen without a picture; Find searches the shows'
 // names. Offered from the main menu's right-click menu.
 
-#include "screens/record_screen.h"
+#include "screens/machine/record_screen.h"
 
 namespace tobrin {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "screens/screen_definition.h"
+#include "screens/machine/screen_definition.h"
 
 namespace tobrin {
 

@@ -1,9 +1,9 @@
 #include "screens/shows/travel_form.h"
 
-#include "screens/caption_layout.h"
+#include "screens/machine/caption_layout.h"
 #include "screens/shows/shows_tool_bar.h"
-#include "screens/usual_hints.h"
-#include "screens/status_panels.h"
+#include "screens/machine/usual_hints.h"
+#include "screens/machine/status_panels.h"
 
 namespace tobrin {
 namespace {
@@ -48,15 +48,10 @@ std::vector<FieldBinding> startBoxes() {
 }  // namespace
 
 ScreenDefinition travelDefinition() {
-  ScreenDefinition screen;
-  screen.formName = "travel_form";
-  screen.statusName = "Travel";
-  screen.mainTable = "trips";
-  screen.otherTables = {"Dogdef"};
+  const int height = 26 + kPages.bottom() + 8 + StatusPanels::kHeight;
+  ScreenDefinition screen =
+      definitionOn("travel_form", "Travel", "trips", {kWidth, height, height - StatusPanels::kHeight});
   screen.findField = "EVENT";
-  screen.width = kWidth;
-  screen.height = 26 + kPages.bottom() + 8 + StatusPanels::kHeight;
-  screen.heightWithoutStatusBar = screen.height - StatusPanels::kHeight;
   screen.titleBarHelp = true;
   screen.toolBar = showsToolBar();
   screen.hints = usualHints();

@@ -5,7 +5,7 @@
 // fuel), and a page of notes. A record screen without a picture; Find searches the events.
 // Offered from the main menu's right-click menu.
 
-#include "screens/record_screen.h"
+#include "screens/machine/record_screen.h"
 
 namespace tobrin {
 

@@ -1,7 +1,7 @@
 #include "screens/waiting/waiting_form.h"
 
 #include "reports/layouts/waiting_list_report.h"
-#include "screens/caption_layout.h"
+#include "screens/machine/caption_layout.h"
 #include "screens/mating/mating_pattern.h"
 
 namespace tobrin {
@@ -26,15 +26,8 @@ FieldBinding fixed(const char* name, const char* field, const char* label, QStri
 }  // namespace
 
 ScreenDefinition waitingDefinition() {
-  ScreenDefinition s;
-  s.formName = "waiting_form";
-  s.statusName = "Waiting";
-  s.mainTable = "Wlists";
-  s.otherTables = {"Dogdef"};
+  ScreenDefinition s = definitionOn("waiting_form", "Waiting", "Wlists", {kWidth, 414, 395});
   s.listTables = {"Dogs", "Breed"};
-  s.width = kWidth;
-  s.height = 414;
-  s.heightWithoutStatusBar = 395;
   applyMatingPattern(s);
   s.button("mailbtn").name = "emailbtn";
   s.button("emailbtn").label = "email";

@@ -5,7 +5,7 @@
 // screen's tool bar and messages; its print entry prints the whole list by request date
 // ("Waiting List"), so the pick order reads off one sheet.
 
-#include "screens/record_screen.h"
+#include "screens/machine/record_screen.h"
 
 namespace tobrin {
 

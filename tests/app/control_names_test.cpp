@@ -23,7 +23,7 @@
 #include "app/sound_form.h"
 #include "app/splash_form.h"
 #include "app/uninstall_form.h"
-#include "screens/grid/grid_screen.h"
+#include "screens/machine/grid/grid_screen.h"
 #include "screens/header/header_form.h"
 #include "tests/app/app_fixture.h"
 

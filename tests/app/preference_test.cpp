@@ -17,7 +17,7 @@
 #include "app/preference_form.h"
 #include "app/sound_form.h"
 #include "screens/doglist/doglist_form.h"
-#include "screens/status_panels.h"
+#include "screens/machine/status_panels.h"
 #include "tests/app/app_fixture.h"
 
 using namespace tobrin;

@@ -21,8 +21,8 @@
 #include "app/uninstall_form.h"
 #include "mail/frmmain.h"
 #include "screens/doglist/doglist_form.h"
-#include "screens/find_dialog.h"
-#include "screens/grid/grid_screen.h"
+#include "screens/machine/find_dialog.h"
+#include "screens/machine/grid/grid_screen.h"
 #include "screens/header/header_form.h"
 #include "tests/app/app_fixture.h"
 

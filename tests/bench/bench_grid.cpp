@@ -15,7 +15,7 @@
 
 #include "data/schema.h"
 #include "data/table.h"
-#include "screens/grid/grid_model.h"
+#include "screens/machine/grid/grid_model.h"
 #include "tests/bench/bench_dogs.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "data/new_database.h"
 #include "data/schema.h"
 #include "data/table.h"
-#include "screens/field_widgets.h"
-#include "screens/lookup_list.h"
+#include "screens/machine/field_widgets.h"
+#include "screens/machine/lookup_list.h"
 #include "tests/bench/bench_dogs.h"
 
 namespace {

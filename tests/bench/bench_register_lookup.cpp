@@ -22,11 +22,11 @@
 #include "data/data_module.h"
 #include "data/new_database.h"
 #include "data/table.h"
-#include "screens/field_widgets.h"
-#include "screens/lookup_list.h"
+#include "screens/machine/field_widgets.h"
+#include "screens/machine/lookup_list.h"
 #include "screens/register/register_screen.h"
 #include "screens/screen_registry.h"
-#include "screens/shell.h"
+#include "screens/machine/shell.h"
 #include "tests/bench/bench_dogs.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "data/new_database.h"
 #include "data/table.h"
-#include "screens/delete_animation.h"
+#include "screens/machine/delete_animation.h"
 
 namespace tobrin::testing {
 namespace {

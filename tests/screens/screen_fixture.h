@@ -26,10 +26,10 @@
 #include "data/data_module.h"
 #include "data/table.h"
 #include "ui/message_box.h"
-#include "screens/field_widgets.h"
-#include "screens/record_screen.h"
-#include "screens/shell.h"
-#include "screens/status_panels.h"
+#include "screens/machine/field_widgets.h"
+#include "screens/machine/record_screen.h"
+#include "screens/machine/shell.h"
+#include "screens/machine/status_panels.h"
 
 namespace tobrin::testing {
 

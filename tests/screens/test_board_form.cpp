@@ -12,8 +12,8 @@
 #include "pdf_probe.h"
 #include "screen_fixture.h"
 #include "screens/board/board_form.h"
-#include "screens/field_widgets.h"
-#include "screens/find_dialog.h"
+#include "screens/machine/field_widgets.h"
+#include "screens/machine/find_dialog.h"
 
 using namespace tobrin;
 using namespace tobrin::testing;

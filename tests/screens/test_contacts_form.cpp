@@ -11,7 +11,7 @@
 #include "pdf_probe.h"
 #include "screen_fixture.h"
 #include "screens/contacts/contacts_form.h"
-#include "screens/find_dialog.h"
+#include "screens/machine/find_dialog.h"
 
 using namespace tobrin;
 using namespace tobrin::testing;

@@ -14,7 +14,7 @@
 #include "reports/layouts/expense_report.h"
 #include "screen_fixture.h"
 #include "screens/cost/cost_form.h"
-#include "screens/field_widgets.h"
+#include "screens/machine/field_widgets.h"
 #include "ui/message_box.h"
 
 using namespace tobrin;

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "tests/runner/test_main.h"
-#include "screens/delete_animation.h"
+#include "screens/machine/delete_animation.h"
 
 using tobrin::Tdeletearecord_form;
 

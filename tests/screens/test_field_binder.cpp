@@ -10,9 +10,9 @@
 #include "tests/runner/test_main.h"
 #include "data/table.h"
 #include "screen_fixture.h"
-#include "screens/field_binder.h"
-#include "screens/field_widgets.h"
-#include "screens/record_screen.h"
+#include "screens/machine/field_binder.h"
+#include "screens/machine/field_widgets.h"
+#include "screens/machine/record_screen.h"
 
 using namespace tobrin;
 using namespace tobrin::testing;

@@ -15,9 +15,9 @@
 #include "tests/runner/test_main.h"
 #include "data/table.h"
 #include "screen_fixture.h"
-#include "screens/grid/grid_screen.h"
-#include "screens/grid/grid_view.h"
-#include "screens/grid/memo_box.h"
+#include "screens/machine/grid/grid_screen.h"
+#include "screens/machine/grid/grid_view.h"
+#include "screens/machine/grid/memo_box.h"
 #include "screens/lists/lookup_lists.h"
 
 using namespace tobrin;

@@ -15,12 +15,12 @@
 #include "tests/runner/test_main.h"
 #include "data/table.h"
 #include "screen_fixture.h"
-#include "screens/field_binder.h"
-#include "screens/field_widgets.h"
-#include "screens/record_screen.h"
+#include "screens/machine/field_binder.h"
+#include "screens/machine/field_widgets.h"
+#include "screens/machine/record_screen.h"
 #include "screens/register/register_screen.h"
 #include "screens/screen_registry.h"
-#include "screens/status_panels.h"
+#include "screens/machine/status_panels.h"
 
 using namespace tobrin;
 using namespace tobrin::testing;

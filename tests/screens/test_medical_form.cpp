@@ -11,9 +11,9 @@
 #include "tests/runner/test_main.h"
 #include "pdf_probe.h"
 #include "screen_fixture.h"
-#include "screens/field_widgets.h"
-#include "screens/find_dialog.h"
-#include "screens/lookup_list.h"
+#include "screens/machine/field_widgets.h"
+#include "screens/machine/find_dialog.h"
+#include "screens/machine/lookup_list.h"
 #include "screens/medical/medical_form.h"
 
 using namespace tobrin;

@@ -17,9 +17,9 @@
 #include "reports/table_report_source.h"
 #include "screen_fixture.h"
 #include "screens/doglist/doglist_form.h"
-#include "screens/record_screen.h"
+#include "screens/machine/record_screen.h"
 #include "screens/screen_registry.h"
-#include "screens/status_panels.h"
+#include "screens/machine/status_panels.h"
 
 using namespace tobrin;
 using namespace tobrin::testing;

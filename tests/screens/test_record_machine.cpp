@@ -22,13 +22,13 @@
 #include "data/kennel/amounts.h"
 #include "data/table.h"
 #include "screen_fixture.h"
-#include "screens/computed_fields.h"
-#include "screens/field_binder.h"
-#include "screens/field_widgets.h"
-#include "screens/find_dialog.h"
-#include "screens/lookup_list.h"
-#include "screens/record_screen.h"
-#include "screens/status_panels.h"
+#include "screens/machine/computed_fields.h"
+#include "screens/machine/field_binder.h"
+#include "screens/machine/field_widgets.h"
+#include "screens/machine/find_dialog.h"
+#include "screens/machine/lookup_list.h"
+#include "screens/machine/record_screen.h"
+#include "screens/machine/status_panels.h"
 
 using namespace tobrin;
 using namespace tobrin::testing;

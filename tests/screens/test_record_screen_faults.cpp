@@ -17,8 +17,8 @@
 #include "data/table.h"
 #include "screen_fixture.h"
 #include "screens/doglist/doglist_form.h"
-#include "screens/find_dialog.h"
-#include "screens/status_panels.h"
+#include "screens/machine/find_dialog.h"
+#include "screens/machine/status_panels.h"
 
 using namespace tobrin;
 using namespace tobrin::testing;

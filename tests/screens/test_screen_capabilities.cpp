@@ -20,12 +20,12 @@
 #include "reports/report_units.h"
 #include "reports/table_report_source.h"
 #include "screen_fixture.h"
-#include "screens/caption_layout.h"
-#include "screens/field_binder.h"
-#include "screens/field_widgets.h"
-#include "screens/record_dialog.h"
-#include "screens/record_screen.h"
-#include "screens/status_panels.h"
+#include "screens/machine/caption_layout.h"
+#include "screens/machine/field_binder.h"
+#include "screens/machine/field_widgets.h"
+#include "screens/machine/record_dialog.h"
+#include "screens/machine/record_screen.h"
+#include "screens/machine/status_panels.h"
 #include "ui/message_box.h"
 
 using namespace tobrin;

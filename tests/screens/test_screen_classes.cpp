@@ -22,10 +22,10 @@
 #include "tests/runner/test_main.h"
 #include "data/table.h"
 #include "screen_fixture.h"
-#include "screens/field_binder.h"
-#include "screens/field_widgets.h"
+#include "screens/machine/field_binder.h"
+#include "screens/machine/field_widgets.h"
 #include "screens/pedigree/previewpedigree_form.h"
-#include "screens/record_screen.h"
+#include "screens/machine/record_screen.h"
 #include "screens/screen_registry.h"
 
 using namespace tobrin;

@@ -8,9 +8,9 @@
 
 #include "tests/runner/test_main.h"
 #include "screen_fixture.h"
-#include "screens/field_binder.h"
-#include "screens/field_widgets.h"
-#include "screens/find_dialog.h"
+#include "screens/machine/field_binder.h"
+#include "screens/machine/field_widgets.h"
+#include "screens/machine/find_dialog.h"
 #include "screens/shows/dogshow_form.h"
 #include "screens/shows/travel_form.h"
 
