@@ -120,10 +120,6 @@ double Kinship::of(int a, int b) {
   return *memo_.find(key);
 }
 
-}  // namespace tobrin
-
-namespace tobrin {
-
 double mendelianSampling(int sire, int dam, double fSire, double fDam) {
   if (sire >= 0 && dam >= 0) return 0.5 - (fSire + fDam) / 4;
   if (sire >= 0) return 0.75 - fSire / 4;
