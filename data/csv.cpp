@@ -237,6 +237,8 @@ Status fillRecord(Table& table, const std::vector<std::string>& fields, const Cs
 
 }  // namespace
 
+void appendCsvCell(std::string& out, std::string_view value) { appendCell(out, value); }
+
 Status exportCsv(Table& table, std::ostream& out) {
   if (!table.isOpen()) return Status::Error(table.path() + ": the table is not open");
   const std::vector<FileField>& fields = table.fields();

@@ -19,6 +19,9 @@
 
 namespace tobrin {
 
+// Appends a value as one CSV cell, quoted if it needs quotes.
+void appendCsvCell(std::string& out, std::string_view value);
+
 // Writes the header row and every record, in record-number order, to `out`. The table must
 // be open; its cursor and its selected tag are left as they were.
 Status exportCsv(Table& table, std::ostream& out);

@@ -1,12 +1,17 @@
 #include "tools/pedigree_commands.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 
+#include "data/csv.h"
 #include "data/pedigree/coi.h"
 #include "data/pedigree/diagnostics.h"
 #include "data/pedigree/indexed_lookup.h"
+#include "data/pedigree/mate_ranking.h"
 #include "data/pedigree/pedigree_tree.h"
 #include "data/schema.h"
 #include "data/table.h"
@@ -17,14 +22,17 @@ const char* const kPedigreeUsage =
     "  pedigree [--pup] [--call-names|--registered-names] [--generations G] NAME\n"
     "                     the four-generation tree of NAME as the Pedigree Wizard builds it\n"
     "                     (FIELD<TAB>NAME lines), then its coefficient of inbreeding over G\n"
-    "                     generations (10 unless given) and its common ancestors\n"
+    "                     generations (1 to 60, 10 unless given) and its common ancestors,\n"
+    "                     their shares \"about\" where there were too many paths to count\n"
     "  coi [--generations G] SIRE DAM\n"
     "                     the coefficient of inbreeding of a litter of SIRE and DAM\n"
+    "  rank --dam NAME | --sire NAME [--generations G] [--top N]\n"
+    "                     every sire ranked by the coefficient of his litter with the dam\n"
+    "                     (or every dam for the sire), lowest first, as CSV with the litter's\n"
+    "                     common ancestors and the largest share; --top N lists the first N\n"
     "  diagnose           the lists of the Pedigree Diagnostics\n";
 
 namespace {
-
-constexpr int kMostGenerations = 30;
 
 struct PedigreeOptions {
   std::optional<NameMode> mode;
@@ -32,16 +40,23 @@ struct PedigreeOptions {
   std::vector<std::string> names;
 };
 
+Result<int> wholeNumber(const std::string& option, const std::string& text, int most) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > most)
+    return Status::Error(option + " takes a whole number from 1 to " + std::to_string(most) + ", not \"" + text + "\"");
+  return value;
+}
+
 Result<PedigreeOptions> parseOptions(const std::string& command, const std::vector<std::string>& operands, bool nameFlags) {
   PedigreeOptions options;
   for (size_t i = 0; i < operands.size(); ++i) {
     const std::string& a = operands[i];
     if (a == "--generations") {
       if (i + 1 == operands.size()) return Status::Error("--generations needs a number");
-      const std::string& g = operands[++i];
-      const auto [end, error] = std::from_chars(g.data(), g.data() + g.size(), options.generations);
-      if (error != std::errc() || end != g.data() + g.size() || options.generations < 1 || options.generations > kMostGenerations)
-        return Status::Error("--generations takes a whole number from 1 to " + std::to_string(kMostGenerations) + ", not \"" + g + "\"");
+      auto generations = wholeNumber(a, operands[++i], kMostCoiGenerations);
+      if (!generations.ok()) return generations.status();
+      options.generations = *generations;
     } else if (nameFlags && a == "--pup") {
       // A pup's tree is built like a dog's; the flag says where the wizard would list it.
     } else if (nameFlags && a == "--call-names") {
@@ -88,7 +103,7 @@ Result<std::string> namePreference(const std::string& folder) {
 
 void printCoi(const Inbreeding& coi, std::ostream& out) {
   out << coiLine(coi) << "\n";
-  for (const CommonAncestor& a : coi.common) out << "common ancestor\t" << oneLine(a.name) << "\t" << percentText(a.share) << "\n";
+  for (const CommonAncestor& a : coi.common) out << "common ancestor\t" << oneLine(a.name) << "\t" << shareText(coi, a) << "\n";
 }
 
 Status pedigree(const std::string& folder, const PedigreeOptions& options, std::ostream& out) {
@@ -136,6 +151,82 @@ Status readRows(const std::string& folder, const char* file, std::vector<Registe
   return Status::Ok();
 }
 
+std::string percentNumber(double fraction) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4f", fraction * 100);
+  return text;
+}
+
+struct RankOptions {
+  Register side = Register::Sires;
+  std::string chosen;
+  int generations = kCoiGenerations;
+  size_t top = std::numeric_limits<size_t>::max();
+};
+
+Result<RankOptions> parseRankOptions(const std::vector<std::string>& operands) {
+  RankOptions options;
+  int chosen = 0;
+  for (size_t i = 0; i < operands.size(); ++i) {
+    const std::string& a = operands[i];
+    const bool known = a == "--dam" || a == "--sire" || a == "--generations" || a == "--top";
+    if (!known) return Status::Error("unknown " + std::string(a.starts_with("--") ? "option" : "argument") + " \"" + a + "\" for rank (see tobrin-db --help)");
+    if (i + 1 == operands.size()) return Status::Error(a + " needs " + (a == "--dam" || a == "--sire" ? "a name" : "a number"));
+    const std::string& value = operands[++i];
+    if (a == "--dam" || a == "--sire") {
+      options.side = a == "--dam" ? Register::Sires : Register::Dams;
+      options.chosen = value;
+      ++chosen;
+    } else {
+      auto number = wholeNumber(a, value, a == "--top" ? std::numeric_limits<int>::max() : kMostCoiGenerations);
+      if (!number.ok()) return number.status();
+      if (a == "--top") options.top = static_cast<size_t>(*number);
+      else options.generations = *number;
+    }
+  }
+  if (chosen != 1) return Status::Error("rank takes one --dam or one --sire (see tobrin-db --help)");
+  return options;
+}
+
+// The ranking as CSV: one row per mate, the common ancestors worked out for each row printed.
+Status rank(const std::string& folder, const std::vector<std::string>& operands, std::ostream& out) {
+  auto options = parseRankOptions(operands);
+  if (!options.ok()) return options.status();
+  auto preference = namePreference(folder);
+  if (!preference.ok()) return preference.status();
+  PedigreeRegisters registers;
+  if (Status s = readRows(folder, "sires", registers.sires); !s.ok()) return s;
+  if (Status s = readRows(folder, "dams", registers.dams); !s.ok()) return s;
+  const NameMaps maps(registers, nameModeOf(*preference));
+  MateRanking ranking = rankMates(registers, maps, options->side, options->chosen, options->generations);
+  const size_t rows = std::min(options->top, ranking.mates.size());
+  describeMates(maps, ranking, rows);
+  std::string text = options->side == Register::Sires ? "rank,sire" : "rank,dam";
+  text += ",coi_percent,common_ancestors,largest_share_percent,largest_share_ancestor,shares,problem\r\n";
+  for (size_t i = 0; i < rows; ++i) {
+    const RankedMate& mate = ranking.mates[i];
+    text += std::to_string(i + 1) + ",";
+    appendCsvCell(text, mate.name);
+    if (mate.problem.empty()) {
+      const std::vector<CommonAncestor>& common = mate.litter.common;
+      text += "," + percentNumber(mate.coefficient) + "," + std::to_string(common.size()) + ",";
+      if (!common.empty()) {
+        text += percentNumber(common.front().share) + ",";
+        appendCsvCell(text, common.front().name);
+        text += mate.litter.sharesEstimated ? ",estimated," : ",counted,";
+      } else {
+        text += ",,,";
+      }
+    } else {
+      text += ",,,,,,";
+      appendCsvCell(text, mate.problem);
+    }
+    text += "\r\n";
+  }
+  out << text;
+  return Status::Ok();
+}
+
 Status diagnose(const std::string& folder, std::ostream& out) {
   auto preference = namePreference(folder);
   if (!preference.ok()) return preference.status();
@@ -168,7 +259,7 @@ Status diagnose(const std::string& folder, std::ostream& out) {
 }  // namespace
 
 bool isPedigreeCommand(const std::string& command) {
-  return command == "pedigree" || command == "coi" || command == "diagnose";
+  return command == "pedigree" || command == "coi" || command == "rank" || command == "diagnose";
 }
 
 Status runPedigreeCommand(const std::string& folder, const std::string& command, const std::vector<std::string>& operands,
@@ -177,6 +268,7 @@ Status runPedigreeCommand(const std::string& folder, const std::string& command,
     if (!operands.empty()) return Status::Error("diagnose takes no arguments (see tobrin-db --help)");
     return diagnose(folder, out);
   }
+  if (command == "rank") return rank(folder, operands, out);
   auto options = parseOptions(command, operands, command == "pedigree");
   if (!options.ok()) return options.status();
   return command == "pedigree" ? pedigree(folder, *options, out) : trialMating(folder, *options, out);

@@ -1,6 +1,7 @@
 #pragma once
 // tobrin-db's pedigree commands: a tree as the wizard builds it, the coefficient of
-// inbreeding of a dog or of a trial mating, and the pedigree diagnostics' lists. Output
+// inbreeding of a dog or of a trial mating, the mates of a dam or sire ranked by it, and
+// the pedigree diagnostics' lists. Output
 // goes to `out`; a failure is returned for tobrin-db to report.
 
 #include <ostream>

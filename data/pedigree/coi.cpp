@@ -4,16 +4,19 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <limits>
+#include <random>
 #include <unordered_map>
 
 #include "data/pedigree/ancestor_loops.h"
+#include "data/pedigree/kinship.h"
 
 namespace tobrin {
 namespace {
 
-// More paths than this (a pedigree woven back on itself many times over) are not listed
-// one by one; the coefficient is still given by the kinship.
-constexpr size_t kPathBudget = 2'000'000;
+// Pairs of lines climbed when the paths are too many to count, and the seed of their tosses.
+constexpr int kShareSamples = 100'000;
+constexpr uint64_t kShareSampleSeed = 20'250'601;
 
 struct Animal {
   std::string name;
@@ -75,51 +78,25 @@ Result<AncestorGraph> ancestorsOf(const ParentLookup& lookup, std::string_view s
   return graph;
 }
 
-// Kinship by recursion: phi(a, a) = (1 + F_a) / 2; otherwise, with a the younger of the two
-// (never an ancestor of b), phi(a, b) = (phi(sire(a), b) + phi(dam(a), b)) / 2.
-class Kinship {
- public:
-  explicit Kinship(const AncestorGraph& graph) : graph_(graph), rank_(graph.animals.size()) {
-    const std::vector<int> order = parentsFirst(graph.parents);
-    for (size_t i = 0; i < order.size(); ++i) rank_[static_cast<size_t>(order[i])] = static_cast<int>(i);
-  }
-
-  double of(int a, int b) {
-    if (a < 0 || b < 0) return 0;
-    if (rank_[static_cast<size_t>(a)] < rank_[static_cast<size_t>(b)]) std::swap(a, b);
-    const uint64_t key = static_cast<uint64_t>(a) << 32 | static_cast<uint32_t>(b);
-    if (auto found = memo_.find(key); found != memo_.end()) return found->second;
-    const auto& [sire, dam] = graph_.parents[static_cast<size_t>(a)];
-    const double value = a == b ? (1 + of(sire, dam)) / 2 : (of(sire, b) + of(dam, b)) / 2;
-    memo_.emplace(key, value);
-    return value;
-  }
-
- private:
-  const AncestorGraph& graph_;
-  std::vector<int> rank_;
-  std::unordered_map<uint64_t, double> memo_;
-};
-
-// Wright's path count. Paths run from a parent up through the parents of the graph; each
-// path is the list of its animals, the parent it starts from first.
+// Wright's path count, each common ancestor's share exact: every path from each parent up
+// through the graph, and each pair of paths that meet only in the ancestor they end at.
+// The paths and pairs are counted first (without listing them); a line bred close for many
+// generations has too many, and shares() then says false at once.
 class PathCount {
  public:
-  explicit PathCount(const AncestorGraph& graph)
-      : graph_(graph), inbreeding_(graph.animals.size(), -1), mark_(graph.animals.size(), 0) {}
+  PathCount(const AncestorGraph& graph, const LitterInbreeding& kinship)
+      : graph_(graph), kinship_(kinship), mark_(graph.animals.size(), 0) {}
 
-  // F of the animal and each common ancestor's share of it; false when over the budget.
-  bool of(int animal, double* coefficient, std::vector<std::pair<int, double>>* shares) {
-    const auto& [sire, dam] = graph_.parents[static_cast<size_t>(animal)];
-    *coefficient = 0;
-    if (sire < 0 || dam < 0) return true;
+  bool shares(std::vector<std::pair<int, double>>* shares) {
+    const auto& [sire, dam] = graph_.parents[0];
+    if (!fewEnough(sire, dam)) return false;
     std::unordered_map<int, std::vector<std::vector<int>>> fromSire, fromDam;
-    if (!pathsFrom(sire, fromSire) || !pathsFrom(dam, fromDam)) return false;
+    pathsFrom(sire, fromSire);
+    pathsFrom(dam, fromDam);
     for (const auto& [ancestor, up] : fromSire) {
       const auto down = fromDam.find(ancestor);
       if (down == fromDam.end()) continue;
-      double fAncestor = 0;
-      if (!inbreedingOf(ancestor, &fAncestor)) return false;
+      const double fAncestor = kinship_.inbreeding(ancestor);
       double share = 0;
       for (const std::vector<int>& p : up) {
         ++stamp_;
@@ -129,27 +106,39 @@ class PathCount {
           if (meetOnlyThere) share += std::ldexp(1.0 + fAncestor, -static_cast<int>(p.size() + q.size() - 1));
         }
       }
-      if (share > 0) {
-        *coefficient += share;
-        if (shares) shares->emplace_back(ancestor, share);
-      }
+      if (share > 0) shares->emplace_back(ancestor, share);
     }
     return true;
   }
 
  private:
-  bool inbreedingOf(int animal, double* f) {
-    double& memo = inbreeding_[static_cast<size_t>(animal)];
-    if (memo < 0 && !of(animal, &memo, nullptr)) {
-      memo = -1;
-      return false;
+  static constexpr double kPathBudget = 200'000;
+  static constexpr double kPairBudget = 500'000;
+
+  // The paths from each parent to each animal, counted through the graph children first;
+  // within budget when the paths and the pairs meeting anywhere are few enough.
+  bool fewEnough(int sire, int dam) const {
+    const std::vector<int> order = parentsFirst(graph_.parents);
+    const auto count = [&](int from) {
+      std::vector<double> paths(graph_.parents.size(), 0);
+      if (from >= 0) paths[static_cast<size_t>(from)] = 1;
+      for (auto at = order.rbegin(); at != order.rend(); ++at)
+        for (const int parent : graph_.parents[static_cast<size_t>(*at)])
+          if (parent >= 0) paths[static_cast<size_t>(parent)] += paths[static_cast<size_t>(*at)];
+      return paths;
+    };
+    const std::vector<double> up = count(sire), down = count(dam);
+    double paths = 0, pairs = 0;
+    for (size_t i = 0; i < up.size(); ++i) {
+      paths += up[i] + down[i];
+      pairs += up[i] * down[i];
     }
-    *f = memo;
-    return true;
+    return paths <= kPathBudget && pairs <= kPairBudget;
   }
 
   // Every path from `start` up to each of its ancestors (and to itself), by the animal it ends at.
-  bool pathsFrom(int start, std::unordered_map<int, std::vector<std::vector<int>>>& out) {
+  void pathsFrom(int start, std::unordered_map<int, std::vector<std::vector<int>>>& out) const {
+    if (start < 0) return;
     std::vector<int> path{start};
     std::vector<int> slot{0};
     out[start].push_back(path);
@@ -163,31 +152,84 @@ class PathCount {
       }
       const int parent = graph_.parents[static_cast<size_t>(at)][static_cast<size_t>(next++)];
       if (parent < 0) continue;
-      if (++paths_ > kPathBudget) return false;
       path.push_back(parent);
       slot.push_back(0);
       out[parent].push_back(path);
     }
-    return true;
   }
 
   const AncestorGraph& graph_;
-  std::vector<double> inbreeding_;  // -1: not known yet
+  const LitterInbreeding& kinship_;
   std::vector<unsigned> mark_;
   unsigned stamp_ = 0;
-  size_t paths_ = 0;
 };
+
+// Wright's sum estimated by sampling it. A line of descent climbed from a parent, a coin
+// tossed at each animal for its sire or its dam, follows a given path of n steps with
+// chance (1/2)^n; so for two lines climbed from the sire and the dam, each place where
+// they meet with nothing else in common before it adds (1 + F_A) / 2 for that ancestor A,
+// and the average over many pairs of lines is A's share. The tosses are seeded alike every
+// time, so the same registers give the same figures.
+std::vector<std::pair<int, double>> sampledShares(const AncestorGraph& graph, const LitterInbreeding& kinship) {
+  const size_t count = graph.animals.size();
+  std::vector<double> sums(count, 0);
+  std::vector<int> placeInDamLine(count, -1), sireLine, damLine;
+  std::mt19937_64 random(kShareSampleSeed);
+  uint64_t coins = 0;
+  int coinsLeft = 0;
+  const auto climb = [&](int from, std::vector<int>& line) {
+    line.clear();
+    for (int at = from; at >= 0;) {
+      line.push_back(at);
+      if (coinsLeft == 0) {
+        coins = random();
+        coinsLeft = 64;
+      }
+      at = graph.parents[static_cast<size_t>(at)][coins & 1];
+      coins >>= 1;
+      --coinsLeft;
+    }
+  };
+  const auto& [sire, dam] = graph.parents[0];
+  for (int sample = 0; sample < kShareSamples; ++sample) {
+    climb(sire, sireLine);
+    climb(dam, damLine);
+    for (size_t i = 0; i < damLine.size(); ++i) placeInDamLine[static_cast<size_t>(damLine[i])] = static_cast<int>(i);
+    // Meeting in A at (i, j) counts when no animal before A on the sire's line is among
+    // the first j of the dam's line: the earliest dam-line place seen so far must lie beyond j.
+    int earliest = std::numeric_limits<int>::max();
+    for (const int animal : sireLine) {
+      const int j = placeInDamLine[static_cast<size_t>(animal)];
+      if (j < 0) continue;
+      if (j < earliest) sums[static_cast<size_t>(animal)] += (1 + kinship.inbreeding(animal)) / 2;
+      earliest = std::min(earliest, j);
+    }
+    for (const int animal : damLine) placeInDamLine[static_cast<size_t>(animal)] = -1;
+  }
+  std::vector<std::pair<int, double>> shares;
+  for (size_t animal = 0; animal < count; ++animal)
+    if (sums[animal] > 0) shares.emplace_back(static_cast<int>(animal), sums[animal] / kShareSamples);
+  return shares;
+}
 
 Result<Inbreeding> coiOf(const ParentLookup& lookup, std::string_view subject, const Parents& parents, int generations) {
   auto graph = ancestorsOf(lookup, subject, parents, generations);
   if (!graph.ok()) return graph.status();
+  const auto& [sire, dam] = graph->parents[0];
+  const LitterInbreeding kinship(graph->parents, sire, dam);
   Inbreeding result;
   result.generations = generations;
+  result.coefficient = kinship.coefficient();
+  if (result.coefficient == 0) return result;
   std::vector<std::pair<int, double>> shares;
-  PathCount paths(*graph);
-  if (!paths.of(0, &result.coefficient, &shares))
-    return Status::Error("the pedigree of \"" + std::string(subject.empty() ? parents.sire + " x " + parents.dam : subject) +
-                         "\" crosses itself too often to list its common ancestors");
+  if (!PathCount(*graph, kinship).shares(&shares)) {
+    shares = sampledShares(*graph, kinship);
+    result.sharesEstimated = true;
+    // The estimates are scaled to add up to the coefficient, which is exact.
+    double total = 0;
+    for (const auto& [animal, share] : shares) total += share;
+    for (auto& [animal, share] : shares) share *= result.coefficient / total;
+  }
   for (const auto& [animal, share] : shares) result.common.push_back({graph->animals[static_cast<size_t>(animal)].name, share});
   std::sort(result.common.begin(), result.common.end(), [](const CommonAncestor& a, const CommonAncestor& b) {
     return a.share != b.share ? a.share > b.share : a.name < b.name;
@@ -209,15 +251,18 @@ Result<Inbreeding> trialMatingCoi(const ParentLookup& lookup, std::string_view s
 Result<double> kinshipCoi(const ParentLookup& lookup, std::string_view sire, std::string_view dam, int generations) {
   auto graph = ancestorsOf(lookup, {}, Parents{std::string(sire), std::string(dam)}, generations);
   if (!graph.ok()) return graph.status();
-  Kinship kinship(*graph);
   const auto& [s, d] = graph->parents[0];
-  return kinship.of(s, d);
+  return LitterInbreeding(graph->parents, s, d).coefficient();
 }
 
 std::string percentText(double fraction) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f %%", fraction * 100);
   return text;
+}
+
+std::string shareText(const Inbreeding& inbreeding, const CommonAncestor& ancestor) {
+  return (inbreeding.sharesEstimated ? "about " : "") + percentText(ancestor.share);
 }
 
 std::string coiLine(const Inbreeding& inbreeding) {

@@ -7,10 +7,14 @@
 // is identified by its name and its side (a name recorded as a sire and as a dam is two
 // animals, which the diagnostics report).
 //
-// The coefficient is the sum, over every common ancestor A of sire and dam and every pair
-// of paths sire..A and dam..A that meet only in A, of (1/2)^(n+1) * (1 + F_A), n being the
+// The coefficient is the kinship of sire and dam (data/pedigree/kinship.h), exact at any
+// depth. It equals the sum, over every common ancestor A of sire and dam and every pair of
+// paths sire..A and dam..A that meet only in A, of (1/2)^(n+1) * (1 + F_A), n being the
 // parent steps of both paths together (Wright's path count); that sum is each ancestor's
-// share. kinshipCoi() reaches the same figure another way, as the kinship of sire and dam.
+// share. The shares are counted path by path while the paths are few enough to count in a
+// moment; past that (a line bred close for many generations) they are estimated by
+// climbing 100,000 random pairs of lines of descent, scaled to add up to the coefficient,
+// and marked as estimates.
 //
 //   NameMaps maps(registers, NameMode::Registered);
 //   Result<Inbreeding> litter = trialMatingCoi(maps, "Lowmoor Tam", "Lowmoor Bess");
@@ -26,6 +30,7 @@
 namespace tobrin {
 
 inline constexpr int kCoiGenerations = 10;
+inline constexpr int kMostCoiGenerations = 60;
 
 struct CommonAncestor {
   std::string name;
@@ -36,6 +41,7 @@ struct Inbreeding {
   int generations = 0;
   double coefficient = 0;              // 0 to 1
   std::vector<CommonAncestor> common;  // largest share first
+  bool sharesEstimated = false;        // the shares sampled, not counted (the coefficient is exact)
 };
 
 // A dog or pup: its parents found as the pedigree build finds them. A loop through the
@@ -48,13 +54,14 @@ Result<Inbreeding> subjectCoi(const ParentLookup& lookup, std::string_view subje
 Result<Inbreeding> trialMatingCoi(const ParentLookup& lookup, std::string_view sire, std::string_view dam,
                                   int generations = kCoiGenerations);
 
-// The coefficient of the same litter as the kinship of its parents, computed recursively:
-// the independent check of the path count.
+// The coefficient alone, without the shares: for lists of many matings.
 Result<double> kinshipCoi(const ParentLookup& lookup, std::string_view sire, std::string_view dam,
                           int generations = kCoiGenerations);
 
 // "6.25 %": a fraction as a percentage with two decimals.
 std::string percentText(double fraction);
+// A common ancestor's share as a percentage, "about 3.13 %" when it is an estimate.
+std::string shareText(const Inbreeding& inbreeding, const CommonAncestor& ancestor);
 // "COI over 10 generations: 6.25 %"
 std::string coiLine(const Inbreeding& inbreeding);
 

@@ -290,7 +290,7 @@ void Tmating_form::showInbreeding() {
     setValueText(inbreedinglabel_, tr("Trial mating: %1").arg(QString::fromStdString(coiLine(*litter))));
     QStringList shares;
     for (const CommonAncestor& ancestor : litter->common)
-      shares << tr("%1: %2").arg(QString::fromStdString(ancestor.name), QString::fromStdString(percentText(ancestor.share)));
+      shares << tr("%1: %2").arg(QString::fromStdString(ancestor.name), QString::fromStdString(shareText(*litter, ancestor)));
     inbreedinglabel_->setToolTip(shares.isEmpty() ? tr("No common ancestors") : tr("Common ancestors:\n") + shares.join('\n'));
   }
   inbreedinglabel_->show();

@@ -163,7 +163,7 @@ void Tpreviewpedigree_form::showInbreeding(const Result<Inbreeding>& inbreeding)
   if (!inbreeding->common.empty()) {
     QStringList shares;
     for (const CommonAncestor& a : inbreeding->common)
-      shares << QStringLiteral("%1 %2").arg(QString::fromStdString(a.name), QString::fromStdString(percentText(a.share)));
+      shares << QStringLiteral("%1 %2").arg(QString::fromStdString(a.name), QString::fromStdString(shareText(*inbreeding, a)));
     text += tr("\nCommon ancestors: ") + shares.join(QStringLiteral(", "));
   }
   setValueText(coi_, text);

@@ -121,11 +121,109 @@ TEST(Coi, PathCountAndKinshipAgreeOnRandomPedigrees) {
         double shares = 0;
         for (const CommonAncestor& a : paths->common) shares += a.share;
         EXPECT_NEAR(shares, paths->coefficient, 1e-12);
+        EXPECT_FALSE(paths->sharesEstimated) << "shares this few paths deep are counted";
         inbred += paths->coefficient > 0;
       }
     }
     EXPECT_GT(inbred, 10) << "the random registers should breed close now and then";
   }
+}
+
+// F_t = (1 + 2 F_{t-1} + F_{t-2}) / 4, F_0 = F_1 = 0: the coefficient of generation t of a
+// line bred brother to sister, or each generation back to the younger parent, from two
+// unrelated founders (generation 0).
+std::vector<double> closeBredLine(int generations) {
+  std::vector<double> f(static_cast<size_t>(generations) + 1, 0);
+  for (size_t t = 2; t < f.size(); ++t) f[t] = (1 + 2 * f[t - 1] + f[t - 2]) / 4;
+  return f;
+}
+
+struct CloseBreeding {
+  const char* name;
+  // The registers of t generations and the parents of generation t + 1.
+  PedigreeRegisters (*registers)(int t);
+  std::pair<std::string, std::string> (*parents)(int t);
+};
+
+void PrintTo(const CloseBreeding& c, std::ostream* os) { *os << c.name; }
+
+// Brother and sister of each generation t, "S t" and "D t", are the litter of the pair before.
+PedigreeRegisters fullSiblingLine(int t) {
+  std::vector<std::array<std::string, 3>> animals;
+  for (int g = 1; g <= t; ++g) {
+    const std::string sire = "S " + std::to_string(g - 1), dam = "D " + std::to_string(g - 1);
+    animals.push_back({"S " + std::to_string(g), sire, dam});
+    animals.push_back({"D " + std::to_string(g), sire, dam});
+  }
+  return kennel(animals);
+}
+
+// X_0 a founder dam, X_1 the son of a founder sire and X_0; then X_g is the pup of X_{g-1}
+// and X_{g-2}, sons and daughters by turns.
+std::string lineAnimal(int g) { return (g % 2 ? "S X" : "D X") + std::to_string(g); }
+PedigreeRegisters parentOffspringLine(int t) {
+  std::vector<std::array<std::string, 3>> animals{{lineAnimal(1), "S Founder", lineAnimal(0)}};
+  for (int g = 2; g <= t; ++g) {
+    const bool son = g % 2;
+    animals.push_back({lineAnimal(g), lineAnimal(son ? g - 2 : g - 1), lineAnimal(son ? g - 1 : g - 2)});
+  }
+  return kennel(animals);
+}
+
+class CloseBreedingLines : public ::testing::TestWithParam<CloseBreeding> {};
+
+TEST_P(CloseBreedingLines, FollowTheClosedFormForFortyGenerations) {
+  const CloseBreeding& c = GetParam();
+  const std::vector<double> f = closeBredLine(41);
+  const PedigreeRegisters registers = c.registers(40);
+  const NameMaps maps(registers, NameMode::Registered);
+  for (int t = 1; t <= 40; ++t) {
+    const auto [sire, dam] = c.parents(t);
+    auto litter = trialMatingCoi(maps, sire, dam, kMostCoiGenerations);
+    ASSERT_TRUE(litter.ok()) << litter.message();
+    EXPECT_NEAR(litter->coefficient, f[static_cast<size_t>(t) + 1], 1e-4 * f[static_cast<size_t>(t) + 1]) << "generation " << t + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Coi, CloseBreedingLines,
+    ::testing::Values(CloseBreeding{"full siblings", fullSiblingLine,
+                                    [](int t) { return std::pair{"S " + std::to_string(t), "D " + std::to_string(t)}; }},
+                      CloseBreeding{"parent and offspring", parentOffspringLine, [](int t) {
+                                      return t % 2 ? std::pair{lineAnimal(t), lineAnimal(t - 1)} : std::pair{lineAnimal(t - 1), lineAnimal(t)};
+                                    }}));
+
+TEST(Coi, TooManyPathsGiveEstimatedSharesBesideTheExactCoefficient) {
+  const PedigreeRegisters registers = fullSiblingLine(30);
+  const NameMaps maps(registers, NameMode::Registered);
+  const std::vector<double> f = closeBredLine(31);
+  auto litter = trialMatingCoi(maps, "S 30", "D 30", 40);
+  ASSERT_TRUE(litter.ok()) << litter.message();
+  EXPECT_NEAR(litter->coefficient, f[31], 1e-12);
+  ASSERT_TRUE(litter->sharesEstimated);
+  double total = 0;
+  for (const CommonAncestor& a : litter->common) total += a.share;
+  EXPECT_NEAR(total, litter->coefficient, 1e-12);
+  // The litter's grandparents are reached by one pair of paths each, two steps long: each
+  // has the share (1 + F) / 8, F being that of generation 29.
+  ASSERT_GE(litter->common.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(litter->common[static_cast<size_t>(i)].name.ends_with(" 29")) << litter->common[static_cast<size_t>(i)].name;
+    EXPECT_NEAR(litter->common[static_cast<size_t>(i)].share, (1 + f[29]) / 8, 0.03 * (1 + f[29]) / 8);
+  }
+  EXPECT_EQ(shareText(*litter, CommonAncestor{"S 29", 0.0625}), "about 6.25 %");
+  // Asked again, the same figures.
+  auto again = trialMatingCoi(maps, "S 30", "D 30", 40);
+  ASSERT_TRUE(again.ok());
+  EXPECT_EQ(again->common.front().share, litter->common.front().share);
+}
+
+TEST(Coi, CountedSharesAreNotMarked) {
+  const PedigreeRegisters registers = fullSiblingLine(3);
+  auto litter = trialMatingCoi(NameMaps(registers, NameMode::Registered), "S 3", "D 3");
+  ASSERT_TRUE(litter.ok());
+  EXPECT_FALSE(litter->sharesEstimated);
+  EXPECT_EQ(shareText(*litter, litter->common.front()), percentText(litter->common.front().share));
 }
 
 TEST(Coi, PercentTextHasTwoDecimals) {

@@ -68,6 +68,21 @@ TEST_F(PedigreeCommands, CoiOfATrialMatingIsTheLittersCoefficient) {
   EXPECT_EQ(run({"coi", "--generations", "1", "Tam", "Bess"}).out, "COI over 1 generations: 0.00 %\n");
 }
 
+// Rab is Bess's sire and half brother to her dam; Tam her full brother: both litters 31.25 %.
+TEST_F(PedigreeCommands, RankListsTheMatesLowestCoefficientFirst) {
+  const Outcome sires = run({"rank", "--dam", "Bess"});
+  ASSERT_EQ(sires.status, 0) << sires.err;
+  EXPECT_EQ(sires.out,
+            "rank,sire,coi_percent,common_ancestors,largest_share_percent,largest_share_ancestor,shares,problem\r\n"
+            "1,Rab,31.2500,2,25.0000,Rab,counted,\r\n"
+            "2,Tam,31.2500,3,12.5000,Jean,counted,\r\n");
+  const Outcome dams = run({"rank", "--top", "1", "--sire", "Tam", "--generations", "3"});
+  ASSERT_EQ(dams.status, 0) << dams.err;
+  EXPECT_EQ(dams.out,
+            "rank,dam,coi_percent,common_ancestors,largest_share_percent,largest_share_ancestor,shares,problem\r\n"
+            "1,Nan,12.5000,1,12.5000,Nan,counted,\r\n");
+}
+
 TEST_F(PedigreeCommands, ANameInNoRegisterIsAnEmptyTree) {
   const Outcome out = run({"pedigree", "--call-names", "Nobody"});
   ASSERT_EQ(out.status, 0) << out.err;
@@ -84,6 +99,31 @@ TEST_F(PedigreeCommands, DiagnosePrintsTheFourLists) {
             "The Following Dogs  need the Whelped by Field Filled in.\nNan\n\n"
             "The Following Records make a Pedigree Tree Wrong, not just Short.\n"
             "\"BESS\" counts as registered because of \"Bess\" in the dam register, but a pedigree finds only the exact name\n");
+}
+
+// Twenty-four generations of brother-to-sister matings: far too many paths to count, so the
+// shares are estimates, but the coefficient is exact at any depth asked for.
+TEST(PedigreeCommandsOnACloseBredLine, DeepCoefficientsAreGivenWithEstimatedShares) {
+  testing::TempFolder home;
+  const std::string db = home.file("kennel");
+  ASSERT_EQ(runDb({"--database", db, "init"}).status, 0);
+  std::string sires = "REG_NAME,PAR_SIRE,PAR_DAM\n", dams = sires;
+  for (int g = 1; g <= 24; ++g) {
+    const std::string parents = ",Rab " + std::to_string(g - 1) + ",Jean " + std::to_string(g - 1) + "\n";
+    sires += "Rab " + std::to_string(g) + parents;
+    dams += "Jean " + std::to_string(g) + parents;
+  }
+  for (const auto& [table, csv] : {std::pair{"sires", sires}, std::pair{"dams", dams}}) {
+    testing::writeFile(home.file(std::string(table) + ".csv"), csv);
+    ASSERT_EQ(runDb({"--database", db, "import", table, home.file(std::string(table) + ".csv")}).status, 0);
+  }
+  const Outcome deep = runDb({"--database", db, "coi", "--generations", "60", "Rab 24", "Jean 24"});
+  ASSERT_EQ(deep.status, 0) << deep.err;
+  EXPECT_TRUE(deep.out.starts_with("COI over 60 generations: 99.41 %\n")) << deep.out;
+  EXPECT_NE(deep.out.find("common ancestor\tJean 23\tabout "), std::string::npos) << deep.out;
+  EXPECT_NE(deep.out.find("common ancestor\tRab 23\tabout "), std::string::npos) << deep.out;
+  const Outcome tooDeep = runDb({"--database", db, "coi", "--generations", "61", "Rab 24", "Jean 24"});
+  EXPECT_EQ(tooDeep.err, "tobrin-db: --generations takes a whole number from 1 to 60, not \"61\"\n");
 }
 
 // Another program may store what no screen can type; the output keeps one line per field.
@@ -115,9 +155,14 @@ TEST_F(PedigreeCommands, BadCallsEndWithAMessage) {
   const BadCall calls[] = {
       {{"pedigree"}, "tobrin-db: pedigree takes one name (see tobrin-db --help)\n"},
       {{"coi", "Tam"}, "tobrin-db: coi takes a sire's and a dam's name (see tobrin-db --help)\n"},
-      {{"pedigree", "--generations", "0", "Pup"}, "tobrin-db: --generations takes a whole number from 1 to 30, not \"0\"\n"},
+      {{"pedigree", "--generations", "0", "Pup"}, "tobrin-db: --generations takes a whole number from 1 to 60, not \"0\"\n"},
       {{"coi", "--pup", "Tam", "Bess"}, "tobrin-db: unknown option \"--pup\" for coi (see tobrin-db --help)\n"},
       {{"diagnose", "x"}, "tobrin-db: diagnose takes no arguments (see tobrin-db --help)\n"},
+      {{"rank", "Bess"}, "tobrin-db: unknown argument \"Bess\" for rank (see tobrin-db --help)\n"},
+      {{"rank", "--dam", "Bess", "--sire", "Tam"}, "tobrin-db: rank takes one --dam or one --sire (see tobrin-db --help)\n"},
+      {{"rank", "--generations", "3"}, "tobrin-db: rank takes one --dam or one --sire (see tobrin-db --help)\n"},
+      {{"rank", "--dam"}, "tobrin-db: --dam needs a name\n"},
+      {{"rank", "--dam", "Bess", "--top", "0"}, "tobrin-db: --top takes a whole number from 1 to 2147483647, not \"0\"\n"},
   };
   for (const BadCall& call : calls) {
     const Outcome out = run(call.args);
@@ -128,7 +173,8 @@ TEST_F(PedigreeCommands, BadCallsEndWithAMessage) {
 
 TEST(PedigreeCommandsWithoutDatabase, AMissingTableIsAnError) {
   testing::TempFolder empty;
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"pedigree", "Pup"}, {"coi", "A", "B"}, {"diagnose"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"pedigree", "Pup"}, {"coi", "A", "B"}, {"rank", "--dam", "B"}, {"diagnose"}}) {
     std::vector<std::string> full{"--database", empty.path()};
     full.insert(full.end(), args.begin(), args.end());
     const Outcome out = runDb(full);
