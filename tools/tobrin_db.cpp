@@ -1,6 +1,6 @@
 // tobrin-db: the kennel database from the command line, for setting one up, checking it,
-// moving records in and out as CSV, and its pedigrees. Every failure ends with one line on
-// stderr and exit status 1; the work itself lives in data/.
+// moving records in and out as CSV, its pedigrees and the year's spending. Every failure ends
+// with one line on stderr and exit status 1; the work itself lives in data/.
 
 #include <fcntl.h>
 
@@ -21,6 +21,7 @@
 #include "data/new_database.h"
 #include "data/schema.h"
 #include "data/table.h"
+#include "tools/expenses_command.h"
 #include "tools/pedigree_commands.h"
 
 namespace tobrin {
@@ -128,6 +129,7 @@ Status run(const std::string& folder, const std::string& command, const std::vec
     return Status::Error(command + " takes " + what + " (see tobrin-db --help)");
   };
   if (isPedigreeCommand(command)) return runPedigreeCommand(folder, command, operands, std::cout);
+  if (command == "expenses") return runExpensesCommand(folder, operands, std::cout);
   if (command == "init" || command == "check") {
     if (Status s = operandCount(0, "no arguments"); !s.ok()) return s;
     return command == "init" ? init(folder) : check(folder);
@@ -159,7 +161,7 @@ int main(const std::vector<std::string>& args) {
   size_t i = 0;
   for (; i < args.size() && args[i].starts_with("-"); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
-      std::cout << kUsage << kPedigreeUsage << kUsageEnd;
+      std::cout << kUsage << kPedigreeUsage << kExpensesUsage << kUsageEnd;
       return 0;
     }
     if (args[i] == "--database" && i + 1 < args.size()) folder = args[++i];
@@ -169,7 +171,7 @@ int main(const std::vector<std::string>& args) {
     if (folder.empty()) return fail("the database folder name is empty");
   }
   if (i == args.size()) {
-    std::cerr << kUsage << kPedigreeUsage << kUsageEnd;
+    std::cerr << kUsage << kPedigreeUsage << kExpensesUsage << kUsageEnd;
     return 1;
   }
   const std::vector<std::string> operands(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());

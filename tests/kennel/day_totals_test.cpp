@@ -11,34 +11,18 @@
 #include "data/kennel/day_totals.h"
 #include "data/schema.h"
 #include "data/table.h"
-#include "tests/data/temp_folder.h"
+#include "tests/kennel/ledger.h"
 #include "tests/tools/case_name.h"
 
 namespace tobrin {
 namespace {
 
-using Rows = std::vector<std::map<std::string, std::string>>;
+using Rows = testing::LedgerRows;
+using testing::Ledger;
 
 std::map<std::string, std::string> purchase(const std::string& date, const std::string& subtotal) {
   return {{"DATE", date}, {"VENDOR", "Northside Feed"}, {"D_SUBTOT", subtotal}};
 }
-
-// An open expense table holding these rows.
-struct Ledger {
-  explicit Ledger(const Rows& rows) {
-    testing::createTable(dir.path(), *findTable("costs"));
-    if (!costs.open().ok()) ADD_FAILURE() << "cannot open the expense table";
-    for (const auto& row : rows) {
-      EXPECT_TRUE(costs.append().ok());
-      for (const auto& [field, value] : row) EXPECT_TRUE(costs.setText(field, value).ok()) << field << " " << value;
-      const Status posted = costs.post();
-      EXPECT_TRUE(posted.ok()) << posted.message();
-    }
-  }
-
-  testing::TempFolder dir;
-  Table costs{*findTable("costs"), dir.path()};
-};
 
 struct TotalRow {
   const char* name;
