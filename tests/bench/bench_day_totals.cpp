@@ -17,37 +17,12 @@
 #include "data/new_database.h"
 #include "data/schema.h"
 #include "data/table.h"
-#include "tests/bench/bench_dogs.h"
+#include "tests/bench/bench_ledger.h"
 #include "tests/bench/bench_timing.h"
 
 namespace {
 
 using tobrin::Date;
-
-const tobrin::FileField& fieldNamed(const std::vector<tobrin::FileField>& fields, const char* name) {
-  for (const tobrin::FileField& f : fields)
-    if (f.name == name) return f;
-  std::fprintf(stderr, "no field %s\n", name);
-  std::exit(1);
-}
-
-// Purchases spread over two years, several a day, with amounts in odd cents.
-void buildLedger(const std::string& folder, uint32_t records) {
-  tobrin::buildRecords(folder, *tobrin::findTable("costs"), records,
-                       [](uint32_t r, std::string& record, const std::vector<tobrin::FileField>& fields) {
-                         char date[16];
-                         const auto day = std::chrono::sys_days(std::chrono::year{2024} / 1 / 1) +
-                                          std::chrono::days((r * 37u) % 730u);
-                         const Date ymd(day);
-                         std::snprintf(date, sizeof date, "%04d%02u%02u", int(ymd.year()), unsigned(ymd.month()),
-                                       unsigned(ymd.day()));
-                         char amount[24];
-                         std::snprintf(amount, sizeof amount, "%14.2f", double((r * 7919u) % 100000u) / 100.0);
-                         tobrin::putText(record, fieldNamed(fields, "DATE"), date);
-                         tobrin::putText(record, fieldNamed(fields, "D_SUBTOT"), amount);
-                         tobrin::putText(record, fieldNamed(fields, "VENDOR"), "Vendor " + std::to_string(r % 50));
-                       });
-}
 
 // builddaytotals as first written: a row per record, and for each row a walk over every
 // record through the cursor, summing the subtotals of the row's date as floating point.
@@ -71,7 +46,7 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     const std::string path = folder.path().toStdString();
     if (!tobrin::createMissingTables(path, {}).ok()) return 1;
-    buildLedger(path, count);
+    tobrin::bench::buildLedger(path, count);
     tobrin::DataModule1 data(path);
     if (!data.create().ok() || !data.Costs.open().ok()) return 1;
 
