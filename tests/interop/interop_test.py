@@ -23,6 +23,14 @@ ROWS = [
     # Perl XBase reads a memo whose header and text fill exactly the last block as undefined.
     {"NAME": "Last", "AGE": "1", "WEIGHT": "1", "PRICE": "1.00", "BORN": "2000-01-01", "NOTES": "y" * 504},
 ]
+# The kennel database's seasons as interop_tool writes them, in file order.
+SEASONS = [
+    {"DAM": "Willow of Ärden", "START": "2025-03-01", "END": "2025-03-21",
+     "NOTES": "Short season.\nMated on day 11."},
+    {"DAM": "Amber", "START": "2024-09-15", "END": "", "NOTES": ""},
+    {"DAM": "Maple", "START": "2024-02-29", "END": "2024-03-20", "NOTES": "z" * 700},
+]
+DATES = ("BORN", "START", "END")
 failures = []
 
 
@@ -43,7 +51,7 @@ def same_values(what, record, row):
         got = record[field]
         if field in ("AGE", "WEIGHT", "PRICE"):
             check(f"{what} {field}", number(str(got) if got is not None else ""), number(want))
-        elif field == "BORN":
+        elif field in DATES:
             text = "" if got in (None, "") else str(got)
             if len(text) == 8 and text.isdigit():
                 text = f"{text[:4]}-{text[4:6]}-{text[6:]}"
@@ -74,6 +82,16 @@ with tempfile.TemporaryDirectory() as folder:
         same_values(f"perl pets #{i + 1}", record, row)
     by_tag = [r["NAME"].rstrip() for r in perl_dump(pets, os.path.join(folder, "pets.MDX"), "NAME")]
     check("perl NAME tag order", by_tag, sorted((r["NAME"] for r in ROWS), key=lambda s: s.encode("cp1252")))
+
+    # The seasons table as the kennel database declares it, read the same way. python3-dbf
+    # refuses dBASE IV tables with memos, so it reads only the memo-less table below.
+    seasons = os.path.join(folder, "seasons.DBF")
+    records = perl_dump(seasons)
+    check("perl seasons count", len(records), len(SEASONS))
+    for i, (record, row) in enumerate(zip(records, SEASONS)):
+        same_values(f"perl seasons #{i + 1}", record, row)
+    by_dam = [r["DAM"].rstrip() for r in perl_dump(seasons, os.path.join(folder, "seasons.MDX"), "DAM")]
+    check("perl DAM tag order", by_dam, sorted((r["DAM"] for r in SEASONS), key=lambda s: s.encode("cp1252")))
 
     # python3-dbf reads dBASE III/IV tables without memos.
     table = dbf.Table(plain)
