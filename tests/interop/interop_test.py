@@ -71,27 +71,26 @@ def engine_dump(path):
     return [json.loads(line) for line in out.splitlines()]
 
 
+def perl_reads(folder, stem, rows, tag):
+    """Perl XBase reads the table `stem` the engine wrote with `rows`, and walks its tag."""
+    path = os.path.join(folder, stem + ".DBF")
+    records = perl_dump(path)
+    check(f"perl {stem} count", len(records), len(rows))
+    for i, (record, row) in enumerate(zip(records, rows)):
+        same_values(f"perl {stem} #{i + 1}", record, row)
+    by_tag = [r[tag].rstrip() for r in perl_dump(path, os.path.join(folder, stem + ".MDX"), tag)]
+    check(f"perl {stem} {tag} tag order", by_tag, sorted((r[tag] for r in rows), key=lambda s: s.encode("cp1252")))
+
+
 with tempfile.TemporaryDirectory() as folder:
     subprocess.run([TOOL, "write", folder], check=True)
-    pets, plain = os.path.join(folder, "pets.DBF"), os.path.join(folder, "plain.DBF")
+    plain = os.path.join(folder, "plain.DBF")
 
-    # Perl XBase: the .DBF with its dBASE IV memos, then the .MDX tag order.
-    records = perl_dump(pets)
-    check("perl record count", len(records), len(ROWS))
-    for i, (record, row) in enumerate(zip(records, ROWS)):
-        same_values(f"perl pets #{i + 1}", record, row)
-    by_tag = [r["NAME"].rstrip() for r in perl_dump(pets, os.path.join(folder, "pets.MDX"), "NAME")]
-    check("perl NAME tag order", by_tag, sorted((r["NAME"] for r in ROWS), key=lambda s: s.encode("cp1252")))
-
-    # The seasons table as the kennel database declares it, read the same way. python3-dbf
-    # refuses dBASE IV tables with memos, so it reads only the memo-less table below.
-    seasons = os.path.join(folder, "seasons.DBF")
-    records = perl_dump(seasons)
-    check("perl seasons count", len(records), len(SEASONS))
-    for i, (record, row) in enumerate(zip(records, SEASONS)):
-        same_values(f"perl seasons #{i + 1}", record, row)
-    by_dam = [r["DAM"].rstrip() for r in perl_dump(seasons, os.path.join(folder, "seasons.MDX"), "DAM")]
-    check("perl DAM tag order", by_dam, sorted((r["DAM"] for r in SEASONS), key=lambda s: s.encode("cp1252")))
+    # Perl XBase: pets, then the kennel database's own seasons table, each .DBF with its
+    # dBASE IV memos, then the .MDX tag order. python3-dbf refuses dBASE IV tables with
+    # memos, so it reads only the memo-less table below.
+    perl_reads(folder, "pets", ROWS, "NAME")
+    perl_reads(folder, "seasons", SEASONS, "DAM")
 
     # python3-dbf reads dBASE III/IV tables without memos.
     table = dbf.Table(plain)
