@@ -33,6 +33,7 @@ TEST(TobrinDb, InitCheckImportExportPack) {
   ASSERT_EQ(init.status, 0) << init.err;
   EXPECT_NE(init.out.find("created dogdef\n"), std::string::npos) << init.out;
   EXPECT_NE(init.out.find("created dams\n"), std::string::npos) << init.out;
+  EXPECT_NE(init.out.find("created seasons\n"), std::string::npos) << init.out;
   EXPECT_EQ(runDb({"--database", db, "init"}).out, db + ": every table is there already\n");
   {
     // The preferences name the placeholder picture and the error sound as files that exist.
