@@ -88,7 +88,7 @@ Tmainmenu_form::Tmainmenu_form(Shell& shell, const ScreenOpeners& openers, std::
   chooseImage->setObjectName(QStringLiteral("MainMenuImage1"));
   connect(chooseImage, &QAction::triggered, this, [this] { shell_.showImageSelector(this); });
   image->addAction(chooseImage);
-  // Dog shows and travel have no tile of their own: the picture's menu offers them.
+  // The picture's menu offers dog shows and travel as well as their buttons do.
   for (const auto& [text, name, form] : {std::tuple{"Dog Shows", "DogShows1", "dogshow_form"},
                                          std::tuple{"Travel", "Travel1", "travel_form"}}) {
     const auto found = openers.find(QString::fromLatin1(form));
@@ -165,6 +165,17 @@ void Tmainmenu_form::buildTiles() {
     revealed_.push_back(panel);
     // A child added to a window on screen stays hidden until shown.
     panel->setVisible(revealing_);
+  }
+  // Dog shows and travel stand beside the exit tile, where they are seen; the picture's
+  // menu offers them too.
+  const int besideExit = (image->width() - kTileWidth) / 2 - kLeftColumn - 8;
+  for (const auto& [name, caption, icon, form, left] :
+       {std::tuple{"dogshowsbtn", "Dog Shows", "paw", "dogshow_form", kLeftColumn},
+        std::tuple{"travelsbtn", "Travel", "book", "travel_form", image->width() - kLeftColumn - besideExit}}) {
+    QPushButton* button = menuButton(name, QString::fromLatin1(caption), icon, QRect(left, 286, besideExit, 32));
+    connectOpener(button, form, openers);
+    revealed_.push_back(button);
+    button->setVisible(revealing_);
   }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // mainmenu_form: the borderless main menu. A framed picture carries twelve tiles, an exit
-// tile, "Preference" and the two "Security" buttons, all hidden until the mouse moves over
-// the picture and hidden again when it reaches the frame. It is left only through
-// "Exit To Windows", which ends the program. The twelve tiles are built just after the
-// menu's first paint (or when first revealed, if that comes sooner): the first paint shows
-// none of them.
+// tile with "Dog Shows" and "Travel" beside it, "Preference" and the two "Security"
+// buttons, all hidden until the mouse moves over the picture and hidden again when it
+// reaches the frame. It is left only through "Exit To Windows", which ends the program. The
+// tiles and the two buttons beside the exit tile are built just after the menu's first
+// paint (or when first revealed, if that comes sooner): the first paint shows none of them.
 
 #include <QDialog>
 #include <QString>
@@ -60,7 +60,7 @@ class Tmainmenu_form : public QDialog {
   QPushButton* preferencebtn;
   QPushButton* lockopenbtn;
   QPushButton* lockclosedbtn;
-  std::vector<QWidget*> revealed_;  // tiles, exit tile and "Preference"
+  std::vector<QWidget*> revealed_;  // tiles, exit tile, the buttons beside it and "Preference"
   bool revealing_ = false;          // the mouse is over the picture: revealed_ are shown
   ScreenOpeners tileOpeners_;       // what the tiles open, kept until they are built
   bool tilesBuilt_ = false;

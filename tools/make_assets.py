@@ -451,6 +451,28 @@ def tool_erase(p):
     p.fill(Capsule(3.5, 29, 18, 29, 1.0), RULE)
 
 
+def small_page(p):
+    """A sheet of written lines in the top-left corner: what a description edit touches."""
+    sheet = Polygon([(2, 2), (16, 2), (16, 19), (2, 19)])
+    p.outlined(sheet, PAPER, 1.0)
+    for y in (6, 10, 14):
+        p.fill(Rect(4.5, y, 13.5, y + 1.5), RULE)
+
+
+def coin(p):
+    """A gold coin in the top-left corner: what an amount edit touches."""
+    p.outlined(circle(10, 10, 8.5), (240, 190, 50))
+    p.fill(Minus(circle(10, 10, 6), circle(10, 10, 4.6)), (190, 135, 25))
+    p.fill(Rect(9.2, 6.5, 10.8, 13.5), (190, 135, 25))
+
+
+def tool_with(background, tool):
+    def draw(p):
+        background(p)
+        tool(p)
+    return draw
+
+
 def tool_photo(p):
     p.outlined(Rect(10, 5, 19, 10, 1.5), (90, 95, 108))
     p.outlined(Rect(3, 8.5, 29, 26.5, 3), (90, 95, 108))
@@ -523,6 +545,8 @@ TOOLBAR = (
     ("delete", tool_delete), ("first", tool_arrow("left", True)), ("previous", tool_arrow("left", False)),
     ("next", tool_arrow("right", False)), ("last", tool_arrow("right", True)), ("find", tool_find),
     ("add", tool_add), ("abort", tool_abort), ("edit", tool_edit), ("erase", tool_erase),
+    ("edit_text", tool_with(small_page, tool_edit)), ("edit_amount", tool_with(coin, tool_edit)),
+    ("erase_text", tool_with(small_page, tool_erase)), ("erase_amount", tool_with(coin, tool_erase)),
     ("photo", tool_photo), ("medical", tool_medical), ("memo", tool_memo), ("save", tool_save), ("help", tool_help),
     ("mail", tool_mail), ("print", tool_print), ("exit", tool_exit),
 )

@@ -72,11 +72,12 @@ bool showBox(QWidget* parent, BoxKind kind, const QString& text) {
   return false;
 }
 
-std::optional<QString> askText(QWidget* parent, const QString& prompt, const QString& defaultAnswer) {
+std::optional<QString> askText(QWidget* parent, const QString& prompt, const QString& defaultAnswer,
+                               const QString& title) {
   if (inputInterceptor()) return inputInterceptor()(prompt, defaultAnswer);
   bool ok = false;
-  const QString text = QInputDialog::getText(parent, QApplication::applicationDisplayName(), prompt,
-                                             QLineEdit::Normal, defaultAnswer, &ok);
+  const QString text = QInputDialog::getText(parent, title.isEmpty() ? QApplication::applicationDisplayName() : title,
+                                             prompt, QLineEdit::Normal, defaultAnswer, &ok);
   if (!ok) return std::nullopt;
   return text;
 }

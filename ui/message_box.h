@@ -23,9 +23,11 @@ bool showBox(QWidget* parent, BoxKind kind, const QString& text);
 // Shows the message of a failed step in an error box; returns true when `status` failed.
 bool showFailure(QWidget* parent, const Status& status);
 
-// An input box: the prompt, a line of text starting as `defaultAnswer`, OK and Cancel.
-// The text on OK (possibly empty), nullopt on Cancel.
-std::optional<QString> askText(QWidget* parent, const QString& prompt, const QString& defaultAnswer = {});
+// An input box titled `title` (the program's name when empty): the prompt, a line of text
+// starting as `defaultAnswer`, OK and Cancel. The text on OK (possibly empty), nullopt on
+// Cancel.
+std::optional<QString> askText(QWidget* parent, const QString& prompt, const QString& defaultAnswer = {},
+                               const QString& title = {});
 
 // A save dialog for a PDF file, opened in the folder the last PDF went to during this run
 // (the documents folder at first) with `suggestedName` filled in. The chosen path, ending

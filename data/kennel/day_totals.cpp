@@ -46,11 +46,9 @@ std::string plainAmount(int64_t cents) {
   const uint64_t magnitude = negative ? uint64_t(-(cents + 1)) + 1 : uint64_t(cents);
   std::string text = (negative ? "-" : "") + std::to_string(magnitude / 100);
   const unsigned fraction = unsigned(magnitude % 100);
-  if (fraction != 0) {
-    text += '.';
-    text += char('0' + fraction / 10);
-    if (fraction % 10 != 0) text += char('0' + fraction % 10);
-  }
+  text += '.';
+  text += char('0' + fraction / 10);
+  text += char('0' + fraction % 10);
   return text;
 }
 

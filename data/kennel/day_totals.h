@@ -4,7 +4,7 @@
 // date. They are worked out once per opening of the ledger, in one pass over the records
 // (read in large blocks, the cursor left alone) into a map from date to cents, so a ledger
 // of 100,000 purchases opens at once and the totals are exact (0.10 and 0.20 make 0.30).
-// Purchases saved afterwards are counted at the next opening.
+// The ledger builds them again after each save and delete, so the total shown follows them.
 
 #include <cstdint>
 #include <optional>
@@ -33,8 +33,8 @@ class DayTotals {
   std::unordered_map<int64_t, int64_t> cents_;  // key: days since 1970-01-01, or kNoDate
 };
 
-// An amount in cents as plain number text, without a currency symbol or trailing zeros:
-// "25", "25.5", "0.3", "-4.05".
+// An amount in cents as plain number text with two decimals, without a currency symbol:
+// "25.00", "25.50", "0.30", "-4.05".
 std::string plainAmount(int64_t cents);
 
 }  // namespace tobrin

@@ -7,11 +7,11 @@
 namespace tobrin {
 namespace {
 
-// Geometry in inches from the band's top-left corner.
-constexpr double kBandHeight = 7.35;
-constexpr double kNameBoxWidth = 2.29;
+// Geometry in form inches (pedigree_frame.h).
 constexpr double kNameBoxHeight = 0.17;  // one line of 8 pt: a longer name shows its first line only
 constexpr double kPairLineInset = 0.05;  // the pair's line runs just left of the names
+// A name box ends short of the next column's pair line, so a long name never runs into it.
+constexpr double kNameBoxWidth = 2.57 - 0.29 - kPairLineInset - 0.03;
 
 // Left edge of each column: the subject, then generations one to four.
 constexpr std::array<double, 5> kColumnLeft{0.29, 2.57, 4.86, 7.16, 9.45};
@@ -25,66 +25,36 @@ constexpr std::array<double, 31> kSlotTop{
     3.80, 4.34, 4.61, 5.16, 5.42, 5.96, 6.23, 6.76,  // S8_5 .. D8_8
 };
 
-QFont times(int points, bool bold = false, bool italic = false) {
-  QFont font(QStringLiteral("Times New Roman"), points);
-  font.setBold(bold);
-  font.setItalic(italic);
-  return font;
-}
-
-QRectF at(double left, double top, double width, double height) {
-  return QRectF(inches(left), inches(top), inches(width), inches(height));
-}
-
 ReportItem centred(ReportItem item) {
   item.alignment = Qt::AlignHCenter | Qt::AlignTop;
   return item;
 }
 
-// The frame artwork: a heavy outer rule, a fine inner one, and a small square at each
-// corner between them, kept clear of the tree's columns.
-void addFrame(std::vector<ReportItem>& items, double width) {
-  constexpr double outer = 0.02, inner = 0.1, corner = 0.16;
-  items.push_back(frame(at(outer, outer, width - 2 * outer, kBandHeight - 2 * outer), 3));
-  items.push_back(frame(at(inner, inner, width - 2 * inner, kBandHeight - 2 * inner), 1));
-  for (double x : {outer, width - outer - corner})
-    for (double y : {outer, kBandHeight - outer - corner}) items.push_back(frame(at(x, y, corner, corner), 2));
-}
-
 ReportLayout pedigreeForm(const PedigreeFormHeader& header, int generations, QPageSize::PageSizeId paper, double width) {
-  ReportLayout layout;
-  layout.title = QStringLiteral("Pedigree Tree");
-  layout.paper = paper;
-  layout.orientation = QPageLayout::Landscape;
-  layout.margins = QMarginsF(inches(0.5), inches(0.5), inches(0.8), inches(0.5));
-  layout.font = times(8);
-  layout.detail.height = inches(kBandHeight);
+  const PedigreePage page(paper, width);
+  ReportLayout layout = page.layout(QStringLiteral("Pedigree Tree"), pedigreeFont(8));
   std::vector<ReportItem>& items = layout.detail.items;
 
-  addFrame(items, width);
-  items.push_back(centred(label(at(0, 0.08, width, 0.3), QStringLiteral("PEDIGREE TREE"), times(16, true))));
-  items.push_back(centred(label(at(0, 0.33, width, 0.22), QStringLiteral("for"), times(10, false, true))));
-  items.push_back(centred(field(at(0, 0.58, width, 0.25), QStringLiteral("NAME"), times(12))));
+  items.push_back(centred(label(page.at(0, 0.08, width, 0.3), QStringLiteral("PEDIGREE TREE"), pedigreeFont(16, true))));
+  items.push_back(centred(label(page.at(0, 0.33, width, 0.22), QStringLiteral("for"), pedigreeFont(10, false, true))));
+  // The subject's name, centred; with a column of great-great-grandparents its line ends
+  // short of their first pair line, and a longer name shows what fits on one line.
+  const double titleRight = generations == 4 ? kColumnLeft[4] - kPairLineInset - 0.03 : width - kColumnLeft[0];
+  items.push_back(centred(memo(page.at(width - titleRight, 0.58, 2 * titleRight - width, 0.25), QStringLiteral("NAME"),
+                               pedigreeFont(12))));
 
   for (int slot = 0; slot < slotCount(generations); ++slot) {
     const int column = generationOf(slot);
-    ReportItem box = memo(at(kColumnLeft[column], kSlotTop[slot], kNameBoxWidth, kNameBoxHeight),
-                          QString::fromStdString(slotField(slot)), times(8));
+    ReportItem box = memo(page.at(kColumnLeft[column], kSlotTop[slot], kNameBoxWidth, kNameBoxHeight),
+                          QString::fromStdString(slotField(slot)), pedigreeFont(8));
     box.name = box.field;
     items.push_back(box);
     if (slot % 2 == 1) {  // a sire: the line down to its dam, the next slot
       const double x = kColumnLeft[column] - kPairLineInset;
-      items.push_back(line(QPointF(inches(x), inches(kSlotTop[slot])),
-                           QPointF(inches(x), inches(kSlotTop[slot + 1] + kNameBoxHeight))));
+      items.push_back(line(page.point(x, kSlotTop[slot]), page.point(x, kSlotTop[slot + 1] + kNameBoxHeight)));
     }
   }
-
-  items.push_back(label(at(0.31, 6.72, 6.0, 0.22), header.kennelName, times(12)));
-  items.push_back(label(at(0.31, 6.94, 0.7, 0.22), QStringLiteral("Owner(s)"), times(12)));
-  items.push_back(label(at(1.02, 6.94, 6.0, 0.22), header.owners, times(12)));
-  items.push_back(label(at(0.33, 7.14, 7.0, 0.22),
-                        QStringLiteral("The above information is complete and accurate to the best of my knowledge"), times(12)));
-  items.push_back(line(QPointF(inches(5.63), inches(7.31)), QPointF(inches(5.63 + 3.65), inches(7.31))));
+  page.addFoot(items, header);
   return layout;
 }
 

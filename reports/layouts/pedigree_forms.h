@@ -8,16 +8,10 @@
 //   ReportLayout form = ped5rpt_form({hdrs.text("CNAME"), hdrs.text("OWNER")});
 //   printReport(form, peds, PageRange::all(), this);
 
-#include <QString>
-
+#include "reports/layouts/pedigree_frame.h"
 #include "reports/report_layout.h"
 
 namespace tobrin {
-
-struct PedigreeFormHeader {
-  QString kennelName;  // headers.CNAME
-  QString owners;      // headers.OWNER
-};
 
 ReportLayout ped4rpt_form(const PedigreeFormHeader& header);
 ReportLayout ped5rpt_form(const PedigreeFormHeader& header);

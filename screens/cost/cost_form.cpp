@@ -44,17 +44,20 @@ std::vector<ToolButton> ledgerToolBar() {
       button("findbtn", "Find", "find", ToolAction::Find, browse),
       button("addbtn", "Add", "add", ToolAction::Add, browse, true),
       button("abortbtn", "Abort", "abort", ToolAction::Abort, {Mode::Add}),
-      button("desceditbtn", "Edit Descriptions", "edit", ToolAction::Edit, browse, true, kDescriptionEdit),
-      button("descerasebtn", "Erase Description Changes", "erase", ToolAction::Erase, {{Mode::Edit, kDescriptionEdit}}),
+      button("desceditbtn", "Edit Descriptions", "edit_text", ToolAction::Edit, browse, true, kDescriptionEdit),
+      button("descerasebtn", "Erase Description Changes", "erase_text", ToolAction::Erase,
+             {{Mode::Edit, kDescriptionEdit}}),
       // Also from description editing, carrying on with the record being edited.
-      button("dataeditbtn", "Edit Amounts", "edit", ToolAction::Edit, browse, true, kAmountEdit),
-      button("dataerasebtn", "Erase Amount Changes", "erase", ToolAction::Erase, {{Mode::Edit, kAmountEdit}}),
-      button("memobtn", "Memo", "memo", ToolAction::None, browse, true),
+      button("dataeditbtn", "Edit Amounts", "edit_amount", ToolAction::Edit, browse, true, kAmountEdit),
+      button("dataerasebtn", "Erase Amount Changes", "erase_amount", ToolAction::Erase, {{Mode::Edit, kAmountEdit}}),
+      // Shows and hides the purchase's comments, which the expense report prints.
+      button("memobtn", "Memo", "memo", ToolAction::Memo, browse, true),
       button("savebtn", "Save", "save", ToolAction::Save, {Mode::Add, Mode::Edit}, true),
       button("printbtn", "Print", "print", ToolAction::Print, browse, true),
       button("exitbtn", "Exit", "exit", ToolAction::Exit, browse, true),
   };
   bar[5].menu = MenuSpec{"findmenu", {namedEntry(MenuEntry::Action::Find, "by Vendor")}};
+  bar[12].checkable = true;
   bar[14].menu = MenuSpec{"printmenu", printEntries()};
   return bar;
 }
@@ -64,9 +67,11 @@ std::vector<FieldBinding> headControls() {
           labelBefore(listing(labelledBox("vendorbox", "VENDOR", ControlKind::Lookup, "Vendor", QRect(384, 8, 240, 22)),
                               "Vend", "NAME"),
                       56),
-          labelBefore(labelledBox("DBEdit41", "D_SUBTOT", ControlKind::Display, "Total",
-                                  QRect(516, kColumnsTop + 20 * 17 + 8, 100, 20)),
-                      60)};
+          labelBefore(red(labelledBox("DBEdit41", "D_SUBTOT", ControlKind::Display, "Total",
+                                      QRect(516, kColumnsTop + 20 * 17 + 8, 100, 20))),
+                      60),
+          // The purchase's comments, over the lower rows of the columns while shown.
+          bound("memo", "MEMO", ControlKind::Memo, "Comments", QRect(8, kColumnsTop + 20 * 17 - 140, kWidth - 16, 140))};
 }
 
 ScreenDefinition costDefinition() {
@@ -74,7 +79,11 @@ ScreenDefinition costDefinition() {
   screen.listTables = {"Vend"};
   screen.findField = "VENDOR";
   screen.toolBar = ledgerToolBar();
-  screen.hints = {{"dataeditbtn", "Edit Descriptions ..."}, {"dataerasebtn", "Erase Changes to $ Amounts ..."}};
+  // Each edit and erase button says which part of the purchase it is for.
+  screen.hints = {{"desceditbtn", "Edit Descriptions ..."},
+                  {"descerasebtn", "Erase Changes to Descriptions ..."},
+                  {"dataeditbtn", "Edit $ Amounts ..."},
+                  {"dataerasebtn", "Erase Changes to $ Amounts ..."}};
   screen.disabledWhenEmpty = {"deletebtn", "firstbtn", "nextbtn", "previousbtn", "lastbtn", "findbtn",
                               "desceditbtn", "dataeditbtn", "memobtn", "printbtn"};
   screen.disabledWhenLocked = {"deletebtn",   "addbtn",      "abortbtn",    "desceditbtn",
@@ -112,10 +121,6 @@ ScreenDefinition costDefinition() {
 Tcost_form::Tcost_form(Shell& shell, QWidget* parent) : RecordScreen(shell, costDefinition(), parent) {
   for (int n = 1; n <= kLedgerColumns; ++n)
     static_cast<QLabel*>(binder().widget(descriptionLabel(n)))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  QWidget* total = binder().widget("DBEdit41");
-  QPalette red = total->palette();
-  red.setColor(QPalette::Text, Qt::red);
-  total->setPalette(red);
   binder().widget("vendorbox")->setFocusPolicy(Qt::ClickFocus);
   // Panel2MouseMove: moving the mouse over the ledger may offer amount editing (the screen
   // already sees every event of its window through the machine's filter).
@@ -133,6 +138,7 @@ bool Tcost_form::showstatus() {
 
 void Tcost_form::finddaytotal() {
   Table& costs = mainTable();
+  if (costs.isOpen() && costs.recordCount() == 0) daytotal_.clear();  // the last purchase was deleted
   if (!costs.isOpen() || costs.recordCount() == 0) return;
   if (!totals_) {
     totals_.emplace();
@@ -189,9 +195,16 @@ void Tcost_form::addbtnClick() {
 }
 
 Status Tcost_form::beforePost() {
+  totals_.reset();  // the day totals are built again with this purchase
   // The stored total always equals the sum of the stored amounts, an amount typed last
   // included.
   return setAmount(mainTable(), "D_SUBTOT", ledgerSum(mainTable()));
+}
+
+bool Tcost_form::deletecurrent() {
+  const bool deleted = RecordScreen::deletecurrent();
+  totals_.reset();
+  return deleted;
 }
 
 void Tcost_form::controlClick(const QString& name) {
@@ -209,8 +222,9 @@ void Tcost_form::describeColumn(int column) {
     return;
   }
   // Cancelling answers the default, which frees the column like an empty answer.
-  QString description =
-      askText(this, "Enter Item Description (25 char max.)", kFreeItem).value_or(kFreeItem).left(25);
+  QString description = askText(this, "Enter Item Description (25 char max.)", kFreeItem, "Expenses - Item Description")
+                            .value_or(kFreeItem)
+                            .left(25);
   if (description.isEmpty()) description = kFreeItem;
   Table& costs = mainTable();
   if (!check(costs.setText(descriptionField(column), description.toStdString()))) return;

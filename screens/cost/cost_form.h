@@ -5,7 +5,8 @@
 // Editing comes in two kinds, each with its own buttons: the descriptions ("Desc"), given
 // by clicking a column's label and answering a box, and the amounts ("Data"). The status
 // bar shows, beside the record, what was spent that day over all records ("Day Total=$"),
-// worked out once per opening. The print menu prints the expense report.
+// worked out again after every save and delete. The memo button shows the purchase's
+// comments. The print menu prints the expense report.
 
 #include <optional>
 
@@ -26,6 +27,7 @@ class Tcost_form : public RecordScreen {
   void FormClose() override;
   void addbtnClick() override;
   Status beforePost() override;
+  bool deletecurrent() override;
   void controlClick(const QString& name) override;
   QString statusValue(const QString& key) const override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -36,7 +38,7 @@ class Tcost_form : public RecordScreen {
   void enabledataedit();
   void showalllabels();
 
-  std::optional<DayTotals> totals_;  // of this opening, read when first needed
+  std::optional<DayTotals> totals_;  // read when first needed, again after a save or delete
   QString daytotal_;
 };
 

@@ -1,5 +1,6 @@
 #include "screens/machine/caption_layout.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tobrin {
@@ -22,8 +23,10 @@ FieldBinding withLabel(FieldBinding binding, QString label) {
 }
 
 FieldBinding labelBefore(FieldBinding binding, int width, int gap) {
+  // Beside the box's first line: a memo's label stands at its top, not halfway down it.
+  constexpr int kFirstLine = 22;
   const QRect box = binding.geometry;
-  binding.labelGeometry = QRect(box.left() - gap - width, box.top(), width, box.height());
+  binding.labelGeometry = QRect(box.left() - gap - width, box.top(), width, std::min(box.height(), kFirstLine));
   binding.labelAlignment = Qt::AlignRight | Qt::AlignVCenter;
   return binding;
 }
@@ -43,6 +46,11 @@ FieldBinding listing(FieldBinding binding, std::string listTable, std::string li
 
 FieldBinding inside(FieldBinding binding, QString parent) {
   binding.parent = std::move(parent);
+  return binding;
+}
+
+FieldBinding red(FieldBinding binding) {
+  binding.red = true;
   return binding;
 }
 

@@ -30,7 +30,7 @@ FieldBinding labelledBox(QString objectName, std::string field, ControlKind kind
 // The label reads `label` instead (empty: no label).
 FieldBinding withLabel(FieldBinding binding, QString label);
 // The label right-aligned in a column `width` pixels wide that ends `gap` pixels before the
-// box, level with it.
+// box, level with its first line.
 FieldBinding labelBefore(FieldBinding binding, int width, int gap = 6);
 // The label at `where`, left-aligned.
 FieldBinding labelAt(FieldBinding binding, QRect where);
@@ -39,5 +39,7 @@ FieldBinding labelAt(FieldBinding binding, QRect where);
 FieldBinding listing(FieldBinding binding, std::string listTable, std::string listField);
 // The control on a panel or tab page.
 FieldBinding inside(FieldBinding binding, QString parent);
+// A display in red, as a screen sets its totals apart.
+FieldBinding red(FieldBinding binding);
 
 }  // namespace tobrin

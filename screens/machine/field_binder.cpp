@@ -119,8 +119,9 @@ bool FieldBinder::userChanged(BoundControl& control) {
   // A box that stores on leaving keeps a refused text for the user to mend; one that
   // stores as the user types shows what the record holds (the table reads a value it
   // refused back as typed, and refuses it again on posting).
+  // The refusal names the box, on leaving it as at Save.
   const bool typed = control.hasTyped();
-  const Status status = control.store(false);
+  const Status status = control.store(true);
   if (!status.ok()) {
     refuse(control, status);
     if (!typed || !control.keepsRefusedText()) (void)loadEach({&control});

@@ -91,6 +91,8 @@ struct FieldBinding {
   // A click on the control reports to RecordScreen::controlClick, as a Label's always does
   // (an amount box that says how to change it).
   bool reportsClicks = false;
+  // Display: the value in red, as a screen sets its totals apart.
+  bool red = false;
 };
 
 }  // namespace tobrin

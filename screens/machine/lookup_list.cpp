@@ -21,8 +21,10 @@ void LookupList::fill(Table& list, const std::string& field) {
     recNos_.reserve(size_t(count));
     rows_.reserve(qsizetype(count));
     const auto add = [this](const QString& entry, int64_t recNo) {
-      // A name listed twice is found at its first row, as a search from the top would.
-      if (!rows_.contains(entry)) rows_.insert(entry, int(entries_.size()));
+      // A value held by several records is listed once, for the first of them in the
+      // list's order: the entries look alike, and picking one stores the same value.
+      if (rows_.contains(entry)) return;
+      rows_.insert(entry, int(entries_.size()));
       entries_.append(entry);
       recNos_.push_back(recNo);
     };

@@ -2,7 +2,8 @@
 // LookupList: the entries of one field of a list table (the dog names, the breeds), read
 // once per opening of the screen and shared by every drop-down that lists them. A screen
 // may leave the read until the list is first needed (setFiller), so a list of many
-// thousands of dogs does not hold up the screen's first paint. Finding the row
+// thousands of dogs does not hold up the screen's first paint. A value several records hold
+// is listed once, for the first of them (two matings of one litter number). Finding the row
 // of a value is a hash look-up, so a list of many thousands of dogs costs one read per
 // opening and nothing per move; typed first letters are matched by one pass over the names
 // (a further letter only looks through the names that matched before).

@@ -17,6 +17,8 @@
 
 #include "data/data_module.h"
 #include "data/table.h"
+#include "data/schema.h"
+#include "screens/machine/box_width.h"
 #include "screens/machine/control_rules.h"
 #include "screens/machine/field_binder.h"
 #include "screens/machine/find_dialog.h"
@@ -144,6 +146,23 @@ void RecordScreen::buildPanels() {
 
 // After the controls, as a screen laying itself out by hand would add them: the fixed texts,
 // the panels' captions and the forms of the panels that set their boxes out in rows.
+void RecordScreen::stretchPanels() {
+  constexpr int kAlongTheBottom = 12;  // a child whose bottom edge lies this close to the panel's
+  for (const PanelSpec& spec : definition_.panels) {
+    if (spec.bottomGap < 0 || !spec.parent.isEmpty()) continue;
+    auto* panel = findChild<QWidget*>(spec.name);
+    // Never shorter than the definition draws it (the body is small until first laid out).
+    const int height = std::max(spec.geometry.height(), body_->height() - spec.geometry.top() - spec.bottomGap);
+    if (!panel || height == panel->height()) continue;
+    for (QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      const bool laidOut = panel->layout() && panel->layout()->indexOf(child) >= 0;
+      if (!laidOut && child->geometry().bottom() >= panel->height() - kAlongTheBottom)
+        child->resize(child->width(), child->height() + height - panel->height());
+    }
+    panel->resize(panel->width(), height);
+  }
+}
+
 void RecordScreen::layOutPanels() {
   const auto addText = [this](const QString& name, const QString& text, const QString& parent, QRect where) {
     QWidget* place = parent.isEmpty() ? body_ : findChild<QWidget*>(parent);
@@ -162,8 +181,15 @@ void RecordScreen::layOutPanels() {
     form->setContentsMargins(spec.form->margins);
     form->setVerticalSpacing(spec.form->rowSpacing);
     for (const FieldBinding& b : definition_.controls)
-      if (b.parent == spec.name && !b.label.isEmpty()) form->addRow(binder_->label(b.objectName), binder_->widget(b.objectName));
+      if (b.parent == spec.name && !b.label.isEmpty()) addFormRow(form, b);
   }
+}
+
+// A row of a panel's form or a tab page: the label, and the box as wide as what it holds.
+void RecordScreen::addFormRow(QFormLayout* form, const FieldBinding& binding) {
+  QWidget* box = binder_->widget(binding.objectName);
+  fitToContent(box, table_->spec() ? table_->spec()->field(binding.field) : nullptr);
+  form->addRow(binder_->label(binding.objectName), box);
 }
 
 void RecordScreen::buildTabPage(QWidget* page, const TabPage& spec, const std::optional<PanelForm>& rows) {
@@ -175,7 +201,7 @@ void RecordScreen::buildTabPage(QWidget* page, const TabPage& spec, const std::o
     form->setVerticalSpacing(rows->rowSpacing);
   }
   for (const FieldBinding& box : spec.boxes) {
-    form->addRow(binder_->label(box.objectName), binder_->widget(box.objectName));
+    addFormRow(form, box);
     boxesLater_.remove(box.objectName);
   }
   if (!rules_) return;  // the screen is being built: its opening loads the boxes and applies the rules

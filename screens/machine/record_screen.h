@@ -18,6 +18,7 @@
 
 #include "screens/machine/screen_definition.h"
 
+class QFormLayout;
 class QKeyEvent;
 class QMenu;
 class QToolButton;
@@ -163,6 +164,9 @@ class RecordScreen : public QDialog {
   void buildPanels();
   void layOutPanels();
   void buildTabPage(QWidget* page, const TabPage& spec, const std::optional<PanelForm>& rows);
+  void addFormRow(QFormLayout* form, const FieldBinding& binding);
+  // Panels that reach the body's bottom follow its height.
+  void stretchPanels();
   void openListTables();
   QMenu* buildMenu(const MenuSpec& menu);
   void addSavePdfMenu(QMenu* menu, const MenuSpec& spec);

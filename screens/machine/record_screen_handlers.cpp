@@ -268,6 +268,7 @@ void RecordScreen::memobtnClick() {
   }
   memo->setVisible(show);
   if (show) memo->raise();
+  if (QWidget* next = show ? nullptr : binder_->widget(definition_.memoHiddenFocus)) next->setFocus();
 }
 
 void RecordScreen::helpbtnClick() { openScreen(definition_.helpForm); }

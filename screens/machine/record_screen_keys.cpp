@@ -40,6 +40,7 @@ bool RecordScreen::isToolBarKey(QObject* watched) const {
 }
 
 bool RecordScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == body_ && event->type() == QEvent::Resize) stretchPanels();
   if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isVisible() &&
       static_cast<QWidget*>(watched)->window() == this) {
     auto* key = static_cast<QKeyEvent*>(event);

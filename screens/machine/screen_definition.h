@@ -207,6 +207,10 @@ struct PanelSpec {
   QString caption = {};
   QString captionName = {};
   std::optional<PanelForm> form = {};  // empty: the controls sit where their geometry says
+  // At 0 or more, a panel of the body reaches down to this many pixels above the body's
+  // bottom, leaving no empty band below it; what lies along its bottom edge (a memo) grows
+  // with it.
+  int bottomGap = -1;
 };
 
 // A text of the screen's own, not a field's: a heading over a column of boxes, a note, the
@@ -282,6 +286,7 @@ struct ScreenDefinition {
   QString mailForm = "frmMain";           // the mail button
   QString memoName = "memo";              // the bound memo that the memo button toggles
   bool memoStaysShown = false;            // the memo button only shows the memo, which then stays
+  QString memoHiddenFocus = {};           // the control the focus moves to when the memo hides
   StatusBarSpec statusBar;
   DeleteSteps deleteSteps;
   NavigationSteps navigation;

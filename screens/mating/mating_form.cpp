@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "data/kennel/litter_numbers.h"
 #include "data/kennel/whelping.h"
 #include "data/pedigree/pedigree_cache.h"
 #include "data/table.h"
@@ -56,7 +57,7 @@ std::vector<FieldBinding> controls() {
   return {
       dogList("MaleComboBox", "SIRE", "Select Sire", {8, 24, 280, 22}, "M_IMAGE"),
       dogList("femaleComboBox", "DAM", "Select Dam", {8, 70, 280, 22}, "F_IMAGE"),
-      bound("artins", "ART_INS", ControlKind::Check, "Artificially Inseminated", {150, 98, 160, 22}),
+      bound("artins", "ART_INS", ControlKind::Check, "Artificially Inseminated", {138, 98, 164, 22}),
       labelled(bound("date1", "MATED_1", ControlKind::Date, "1st. mating date", {48, 146, 240, 22}), "1st.",
                {8, 149, 38, 16}),
       labelled(bound("date2", "MATED_2", ControlKind::Date, "2nd. mating date", {48, 172, 240, 22}), "2 nd.",
@@ -74,10 +75,11 @@ std::vector<FieldBinding> controls() {
       labelled(litterBox("DBEdit9", "MSTILL", ControlKind::Whole, "Males still born", {96, 138, 70, 22}), "Still Born",
                {6, 141, 86, 16}),
       litterBox("DBEdit10", "FSTILL", ControlKind::Whole, "Females still born", {176, 138, 70, 22}),
-      labelled(litterBox("DBEdit11", "LIT_NUMBER", ControlKind::Edit, "Litter Number", {126, 174, 196, 22}),
-               "Litter Number", {6, 177, 116, 16}),
-      labelled(litterBox("actwhelppicker", "WDATE", ControlKind::Date, "Actual Whelp Date", {126, 200, 196, 22}),
-               "Actual Whelp Date", {6, 203, 116, 16}),
+      labelled(litterBox("DBEdit11", "LIT_NUMBER", ControlKind::Edit, "Litter Number", {126, 166, 196, 22}),
+               "Litter Number", {6, 169, 116, 16}),
+      // The long date needs the panel's width: its label stands above it.
+      labelled(litterBox("actwhelppicker", "WDATE", ControlKind::Date, "Actual Whelp Date", {6, 208, 316, 22}),
+               "Actual Whelp Date", {6, 191, 316, 16}),
       litterBox("memo", "COMMENT", ControlKind::Memo, "Comment", QRect(QPoint(0, 0), kMatingPanel.size())),
   };
 }
@@ -163,6 +165,7 @@ ScreenDefinition matingDefinition() {
   s.button("printbtn").menu->entries = printEntries();
   s.button("helpbtn").menu.reset();
   s.helpForm = "helpmating_form";
+  s.memoHiddenFocus = "MaleComboBox";
   s.hints = usualHints(matingEditingHints());
   s.hints.insert({
       {"sireimage", "male"},
@@ -240,6 +243,40 @@ bool Tmating_form::showstatus() {
   showWhelpingWindow();
   showInbreedingSoon();
   return shown;
+}
+
+void Tmating_form::addbtnClick() {
+  RecordScreen::addbtnClick();
+  litterBefore_.clear();
+}
+
+void Tmating_form::editbtnClick() {
+  RecordScreen::editbtnClick();
+  litterBefore_ = mainTable().text("LIT_NUMBER");
+}
+
+void Tmating_form::savebtnClick() {
+  RecordScreen::savebtnClick();
+  if (mode() == Mode::Browse && mainTable().text("LIT_NUMBER") != litterBefore_) tellSharedLitter();
+}
+
+void Tmating_form::tellSharedLitter() {
+  Table& mates = mainTable();
+  const std::string litter = mates.text("LIT_NUMBER");
+  litterBefore_ = litter;
+  auto other = otherMatingWithLitter(mates, litter, mates.recNo());
+  if (!check(other.status()) || !*other) return;
+  const QString number = QString::fromStdString(litter);
+  const QString sire = QString::fromStdString((*other)->sire), dam = QString::fromStdString((*other)->dam);
+  const QString text = (*other)->recNo < mates.recNo()
+                           ? tr("Litter number %1 is also given to the mating of %2 and %3, which comes first in the "
+                                "mating records: the pups of litter %1 follow that mating. Give each litter a number "
+                                "of its own.")
+                           : tr("Litter number %1 is also given to the mating of %2 and %3. The pups of litter %1 "
+                                "follow this mating, which comes first in the mating records. Give each litter a "
+                                "number of its own.");
+  playsound();
+  information(text.arg(number, sire, dam));
 }
 
 void Tmating_form::fieldChanged(const std::string& field) {

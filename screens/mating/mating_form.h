@@ -8,7 +8,8 @@
 //
 // Its departures from the record-screen pattern: the litter panel follows a press on the
 // Successful box (and only at opening and Erase the stored SUCCESSFUL), and the whelping
-// window and the 8-week day are shown, never stored.
+// window and the 8-week day are shown, never stored; saving a litter number that another
+// mating carries tells the breeder so.
 
 #include <memory>
 
@@ -33,6 +34,9 @@ class Tmating_form : public RecordScreen {
  protected:
   bool showstatus() override;
   void fieldChanged(const std::string& field) override;
+  void addbtnClick() override;
+  void editbtnClick() override;
+  void savebtnClick() override;
 
  private:
   void layOut();
@@ -41,12 +45,16 @@ class Tmating_form : public RecordScreen {
   // again after each move or change of parent.
   void showInbreedingSoon();
   void showInbreeding();
+  // A litter number the saved mating shares with another is a slip the breeder is told of:
+  // the pups follow the first mating in table order.
+  void tellSharedLitter();
 
   QLabel* inbreedinglabel_ = nullptr;
   QLabel* whelpwindowlabel_ = nullptr;
   QLabel* eightweekslabel_ = nullptr;
   std::unique_ptr<PedigreeCache> pedigrees_;
   bool inbreedingPending_ = false;
+  std::string litterBefore_;  // LIT_NUMBER when the adding or editing began
 };
 
 }  // namespace tobrin

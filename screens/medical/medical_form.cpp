@@ -53,20 +53,21 @@ std::vector<FieldBinding> medicineBoxes() {
     const FieldBinding price = unlabelled(2, "RX" + number + "_P", ControlKind::Money, "Price", kPriceX, 80);
     boxes.insert(boxes.end(), {description, rx, price});
   }
-  boxes.push_back(box("DBEdit17", "RX_TOT", ControlKind::Display, "Total",
-                      QRect(kPriceX, kMedicineTop + 5 * kMedicineRow + 4, 80, kHeight), 50));
+  boxes.push_back(red(box("DBEdit17", "RX_TOT", ControlKind::Display, "Total",
+                          QRect(kPriceX, kMedicineTop + 5 * kMedicineRow + 4, 80, kHeight), 50)));
   return boxes;
 }
 
-// Under the picture: the office call, the medicine, the insurance and the balance.
+// Under the picture: the office call, the medicine, the insurance and the balance; the
+// totals the screen keeps in red.
 std::vector<FieldBinding> moneyBoxes() {
   auto money = [](const char* name, const char* field, ControlKind kind, const char* caption, int index) {
     return box(name, field, kind, caption, QRect(kMoneyX, kMoneyTop + index * kRows.pitch, 90, kHeight), kMoneyLabel);
   };
   return {money("DBEdit18", "FEE", ControlKind::Money, "Office Call", 0),
-          money("DBEdit19", "RX_TOT", ControlKind::Display, "Perscriptions", 1),
+          red(money("DBEdit19", "RX_TOT", ControlKind::Display, "Perscriptions", 1)),
           money("DBEdit20", "INS", ControlKind::Money, "Paid by Insurance", 2),
-          money("DBEdit21", "BAL", ControlKind::Display, "Balance Due", 3)};
+          red(money("DBEdit21", "BAL", ControlKind::Display, "Balance Due", 3))};
 }
 
 std::vector<FieldBinding> xrayBoxes() {

@@ -48,6 +48,15 @@ Status refill(Table& table, const std::vector<std::string>& lines) {
   return table.endBatch();
 }
 
+// Each line of a list shows whole: wrapped to the list's width, and told whole by its tool tip.
+void addWhole(QListWidget* list, const QString& line) {
+  auto* item = new QListWidgetItem(line, list);
+  item->setToolTip(line);
+  const int width = list->viewport()->width() - 2 * list->spacing() - 8;
+  const QRect wrapped = list->fontMetrics().boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, line);
+  item->setSizeHint(QSize(width, wrapped.height() + 4));
+}
+
 }  // namespace
 
 Tcheckitout_form::Tcheckitout_form(Shell& shell, QWidget* parent)
@@ -83,6 +92,9 @@ Tcheckitout_form::Tcheckitout_form(Shell& shell, QWidget* parent)
     lists_[i] = new QListWidget(this);
     lists_[i]->setObjectName(QStringLiteral("DBLookupListBox%1").arg(i + 1));
     lists_[i]->setAccessibleName(heading->text());
+    lists_[i]->setWordWrap(true);
+    lists_[i]->setTextElideMode(Qt::ElideNone);
+    lists_[i]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     heading->setBuddy(lists_[i]);
     layout->addWidget(heading);
     layout->addWidget(lists_[i]);
@@ -151,9 +163,9 @@ Status Tcheckitout_form::diagnose() {
     if (Status s = refill(table, *found[i]); !s.ok()) return s;
     auto listed = names(table);
     if (!listed.ok()) return listed.status();
-    for (const std::string& name : *listed) lists_[i]->addItem(QString::fromStdString(name));
+    for (const std::string& name : *listed) addWhole(lists_[i], QString::fromStdString(name));
   }
-  for (const std::string& fault : d.faults) lists_[3]->addItem(QString::fromStdString(fault));
+  for (const std::string& fault : d.faults) addWhole(lists_[3], QString::fromStdString(fault));
 
   const bool gaps = !d.unregistered.empty() || !d.noSire.empty() || !d.noDam.empty();
   if (gaps && data_.Dogdef.text("SOUND") == "y") shell_.playSound(QString::fromStdString(data_.Dogdef.text("SOUND_NAME")));

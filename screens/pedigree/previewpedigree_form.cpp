@@ -172,7 +172,8 @@ void Tpreviewpedigree_form::showInbreeding(const Result<Inbreeding>& inbreeding)
 void Tpreviewpedigree_form::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   showFailure(this, binder_->load());
-  scroll_->horizontalScrollBar()->setValue(kScrollStep);
+  // Scrolled to the left edge: the subject's own box is in view, its ancestors to the right.
+  scroll_->horizontalScrollBar()->setValue(0);
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   move(screen.center() - rect().center());
 }

@@ -27,7 +27,7 @@ constexpr QRect kCustomer(4, 150, 652, 236);
 // A box with its label left of it, from `labelLeft` to 4 pixels before the box; a box
 // without a place is set out by its panel's form.
 FieldBinding box(const char* name, const char* field, ControlKind kind, const char* label, QRect place,
-                 const char* parent = "", int labelLeft = 6) {
+                 const char* parent = "", int labelLeft = 4) {
   FieldBinding b = inside(labelledBox(name, field, kind, label, place), parent);
   if (place.isEmpty()) return b;
   return labelAt(b, QRect(labelLeft, place.y() + 3, place.x() - labelLeft - 4, 16));
@@ -87,7 +87,7 @@ std::vector<FieldBinding> controls() {
       lookup("statuscombobox", "STAT", "Status", {80, 110, 200, 22}, "Disp", "STATUS"),
       box("DatePicker4", "S_DATE", ControlKind::Date, "Status Date", {80, 136, 200, 22}),
       box("DBEdit19", "NAME", ControlKind::Edit, "ID", {80, 162, 200, 22}),
-      box("DBEdit7", "CHECK", ControlKind::Edit, "Check #", {60, 24, 70, 22}, "receivedpanel"),
+      box("DBEdit7", "CHECK", ControlKind::Edit, "Check #", {64, 24, 66, 22}, "receivedpanel"),
       box("DBEdit8", "AMOUNT", ControlKind::Money, "Amount", {196, 24, 76, 22}, "receivedpanel", 136),
       litterPicture("sireimage", "M_IMAGE", "male", "simagepanel", kSireImage),
       litterPicture("damimage", "F_IMAGE", "Female", "dimagepanel", kDamImage),

@@ -17,7 +17,7 @@ constexpr int kWidth = 640, kHeight = 470;
 // Identity area: a label column and two field columns left of the picture.
 constexpr int kRow = 26, kTop = 6;
 constexpr int kLabelX = 8, kLabelW = 76, kFieldX = 86, kNarrowW = 150, kWideW = 340;
-constexpr int kSecondLabelX = 242, kSecondLabelW = 62, kSecondFieldX = 306, kSecondFieldW = 120;
+constexpr int kSecondLabelX = 238, kSecondLabelW = 66, kSecondFieldX = 306, kSecondFieldW = 120;
 constexpr QRect kImagePanel(440, kTop, 192, 176);
 constexpr QRect kPageControl(4, kTop + 7 * kRow + 6, kWidth - 8, 226);
 

@@ -53,10 +53,11 @@ ScreenDefinition waitingDefinition() {
   s.preferences.photo = false;
   s.preferences.hints = false;
 
+  // The two groups reach down to the status bar.
   s.panels = {{.name = "customer", .geometry = kCustomerGroup, .caption = " Customer ", .captionName = "customercaption",
-               .form = kGroupRows},
+               .form = kGroupRows, .bottomGap = 8},
               {.name = "puprequirements", .geometry = kPupGroup, .caption = " Pup Requirements ",
-               .captionName = "puprequirementscaption", .form = kGroupRows}};
+               .captionName = "puprequirementscaption", .form = kGroupRows, .bottomGap = 8}};
   s.controls = {
       labelAt(labelledBox("DBEdit1", "DATE", ControlKind::Date, "Date", QRect(48, 6, 150, 22)), QRect(8, 9, 38, 16)),
       edit("DBEdit2", "NAME", "Name", "customer"),

@@ -191,7 +191,7 @@ class MainMenuTest : public QObject {
     QCOMPARE(entries[0]->text(), "Main Menu Image");
   }
 
-  // Dog shows and travel have no tile: the picture's menu offers the screens the program has.
+  // The picture's menu offers dog shows and travel, of the screens the program has.
   void pictureMenuOffersDogShowsAndTravel() {
     QStringList opened;
     Menu m({{"dogshow_form", [&] { opened << "dogshow_form"; }}, {"travel_form", [&] { opened << "travel_form"; }}});
@@ -201,6 +201,34 @@ class MainMenuTest : public QObject {
     m.child("image")->findChild<QAction*>("DogShows1")->trigger();
     m.child("image")->findChild<QAction*>("Travel1")->trigger();
     QCOMPARE(opened, (QStringList{"dogshow_form", "travel_form"}));
+  }
+
+  // They are also offered where the other screens are: a button each beside the exit tile,
+  // revealed with the tiles, whole and clear of the exit tile.
+  void dogShowsAndTravelHaveButtonsBesideTheExitTile() {
+    QStringList opened;
+    Menu m({{"dogshow_form", [&] { opened << "dogshow_form"; }}, {"travel_form", [&] { opened << "travel_form"; }}});
+    m.form->show();
+    moveMouseOver(m.child("image"));
+    const QStringList buttons{"dogshowsbtn", "travelsbtn"};
+    QCOMPARE(visibleOf(m.form.get(), buttons), buttons);
+    const QRect exitTile = m.child("exitbtn")->geometry();
+    for (const QString& name : buttons) {
+      auto* button = qobject_cast<QPushButton*>(m.child(qPrintable(name)));
+      QVERIFY(!button->geometry().intersects(exitTile));
+      QVERIFY(button->sizeHint().width() <= button->width());
+      QVERIFY(!button->icon().pixmap(24).isNull());
+      button->click();
+    }
+    QCOMPARE(qobject_cast<QPushButton*>(m.child("dogshowsbtn"))->text(), "Dog Shows");
+    QCOMPARE(qobject_cast<QPushButton*>(m.child("travelsbtn"))->text(), "Travel");
+    QCOMPARE(opened, (QStringList{"dogshow_form", "travel_form"}));
+    Menu without;
+    without.form->show();
+    moveMouseOver(without.child("image"));
+    QVERIFY(!without.child("dogshowsbtn")->isEnabled());
+    m.form->hide();
+    without.form->hide();
   }
 
   void buttonsWithoutTheirScreenAreDisabled() {

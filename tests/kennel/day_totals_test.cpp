@@ -97,14 +97,14 @@ struct PlainRow {
 };
 class PlainAmount : public ::testing::TestWithParam<PlainRow> {};
 
-TEST_P(PlainAmount, HasNoSymbolAndNoTrailingZeros) {
+TEST_P(PlainAmount, HasNoSymbolAndTwoDecimals) {
   EXPECT_EQ(plainAmount(GetParam().cents), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ledger, PlainAmount,
-                         ::testing::Values(PlainRow{"whole", 2500, "25"}, PlainRow{"tenths", 2550, "25.5"},
-                                           PlainRow{"hundredths", 2505, "25.05"}, PlainRow{"under one", 30, "0.3"},
-                                           PlainRow{"zero", 0, "0"}, PlainRow{"negative", -405, "-4.05"}),
+                         ::testing::Values(PlainRow{"whole", 2500, "25.00"}, PlainRow{"tenths", 2550, "25.50"},
+                                           PlainRow{"hundredths", 2505, "25.05"}, PlainRow{"under one", 30, "0.30"},
+                                           PlainRow{"zero", 0, "0.00"}, PlainRow{"negative", -405, "-4.05"}),
                          testing::caseName<PlainRow>);
 
 }  // namespace

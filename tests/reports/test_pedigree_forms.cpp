@@ -28,6 +28,56 @@ QString nameOf(int slot) { return slot == 0 ? QStringLiteral("Subject") : QStrin
 
 int columnOf(int slot) { return slot == 0 ? 0 : std::bit_width(unsigned(slot + 1)) - 1; }
 
+// A rule of the layout as the ink it lays on the page, in points from the page's top-left
+// corner: a line or one side of a frame, as thick as its pen.
+struct Rule {
+  QRectF ink;
+  bool line = false;  // a line item, not a side of a frame
+};
+
+QList<Rule> rulesOf(const ReportLayout& layout) {
+  const double toPoints = kPointsPerInch / kUnitsPerInch;
+  const QPointF origin(layout.margins.left(), layout.margins.top());
+  QList<Rule> rules;
+  const auto add = [&](QPointF from, QPointF to, double pen, bool line) {
+    const QRectF segment = QRectF((from + origin) * toPoints, (to + origin) * toPoints).normalized();
+    const double half = pen * toPoints / 2;
+    rules.append({segment.adjusted(-half, -half, half, half), line});
+  };
+  for (const ReportItem& item : layout.detail.items) {
+    const QRectF r = item.rect;
+    if (item.kind == ItemKind::Line) add(r.topLeft(), r.bottomRight(), item.penWidth, true);
+    if (item.kind == ItemKind::Frame) {
+      add(r.topLeft(), r.topRight(), item.penWidth, false);
+      add(r.bottomLeft(), r.bottomRight(), item.penWidth, false);
+      add(r.topLeft(), r.bottomLeft(), item.penWidth, false);
+      add(r.topRight(), r.bottomRight(), item.penWidth, false);
+    }
+  }
+  return rules;
+}
+
+// What the frame's inner rule encloses, in points: the second largest frame of the layout.
+QRectF innerFrame(const ReportLayout& layout) {
+  QList<QRectF> frames;
+  for (const ReportItem& item : layout.detail.items)
+    if (item.kind == ItemKind::Frame) frames.append(item.rect);
+  std::sort(frames.begin(), frames.end(),
+            [](const QRectF& a, const QRectF& b) { return a.width() * a.height() > b.width() * b.height(); });
+  if (frames.size() < 2) return {};
+  const double toPoints = kPointsPerInch / kUnitsPerInch;
+  const QRectF inner = frames[1].translated(layout.margins.left(), layout.margins.top());
+  return QRectF(inner.topLeft() * toPoints, inner.size() * toPoints);
+}
+
+// The signature line: the one horizontal line beside the statement.
+QRectF signatureLine(const QList<Rule>& rules, const QRectF& statement) {
+  for (const Rule& rule : rules)
+    if (rule.line && rule.ink.height() < 2 && rule.ink.top() > statement.top() && rule.ink.top() < statement.bottom() + 36)
+      return rule.ink;
+  return {};
+}
+
 }  // namespace
 
 class PedigreeFormsTest : public QObject {
@@ -92,6 +142,50 @@ class PedigreeFormsTest : public QObject {
     QVERIFY(text.contains("Owner(s)"));
     QVERIFY(text.contains("Ann and Rob Hay"));
     QVERIFY(text.contains("The above information is complete and accurate to the best of my knowledge"));
+  }
+
+  // The frame, the pair lines and the signature line are drawn clear of every text printed,
+  // long names in every box included; the statement and the signature line stand inside
+  // the frame, with room above the line to sign.
+  void noRuleCrossesAnyText_data() {
+    QTest::addColumn<bool>("fourGenerations");
+    QTest::newRow("ped4rpt_form") << false;
+    QTest::newRow("ped5rpt_form") << true;
+  }
+  void noRuleCrossesAnyText() {
+    QFETCH(bool, fourGenerations);
+    for (int slot = 0; slot < 31; ++slot)
+      QVERIFY(peds_->setText(slotField(slot), "Wyndham WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW Longfellow").ok());
+    const PedigreeFormHeader header{QStringLiteral("Lowmoor Kennels"), QStringLiteral("Ann and Rob Hay")};
+    const ReportLayout form = fourGenerations ? ped5rpt_form(header) : ped4rpt_form(header);
+    const QString pdf = print(form);
+    for (int slot = 0; slot < 31; ++slot) QVERIFY(peds_->setText(slotField(slot), nameOf(slot).toStdString()).ok());
+    QVERIFY(!pdf.isEmpty());
+    QCOMPARE(test::pdfPageCount(pdf), 1);
+
+    const QList<test::PdfWord> words = test::pdfWords(pdf, 1);
+    const QList<Rule> rules = rulesOf(form);
+    QVERIFY(words.size() > 40);
+    const QRectF inside = innerFrame(form);
+    QRectF statement;
+    for (const test::PdfWord& word : words) {
+      const QRectF box = word.box.adjusted(0.5, 0.5, -0.5, -0.5);  // the edges a glyph may touch
+      for (const Rule& rule : rules)
+        QVERIFY2(!rule.ink.intersects(box), qPrintable(QString("a rule at (%1, %2) crosses \"%3\"")
+                                                          .arg(rule.ink.left()).arg(rule.ink.top()).arg(word.text)));
+      QVERIFY2(inside.contains(word.box), qPrintable(word.text + " lies outside the frame"));
+      if (word.text == "The" && word.box.top() > 400) statement = word.box;
+      if (word.text == "knowledge") statement = statement.united(word.box);
+    }
+    QVERIFY(!statement.isEmpty());
+    const QRectF signature = signatureLine(rules, statement);
+    QVERIFY2(!signature.isEmpty(), "no signature line beside the statement");
+    QVERIFY(signature.left() > statement.right());
+    // Room to sign: a third of an inch above the line holds nothing printed.
+    const QRectF room(signature.left(), signature.top() - 24, signature.width(), 24);
+    for (const test::PdfWord& word : words) QVERIFY2(!room.intersects(word.box), qPrintable(word.text));
+    for (const Rule& rule : rules)
+      if (rule.ink != signature) QVERIFY(!room.intersects(rule.ink));
   }
 
   void aLongNameShowsItsFirstLine() {

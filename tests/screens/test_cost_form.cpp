@@ -1,13 +1,19 @@
 // The expense ledger: which line items show (per record, per kind of edit), describing a
 // column through the input box (empty and cancelled answers free it and drop its amount at
 // once, long answers keep 25 characters), the amounts and their exact total, the save that
-// counts an amount still being typed, the buttons of each mode and kind of edit, the day
-// totals of the status bar, adding, deleting, the heights and the printed report.
+// counts an amount still being typed, the buttons of each mode and kind of edit with their
+// icons and hints, the day totals of the status bar (following every save and delete), the
+// memo, adding, deleting, the heights and the printed report.
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QTimer>
 
 #include "tests/runner/test_main.h"
 #include "pdf_probe.h"
@@ -67,6 +73,16 @@ class CostFormTest : public QObject, public ScreenFixture<Tcost_form> {
     vendors->view()->setCurrentIndex(vendors->model()->index(vendor, 0));
     QTest::keyClick(vendors->view(), Qt::Key_Return);
     QCoreApplication::processEvents();  // the pick is taken once the list has closed
+    QVERIFY(click("savebtn"));
+  }
+  // Gives the purchase shown a line item: its description, then its amount, and saves.
+  void giveItem(int column, const QString& description, const QString& amount) {
+    QVERIFY(click("desceditbtn"));
+    answers << description;
+    clickLabel(column);
+    moveMouseOverTheLedger();
+    QVERIFY(click("dataeditbtn"));
+    typeAndLeave(QString("DBEdit%1").arg(column).toLatin1().constData(), amount);
     QVERIFY(click("savebtn"));
   }
   void moveMouseOverTheLedger() {
@@ -304,10 +320,10 @@ class CostFormTest : public QObject, public ScreenFixture<Tcost_form> {
   void dayTotals_data() {
     QTest::addColumn<QStringList>("buttons");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("first of two that day") << QStringList{} << "Day Total=$25";
-    QTest::newRow("second of two that day") << QStringList{"nextbtn", "nextbtn"} << "Day Total=$25";
-    QTest::newRow("cents") << QStringList{"nextbtn"} << "Day Total=$0.3";
-    QTest::newRow("a day of no spending") << QStringList{"lastbtn"} << "Day Total=$0";
+    QTest::newRow("first of two that day") << QStringList{} << "Day Total=$25.00";
+    QTest::newRow("second of two that day") << QStringList{"nextbtn", "nextbtn"} << "Day Total=$25.00";
+    QTest::newRow("cents") << QStringList{"nextbtn"} << "Day Total=$0.30";
+    QTest::newRow("a day of no spending") << QStringList{"lastbtn"} << "Day Total=$0.00";
   }
   void dayTotals() {
     QFETCH(QStringList, buttons);
@@ -318,36 +334,107 @@ class CostFormTest : public QObject, public ScreenFixture<Tcost_form> {
     QCOMPARE(panel(0), QString("Expense"));
   }
 
-  // A purchase saved after the opening counts at the next opening; until then moving onto a
-  // date no record had keeps the total shown.
-  void aPurchaseAddedSinceOpeningCountsNextTime() {
+  // The day total follows every save and delete: a purchase saved counts at once in the
+  // total of its day, a new day shows its own, and a deleted purchase leaves its day's total.
+  void theDayTotalFollowsEverySaveAndDelete() {
     open();
     addPurchase(QDate(2026, 12, 14), 0);
     QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join('\n')));
     QCOMPARE(shownColumns("DBText"), QList<int>{});
-    QVERIFY(click("desceditbtn"));
-    answers << "Bowls";
-    clickLabel(5);
-    moveMouseOverTheLedger();
-    QVERIFY(click("dataeditbtn"));
-    typeAndLeave("DBEdit5", "5");
-    QVERIFY(click("savebtn"));
+    giveItem(5, "Bowls", "5");
     QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join('\n')));
     QCOMPARE(costs().recordCount(), 5);
     QCOMPARE(QString::fromStdString(costs().text("D_SUBTOT")), QString("5.00"));
+    QCOMPARE(panel(3), QString("Day Total=$30.00"));  // the 14th: 10 + 15 + 5
     QVERIFY(click("firstbtn"));
-    QCOMPARE(panel(3), QString("Day Total=$25"));
+    QCOMPARE(panel(3), QString("Day Total=$30.00"));
 
     addPurchase(QDate(2027, 1, 2), 1);
-    QVERIFY(click("firstbtn"));
-    QVERIFY(click("nextbtn"));  // 0.30 on the 15th
-    QVERIFY(click("lastbtn"));  // the purchase of 2027-01-02
     QCOMPARE(panel(2), QString("Record 6 of 6"));
-    QCOMPARE(panel(3), QString("Day Total=$0.3"));
+    QCOMPARE(panel(3), QString("Day Total=$0.00"));
+    QVERIFY(click("firstbtn"));
+    QVERIFY(click("nextbtn"));
+    QVERIFY(click("nextbtn"));  // the crate of 15 on the 14th
+    QVERIFY(click("deletebtn"));
+    QCOMPARE(costs().recordCount(), 5);
+    QCOMPARE(panel(3), QString("Day Total=$15.00"));  // on the first record again: 10 + 5
 
     screen->close();
     screen->show();
-    QCOMPARE(panel(3), QString("Day Total=$30"));  // the 14th: 10 + 15 + 5
+    QCOMPARE(panel(3), QString("Day Total=$15.00"));
+  }
+
+  // The first purchase of an empty ledger shows its day total as soon as its amounts are
+  // saved; deleting it leaves no total.
+  void theFirstPurchaseOfAnEmptyLedgerShowsItsTotal() {
+    QVERIFY(costs().openExclusive().ok());
+    QVERIFY(costs().empty().ok());
+    costs().close();
+    open();
+    QCOMPARE(panel(3), QString("Day Total=$"));
+    addPurchase(QDate(2026, 12, 14), 0);
+    giveItem(1, "Leads", "0.8");
+    QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join('\n')));
+    QCOMPARE(panel(3), QString("Day Total=$0.80"));
+    QVERIFY(click("deletebtn"));
+    QCOMPARE(costs().recordCount(), 0);
+    QCOMPARE(panel(3), QString("Day Total=$"));
+  }
+
+  // The memo button shows the purchase's comments, which the expense report prints, and
+  // they are edited with the purchase.
+  void theMemoButtonShowsAndEditsTheComments() {
+    db->setFields(costs(), {{"MEMO", "Paid in cash"}});  // the first purchase
+    open();
+    auto* memo = control<QPlainTextEdit>("memo");
+    QVERIFY(!memo->isVisible());
+    QVERIFY(screen->button("memobtn")->isEnabled());
+    QVERIFY(click("memobtn"));
+    QVERIFY(memo->isVisible());
+    QCOMPARE(memo->toPlainText(), QString("Paid in cash"));
+    QVERIFY(memo->isReadOnly());
+    QVERIFY(click("dataeditbtn"));
+    QVERIFY(!memo->isReadOnly());
+    memo->setFocus();
+    memo->selectAll();
+    QTest::keyClicks(memo, "Paid by cheque 1043");
+    QVERIFY(click("savebtn"));
+    QCOMPARE(QString::fromStdString(costs().text("MEMO")), QString("Paid by cheque 1043"));
+    QVERIFY(click("memobtn"));
+    QVERIFY(!memo->isVisible());
+  }
+
+  // The description box is titled for what it asks.
+  void theDescriptionBoxIsTitled() {
+    setInputInterceptor({});
+    open();
+    QVERIFY(click("desceditbtn"));
+    QString title;
+    QTimer::singleShot(0, this, [&] {
+      if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        title = box->windowTitle();
+        box->reject();
+      }
+    });
+    clickLabel(1);
+    QCOMPARE(title, QString("Expenses - Item Description"));
+  }
+
+  // Each edit and erase button has an icon of its own and a hint saying what it is for.
+  void theEditButtonsTellDescriptionsFromAmounts() {
+    open();
+    const QStringList names{"desceditbtn", "descerasebtn", "dataeditbtn", "dataerasebtn"};
+    QSet<qint64> icons;  // by their pixels
+    QStringList hints;
+    for (const QString& name : names) {
+      const QImage icon = screen->button(name)->icon().pixmap(24).toImage();
+      QVERIFY2(!icon.isNull(), qPrintable(name));
+      icons.insert(qint64(qHashBits(icon.constBits(), size_t(icon.sizeInBytes()))));
+      hints << screen->button(name)->toolTip();
+    }
+    QCOMPARE(icons.size(), 4);
+    QCOMPARE(hints, (QStringList{"Edit Descriptions ...", "Erase Changes to Descriptions ...", "Edit $ Amounts ...",
+                                 "Erase Changes to $ Amounts ..."}));
   }
 
   void savingWithoutADateOrVendorIsRefused() {

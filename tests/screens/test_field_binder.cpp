@@ -160,9 +160,9 @@ class FieldBinderTest : public QObject {
                                 << "2019-12-31" << none;
     QTest::newRow("typed empty date") << "typed date" << "" << true << "BIRTH" << "" << none;
     QTest::newRow("typed non-date") << "typed date" << "soon" << true << "BIRTH" << "2020-03-14"
-                                    << QStringList{"Error 'soon' is not a valid date."};
+                                    << QStringList{"Error Born: 'soon' is not a date; type it as " + DateBox::examples()};
     QTest::newRow("typed impossible date") << "typed date" << "31/31/2031" << true << "BIRTH" << "2020-03-14"
-                                           << QStringList{"Error '31/31/2031' is not a valid date."};
+                                           << QStringList{"Error Born: '31/31/2031' is not a date; type it as " + DateBox::examples()};
   }
   void changes() {
     QFETCH(QString, action);

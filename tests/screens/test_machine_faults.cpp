@@ -149,7 +149,7 @@ class MachineFaultsTest : public QObject, ScreenFixture<> {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
-    QTest::newRow("not a date") << "DBEdit55" << "soon" << "Error Born: 'soon' is not a valid date.";
+    QTest::newRow("not a date") << "DBEdit55" << "soon" << "Error Born: 'soon' is not a date; type it as " + DateBox::examples();
     QTest::newRow("not in the dog list") << "RegLookupBox" << "Nobody Here"
                                          << "Error Reg. Name: 'Nobody Here' is not in the list.";
   }
@@ -175,11 +175,11 @@ class MachineFaultsTest : public QObject, ScreenFixture<> {
     click("editbtn");
     typeInto("DBEdit55", "soon");
     emit typingLine("DBEdit55")->editingFinished();
-    QCOMPARE(db->log().boxes(), QStringList{"Error 'soon' is not a valid date."});
+    QCOMPARE(db->log().boxes(), QStringList{"Error Born: 'soon' is not a date; type it as " + DateBox::examples()});
     QCOMPARE(typingLine("DBEdit55")->text(), QString("soon"));
     QCOMPARE(table().text("BIRTH_DATE"), std::string("2020-03-14"));
     click("savebtn");
-    QCOMPARE(db->log().boxes().last(), QString("Error Born: 'soon' is not a valid date."));
+    QCOMPARE(db->log().boxes().last(), "Error Born: 'soon' is not a date; type it as " + DateBox::examples());
     QCOMPARE(screen->mode(), Mode::Edit);
     // Mended, it saves.
     typeInto("DBEdit55", DateBox::shortForm(QDate(2021, 1, 2)));

@@ -340,7 +340,7 @@ class MatingFormTest : public QObject, ScreenFixture<Tmating_form> {
     QTest::newRow("males still born, -1") << "DBEdit9" << "MSTILL" << "-1"
                                           << "Error Males still born: '-1' is not a count, such as 3.";
     QTest::newRow("females still born, a letter") << "DBEdit10" << "FSTILL" << "x"
-                                                  << "Error Females still born: 'x' is not a number, such as 2.5.";
+                                                  << "Error Females still born: 'x' is not a count, such as 3.";
   }
   void countsAcceptWholeNumbersOnly() {
     QFETCH(QString, box);
@@ -361,6 +361,51 @@ class MatingFormTest : public QObject, ScreenFixture<Tmating_form> {
     QCOMPARE(db->log().boxes(), QStringList{refusal});
     QCOMPARE(panel(1), QString("Edit"));
     QVERIFY(table().isEmpty(field.toLatin1().constData()));
+    // The example the refusal gives is one the box takes.
+    const QString example = refusal.section("such as ", 1).chopped(1);
+    type(count, example);
+    QVERIFY(click("savebtn"));
+    QCOMPARE(panel(1), QString("Browse"));
+    QCOMPARE(this->text(field.toLatin1().constData()), example);
+  }
+
+  // Hiding the memo puts the focus on the sire box, where a mating's record starts.
+  void hidingTheMemoFocusesTheSire() {
+    open({{{"SIRE", "Ch. Ashby Blue Moon"}, {"DAM", "Fenwick Lady Grey"}, {"MATED_1", "2025-03-01"}, {"SUCCESSFUL", "y"},
+           {"COMMENT", "Tie of twenty minutes"}}});
+    QVERIFY(click("editbtn"));
+    QVERIFY(click("memobtn"));
+    QWidget* memo = control("memo");
+    QVERIFY(memo->isVisible());
+    memo->setFocus();
+    QVERIFY(click("memobtn"));
+    QVERIFY(!memo->isVisible());
+    QWidget* sire = control("MaleComboBox");
+    QVERIFY(screen->focusWidget() == sire || sire->isAncestorOf(screen->focusWidget()));
+  }
+
+  // A litter number given to a second mating is a slip the breeder is told of when it is
+  // saved; the pups follow the first mating in table order. Saving again without changing
+  // the number tells nothing more.
+  void aLitterNumberGivenTwiceIsTold() {
+    open({{{"SIRE", "Ch. Ashby Blue Moon"}, {"DAM", "Fenwick Lady Grey"}, {"MATED_1", "2025-03-01"}, {"SUCCESSFUL", "y"},
+           {"LIT_NUMBER", "L-7"}},
+          {{"SIRE", "Moorland Tansy"}, {"DAM", "Fenwick Lady Grey"}, {"MATED_1", "2025-09-01"}, {"SUCCESSFUL", "y"},
+           {"LIT_NUMBER", "L-8"}}});
+    QVERIFY(click("lastbtn"));
+    QVERIFY(click("editbtn"));
+    typeAndLeave("DBEdit11", "L-7");
+    QVERIFY(click("savebtn"));
+    QCOMPARE(panel(1), QString("Browse"));
+    QCOMPARE(this->text("LIT_NUMBER"), QString("L-7"));
+    QCOMPARE(db->log().boxes(),
+             QStringList{"Information Litter number L-7 is also given to the mating of Ch. Ashby Blue Moon and Fenwick "
+                         "Lady Grey, which comes first in the mating records: the pups of litter L-7 follow that "
+                         "mating. Give each litter a number of its own."});
+    db->log().events.clear();
+    QVERIFY(click("editbtn"));
+    QVERIFY(click("savebtn"));
+    QCOMPARE(db->log().boxes(), QStringList{});
   }
 
   // The gestation dialog edits GEST of the preferences: Save keeps it, Abort drops it; the

@@ -92,6 +92,20 @@ class MedicalFormTest : public QObject, public ScreenFixture<Tmedical_form> {
     QCOMPARE(meds().cents("BAL"), std::optional<int64_t>(std::llround(balance * 100)));
   }
 
+  // The totals the screen keeps stand out in red on the window's colour, as the ledger's
+  // Total does; the amounts typed are black on white boxes.
+  void theTotalsAreRedOnTheWindowColour() {
+    open();
+    for (const char* name : {"DBEdit17", "DBEdit19", "DBEdit21"}) {
+      const QPalette colours = control<QLineEdit>(name)->palette();
+      QVERIFY2(colours.color(QPalette::Text) == Qt::red, name);
+      QVERIFY2(colours.color(QPalette::Base) == colours.color(QPalette::Window), name);
+    }
+    const QPalette typed = control<QLineEdit>("DBEdit18")->palette();
+    QVERIFY(typed.color(QPalette::Text) != Qt::red);
+    QVERIFY(typed.color(QPalette::Base) != typed.color(QPalette::Window));
+  }
+
   void aNewVisitCountsNoInsurance() {
     open();
     QVERIFY(click("addbtn"));

@@ -126,12 +126,15 @@ class PedigreeScreensTest : public QObject {
     QStringList shown;
     QString inbreeding;
     int scrolled = -1;
+    bool subjectInView = false;
     bool subjectReadOnly = false;
     QTimer::singleShot(0, this, [&] {
       Tpreviewpedigree_form& preview = wizard->preview();
       for (int slot : {0, 1, 6}) shown << preview.box(slot)->text();
       inbreeding = preview.inbreedingText()->text();
       scrolled = preview.chart()->horizontalScrollBar()->value();
+      const QRect subject(preview.box(0)->mapTo(preview.chart()->viewport(), QPoint(0, 0)), preview.box(0)->size());
+      subjectInView = preview.chart()->viewport()->rect().contains(subject);
       subjectReadOnly = preview.box(0)->isReadOnly();
       preview.box(2)->setFocus();
       preview.box(2)->selectAll();
@@ -142,7 +145,9 @@ class PedigreeScreensTest : public QObject {
     wizard->continuebtnClick();
     QCOMPARE(shown, (QStringList{"Pup", "Tam", "Jean"}));
     QCOMPARE(inbreeding, QString("COI over 10 generations: 25.00 %\nCommon ancestors: Jean 12.50 %, Rab 12.50 %"));
-    QCOMPARE(scrolled, 200);
+    // It opens on the subject's own box, whole.
+    QCOMPARE(scrolled, 0);
+    QVERIFY(subjectInView);
     QVERIFY(subjectReadOnly);
     QCOMPARE(QString::fromStdString(db->data().Peds.text("D1_1")), QString("Bonnie Bess"));
     QVERIFY(test::pdfPageText(pdf, 1).contains("Bonnie Bess"));
@@ -188,6 +193,29 @@ class PedigreeScreensTest : public QObject {
     Table temp1(db->path("temp1.DBF").toStdString());
     QVERIFY(temp1.open().ok());
     QCOMPARE(temp1.recordCount(), int64_t(1));
+  }
+
+  // A line longer than its list is shown whole: wrapped inside the list's width, with no
+  // scrolling sideways, and whole in its tool tip.
+  void diagnosticsShowLongLinesWhole() {
+    db->append(db->data().Sires, {{{"REG_NAME", "WINDERMERE HIGHLAND REX OF THE LONG HILL AND DALE"}, {"PAR_SIRE", "Old"},
+                                   {"PAR_DAM", "Nan"}}});
+    db->addDogs({"Windermere Highland Rex"});
+    Tcheckitout_form diagnostics(*shell);
+    diagnostics.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&diagnostics));
+    QListWidget* faults = diagnostics.list(4);
+    QCOMPARE(faults->count(), 1);
+    QListWidgetItem* line = faults->item(0);
+    QVERIFY(faults->fontMetrics().horizontalAdvance(line->text()) > faults->viewport()->width());
+    QCOMPARE(line->toolTip(), line->text());
+    QVERIFY(faults->wordWrap());
+    QCOMPARE(faults->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    const QRect shown = faults->visualItemRect(line);
+    QVERIFY(shown.right() <= faults->viewport()->width());
+    const QRect needed = faults->fontMetrics().boundingRect(QRect(0, 0, shown.width() - 8, 10000), Qt::TextWordWrap, line->text());
+    QVERIFY2(shown.height() >= needed.height(), qPrintable(QString("%1 < %2").arg(shown.height()).arg(needed.height())));
+    diagnostics.close();
   }
 };
 

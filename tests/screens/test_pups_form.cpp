@@ -131,6 +131,21 @@ class PupsFormTest : public QObject, ScreenFixture<Tpups_form> {
     QCOMPARE(db->log().boxes(), QStringList());
   }
 
+  // The litter drop-down lists each litter number once, however many matings carry it, and
+  // the one entry brings the parents and the pictures of the first of them.
+  void eachLitterNumberIsListedOnce() {
+    open();
+    QVERIFY(click("addbtn"));
+    auto* litters = control<QComboBox>("litterComboBox");
+    QStringList listed;
+    for (int row = 0; row < litters->model()->rowCount(); ++row) listed << litters->model()->index(row, 0).data().toString();
+    QCOMPARE(listed, (QStringList{"LT-1", "LT-2"}));
+    pick("litterComboBox", "LT-1");
+    QCOMPARE(text("PAR_SIRE"), QString("First Sire"));
+    QCOMPARE(QFileInfo(sirePicture()).fileName(), QString("blue.png"));
+    QCOMPARE(QFileInfo(damPicture()).fileName(), QString("red.png"));
+  }
+
   void theNameModeSaveRule_data() {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("id");

@@ -668,6 +668,69 @@ class RegisterScreensTest : public QObject, ScreenFixture<RegisterScreen> {
                                             "Deleting Record?"});
   }
 
+  // A date is typed in the short form, the long form or ISO 8601 (YYYY-MM-DD), in every
+  // locale; a refusal, on leaving the box as at Save, names the box and shows the forms it
+  // takes.
+  void typedDatesInEveryLocale_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");  // empty: refused
+    const QString c = "C", us = "en_US", de = "de_DE";
+    QTest::newRow("C, ISO") << c << "2025-12-15" << "2025-12-15";
+    QTest::newRow("C, short form") << c << "15 Dec 2025" << "2025-12-15";
+    QTest::newRow("C, long form") << c << "Monday, 15 December 2025" << "2025-12-15";
+    QTest::newRow("C, month first") << c << "12/15/2025" << "";
+    QTest::newRow("en_US, short form") << us << "12/15/2025" << "2025-12-15";
+    QTest::newRow("en_US, two-digit year") << us << "12/15/25" << "2025-12-15";
+    QTest::newRow("en_US, ISO") << us << "2025-12-15" << "2025-12-15";
+    QTest::newRow("en_US, long form") << us << "Monday, December 15, 2025" << "2025-12-15";
+    QTest::newRow("de_DE, short form") << de << "15.12.2025" << "2025-12-15";
+    QTest::newRow("de_DE, ISO") << de << "2025-12-15" << "2025-12-15";
+    QTest::newRow("en_US, impossible day") << us << "2/30/2025" << "";
+  }
+  void typedDatesInEveryLocale() {
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    open("female_form", {{{"REG_NAME", "Lady"}}});
+    click("editbtn");
+    QLineEdit* born = control<DateBox>("DBEdit55")->editor();
+    type(born, typed);
+    leave(born);
+    const QStringList told = db->log().boxes();
+    click("savebtn");
+    const QString savedBirth = QString::fromStdString(table().text("BIRTH_DATE"));
+    const QStringList toldAtSave = db->log().boxes();
+    const QString examples = DateBox::examples();
+    QLocale::setDefault(before);
+    if (stored.isEmpty()) {
+      const QString refusal = "Error Born: '" + typed + "' is not a date; type it as " + examples;
+      QCOMPARE(told, QStringList{refusal});
+      QCOMPARE(toldAtSave, (QStringList{refusal, refusal}));
+      QCOMPARE(screen->mode(), Mode::Edit);
+    } else {
+      QCOMPARE(told, QStringList{});
+      QCOMPARE(savedBirth, stored);
+    }
+  }
+
+  // The refusal as the breeder first met it, under the C locale, where a date is typed as
+  // "15 Dec 2025".
+  void aRefusedDateTellsTheFormsItTakes() {
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    open("female_form", {{{"REG_NAME", "Lady"}}});
+    click("editbtn");
+    QLineEdit* born = control<DateBox>("DBEdit55")->editor();
+    type(born, "12/15/2025");
+    leave(born);
+    QLocale::setDefault(before);
+    QCOMPARE(db->log().boxes(),
+             QStringList{"Error Born: '12/15/2025' is not a date; type it as 15 Dec 2025 or 2025-12-15"});
+  }
+
   void memoLiesOverTheIdentityArea() {
     open("female_form", {{{"REG_NAME", "Lady"}, {"MEMO", "Shy with strangers"}}});
     auto* memo = control<QPlainTextEdit>("femalememo");

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextDocument>
@@ -284,7 +286,7 @@ class ScreenClassesTest : public QObject {
     pick("RegLookupBox", kDam);
     typeInto(control("DBEdit55"), "31/31/2020");
     press(screen()->button("savebtn"), true);
-    QCOMPARE(db->log().boxes(), QStringList{"Error Born: '31/31/2020' is not a valid date."});
+    QCOMPARE(db->log().boxes(), QStringList{"Error Born: '31/31/2020' is not a date; type it as " + DateBox::examples()});
     QCOMPARE(screen()->mode(), Mode::Add);
     QCOMPARE(table().state(), Table::State::Insert);
     QCOMPARE(control<DateBox>("DBEdit55")->editor()->text(), QString("31/31/2020"));
@@ -388,6 +390,101 @@ class ScreenClassesTest : public QObject {
       ++labels;
     }
     if (screen()) QVERIFY(labels > 0);
+  }
+
+  // A display of a value the screen keeps (a total, a charge) reads as a value, not as a box
+  // to type in: no frame, no tab stop, on the window's colour.
+  void everyDisplayReadsAsAValue_data() { addRegistryForms(); }
+  void everyDisplayReadsAsAValue() {
+    QFETCH(QString, form);
+    open(form);
+    if (!screen()) QSKIP("not a record screen");
+    int displays = 0;
+    for (const FieldBinding& binding : allBindings()) {
+      if (binding.kind != ControlKind::Display) continue;
+      auto* display = control<QLineEdit>(binding.objectName);
+      if (!display) continue;  // a display of another kind (a text of a linked record)
+      QVERIFY2(!display->hasFrame() && display->focusPolicy() == Qt::NoFocus && display->isReadOnly(),
+               qPrintable(binding.objectName));
+      QCOMPARE(display->palette().color(QPalette::Base), display->palette().color(QPalette::Window));
+      ++displays;
+    }
+    if (displays == 0) QSKIP("no display on this screen");
+  }
+
+  // Every date box shows the longest date of its form whole, from its first letter.
+  void everyDateBoxShowsItsDateWhole_data() { addRegistryForms(); }
+  void everyDateBoxShowsItsDateWhole() {
+    QFETCH(QString, form);
+    open(form);
+    const QList<DateBox*> boxes = window->findChildren<DateBox*>();
+    if (boxes.isEmpty()) QSKIP("no date box on this screen");
+    for (DateBox* box : boxes) {
+      // A box on a page of a page control is laid out while its page is the one shown.
+      for (QWidget* page = box; page->parentWidget(); page = page->parentWidget())
+        if (auto* pages = qobject_cast<QStackedWidget*>(page->parentWidget())) pages->setCurrentWidget(page);
+      QCoreApplication::processEvents();
+      box->setDate(QDate(2026, 9, 30));  // a Wednesday in September
+      QLineEdit* editor = box->editor();
+      const int frame = editor->hasFrame() ? editor->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+      const int room = editor->width() - 2 * frame - 4;  // less the line box's own margins
+      QVERIFY2(editor->fontMetrics().horizontalAdvance(editor->text()) <= room,
+               qPrintable(box->objectName() + ": '" + editor->text() + "' does not fit"));
+      QCOMPARE(editor->cursorPosition(), 0);
+    }
+  }
+
+  // Every caption shows whole: a check box's or a label's text fits it, and nothing shown
+  // lies over it.
+  void everyCaptionIsWhole_data() { addRegistryForms(); }
+  void everyCaptionIsWhole() {
+    QFETCH(QString, form);
+    db->append(db->data().Mates, {{{"SIRE", kSire.toStdString()}, {"DAM", kDam.toStdString()},
+                                   {"MATED_1", "2025-03-01"}, {"SUCCESSFUL", "y"}, {"WDATE", "2025-05-02"}}});
+    open(form);
+    QList<QWidget*> captions;
+    for (QCheckBox* box : window->findChildren<QCheckBox*>()) captions << box;
+    for (QLabel* label : window->findChildren<QLabel*>())
+      if (!label->wordWrap() && label->pixmap().isNull() && !shown(label).isEmpty()) captions << label;
+    for (QWidget* caption : captions) {
+      if (!caption->isVisibleTo(window.get())) continue;
+      const QString text = caption->property("text").toString();
+      const int needed = qobject_cast<QCheckBox*>(caption) ? caption->sizeHint().width()
+                                                           : caption->fontMetrics().horizontalAdvance(shown(static_cast<QLabel*>(caption)));
+      QVERIFY2(needed <= caption->width(), qPrintable(caption->objectName() + ": '" + text + "' is cut"));
+      // What lies over it: a later sibling shown over the part that holds the text.
+      QWidget* parent = caption->parentWidget();
+      const QList<QObject*> siblings = parent->children();
+      QRect textPart = caption->geometry();
+      if (auto* label = qobject_cast<QLabel*>(caption); label && (label->alignment() & Qt::AlignRight)) {
+        textPart.setLeft(textPart.right() - needed);
+      } else if (!(caption->property("alignment").toInt() & Qt::AlignHCenter)) {
+        textPart.setWidth(needed);
+      }
+      for (qsizetype i = siblings.indexOf(caption) + 1; i < siblings.size(); ++i) {
+        auto* over = qobject_cast<QWidget*>(siblings[i]);
+        if (!over || over->isWindow() || !over->isVisibleTo(window.get())) continue;
+        QVERIFY2(!over->geometry().intersects(textPart),
+                 qPrintable(caption->objectName() + ": '" + text + "' lies under " + over->objectName()));
+      }
+    }
+  }
+
+  // A label beside a box of several lines stands level with its first line.
+  void labelsStandBesideTheFirstLine_data() { addRegistryForms(); }
+  void labelsStandBesideTheFirstLine() {
+    QFETCH(QString, form);
+    open(form);
+    if (!screen()) QSKIP("not a record screen");
+    int tall = 0;
+    for (const FieldBinding& binding : allBindings()) {
+      QWidget* box = control(binding.objectName);
+      QWidget* label = box ? screen()->binder().label(binding.objectName) : nullptr;
+      if (!label || label->parentWidget() != box->parentWidget() || box->height() < 40) continue;
+      QVERIFY2(label->geometry().center().y() < box->geometry().top() + 22, qPrintable(binding.objectName));
+      ++tall;
+    }
+    if (tall == 0) QSKIP("no labelled box of several lines");
   }
 
   // The values the mating screen counts and the preview's coefficient were heard as fixed

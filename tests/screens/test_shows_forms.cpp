@@ -79,6 +79,33 @@ class TravelFormTest : public QObject, public ScreenFixture<Ttravel_form> {
     QVERIFY(pages->widget(8)->findChild<QWidget*>("fuel9"));
   }
 
+  // A day's boxes are as wide as what they hold: a date or an amount in a short box, a
+  // lodging or a city in a box for its 25 letters; none stretches across the page, and
+  // each shows what it holds whole.
+  void boxesFitWhatTheyHold() {
+    open();
+    QVERIFY(click("addbtn"));
+    QWidget* page = control<QTabWidget>("PageControl1")->widget(0);
+    const auto fits = [](QLineEdit* box, const QString& text) {
+      box->setText(text);
+      return box->fontMetrics().horizontalAdvance(text) <= box->width() - 8;
+    };
+    for (const char* name : {"lodgingcost1", "breakfast1", "fuel1"}) {
+      auto* amount = control<QLineEdit>(name);
+      QVERIFY2(amount->width() < page->width() / 3, name);
+      QVERIFY2(fits(amount, "$9,999.99"), name);
+    }
+    auto* date = control<DateBox>("daydate1");
+    QVERIFY(date->width() < page->width() / 3);
+    date->setDate(QDate(2026, 9, 30));
+    QVERIFY(date->editor()->fontMetrics().horizontalAdvance(date->editor()->text()) <= date->editor()->width() - 6);
+    for (const char* name : {"lodging1", "city1", "state1", "country1"}) {
+      auto* line = control<QLineEdit>(name);
+      QVERIFY2(line->width() < page->width() * 2 / 3, name);
+      QVERIFY2(fits(line, "Lakeside Inn & Conference"), name);
+    }
+  }
+
   void aTripKeepsEachDaysFields_data() {
     QTest::addColumn<int>("day");
     QTest::addColumn<QString>("country");

@@ -86,6 +86,22 @@ class WaitingFormTest : public QObject, ScreenFixture<Twaiting_form> {
     QCOMPARE(db->log().boxes(), QStringList());
   }
 
+  // The two groups reach down to the status bar, leaving no empty band under them, and
+  // the memo, shown, fills the pup group down to its bottom.
+  void theGroupsFillTheScreen() {
+    open({{{"NAME", "Ruth Pell"}, {"MEMO", "Wants a bitch for showing"}}});
+    QWidget* body = screen->body();
+    for (const char* name : {"customer", "puprequirements"}) {
+      const QRect group = control(name)->geometry();
+      QVERIFY2(body->height() - group.bottom() <= 10, qPrintable(QString("%1 ends %2 px above the status bar")
+                                                                      .arg(name).arg(body->height() - group.bottom())));
+    }
+    QVERIFY(click("memobtn"));
+    QWidget* memo = control("memo");
+    QVERIFY(memo->isVisible());
+    QVERIFY(control("puprequirements")->height() - memo->geometry().bottom() <= 10);
+  }
+
   void typingInBrowseModeIsRefused() {
     open({{{"NAME", "First Buyer"}}});
     QTest::keyClicks(control<QLineEdit>("DBEdit2"), "x");

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -40,6 +41,17 @@ void BoundControl::setWidget(QWidget* widget) {
 
 void BoundControl::reportClicks() {
   new ClickFilter(widget_, [this] { host_.clicked(*this); });
+}
+
+void BoundControl::showAsDisplay(QLineEdit* edit) const {
+  edit->setReadOnly(true);
+  edit->setFrame(false);
+  edit->setFocusPolicy(Qt::NoFocus);
+  QPalette palette = edit->palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    palette.setBrush(group, QPalette::Base, palette.brush(group, QPalette::Window));
+  if (binding_.red) palette.setColor(QPalette::Text, Qt::red);
+  edit->setPalette(palette);
 }
 
 void BoundControl::focusRefused() { widget_->setFocus(); }

@@ -13,6 +13,7 @@
 #include "screens/machine/field_binding.h"
 
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace tobrin {
@@ -92,7 +93,11 @@ class BoundControl {
   void setWidget(QWidget* widget);
   // A press of the left mouse button on the widget calls the host's clicked().
   void reportClicks();
-  // "Born: 'soon' is not a valid date." when naming, else the detail alone.
+  // A display of a value the user does not type: read-only, out of the tab order, without a
+  // frame and on the window's colour, so it reads as a value and not as a box to type in;
+  // red when the binding asks for it.
+  void showAsDisplay(QLineEdit* edit) const;
+  // "Born: 'soon' is not a date; ..." when naming, else the detail alone.
   Status refusal(const QString& detail, bool naming) const;
   Table& table() const;
   BindingHost& host() const { return host_; }

@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLocale>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 
 #include "data/schema.h"
@@ -12,6 +14,9 @@
 
 namespace tobrin {
 namespace {
+
+// QLineEdit's own margin on each side of its text.
+constexpr int kTextMargin = 2;
 
 // The short date form with a four-digit year, so what the box shows reads back the same.
 QString shortFormatFourDigitYear() {
@@ -81,21 +86,23 @@ void DateBox::setPickerOnly(bool pickerOnly) {
 
 void DateBox::showDate(bool editing) {
   QString text;
-  if (date_ && date_->isValid()) {
-    text = (editing || displayFormat_.isEmpty()) ? shortForm(*date_)
-                                                 : QLocale().toString(*date_, displayFormat_);
-  }
+  if (date_ && date_->isValid()) text = editing ? shortForm(*date_) : shownForm(*date_);
   editor_->setText(text);
+  editor_->setCursorPosition(0);  // a date too long for its box shows its beginning
   editor_->setModified(false);
 }
 
 QString DateBox::shortForm(const QDate& date) { return QLocale().toString(date, shortFormatFourDigitYear()); }
 
-std::optional<std::optional<QDate>> DateBox::parse(const QString& text) {
+std::optional<std::optional<QDate>> DateBox::parse(const QString& text) const {
   const QString trimmed = text.trimmed();
   if (trimmed.isEmpty()) return std::optional<QDate>{};
   const QLocale locale;
-  QDate date = locale.toDate(trimmed, shortFormatFourDigitYear());
+  // ISO 8601 reads the same in every locale; then the short form, the form the box shows
+  // and the locale's long form.
+  QDate date = QDate::fromString(trimmed, Qt::ISODate);
+  for (const QString& format : {shortFormatFourDigitYear(), displayFormat_, locale.dateFormat(QLocale::LongFormat)})
+    if (!date.isValid() && !format.isEmpty()) date = locale.toDate(trimmed, format);
   if (!date.isValid()) {
     // A two-digit year names the year within fifty years of today.
     const QString twoDigit = QString(shortFormatFourDigitYear()).replace("yyyy", "yy");
@@ -104,6 +111,28 @@ std::optional<std::optional<QDate>> DateBox::parse(const QString& text) {
   }
   if (!date.isValid()) return std::nullopt;
   return std::optional<QDate>(date);
+}
+
+QString DateBox::shownForm(const QDate& date) const {
+  return displayFormat_.isEmpty() ? shortForm(date) : QLocale().toString(date, displayFormat_);
+}
+
+QString DateBox::examples() {
+  const QDate example(2025, 12, 15);
+  return tr("%1 or %2").arg(shortForm(example), example.toString(Qt::ISODate));
+}
+
+QSize DateBox::sizeHint() const {
+  // Room for the longest date of the form shown: a Wednesday in September, the 30th.
+  const QString longest = shownForm(QDate(2026, 9, 30));
+  QStyleOptionFrame frame;
+  frame.initFrom(editor_);
+  frame.lineWidth = editor_->hasFrame() ? style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, editor_) : 0;
+  // A letter's width to spare, as styles draw a line box's margins differently.
+  const QSize text(editor_->fontMetrics().horizontalAdvance(longest) + 2 * kTextMargin + editor_->fontMetrics().averageCharWidth(),
+                   editor_->sizeHint().height());
+  const QSize box = style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, editor_);
+  return {box.width() + dropButton_->sizeHint().width(), std::max(box.height(), editor_->sizeHint().height())};
 }
 
 // A calendar is a large widget and a screen has several date boxes, seldom opened: each is
@@ -188,8 +217,8 @@ Status DateControl::store(bool naming) {
   std::optional<QDate> value = box()->date();
   if (box()->isTyped()) {
     const QString text = box()->editor()->text();
-    const auto parsed = DateBox::parse(text);
-    if (!parsed) return refusal(QString("'%1' is not a valid date.").arg(text.trimmed()), naming);
+    const auto parsed = box()->parse(text);
+    if (!parsed) return refusal(QString("'%1' is not a date; type it as %2").arg(text.trimmed(), box()->examples()), naming);
     value = *parsed;
   }
   return table().setDate(binding().field, toDate(value));

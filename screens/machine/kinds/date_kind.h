@@ -22,10 +22,10 @@ struct FieldSpec;
 std::optional<QDate> toQDate(const std::optional<Date>& date);
 std::optional<Date> toDate(const std::optional<QDate>& date);
 
-// Text box for a date. Typing accepts the user's short date form (or an empty box for no
-// date); the button beside it drops down a calendar. When the calendar closes up after a
-// pick, closedUp() reports the picked date. A typed text stays the user's (typedText())
-// until the box is given a date again.
+// Text box for a date. Typing accepts a date in ISO 8601, the short or the long form (or an
+// empty box for no date); the button beside it drops down a calendar. When the calendar
+// closes up after a pick, closedUp() reports the picked date. A typed text stays the
+// user's (typedText()) until the box is given a date again.
 class DateBox : public QWidget {
   Q_OBJECT
   Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly)
@@ -45,10 +45,18 @@ class DateBox : public QWidget {
   void setPickerOnly(bool pickerOnly);
   QLineEdit* editor() const { return editor_; }
 
-  // Parses typed text in the short date form. Empty text is "no date"; nullopt as the
-  // outer result means the text is not a date.
-  static std::optional<std::optional<QDate>> parse(const QString& text);
+  // Parses typed text: ISO 8601 (2025-12-15) in every locale, the short date form, the form
+  // the box shows and the locale's long form. Empty text is "no date"; nullopt as the outer
+  // result means the text is not a date.
+  std::optional<std::optional<QDate>> parse(const QString& text) const;
   static QString shortForm(const QDate& date);
+  // The date as the box shows it while not being typed into.
+  QString shownForm(const QDate& date) const;
+  // How a refusal tells what to type: the short form, which the box shows while it is typed
+  // into, and ISO 8601 ("15 Dec 2025 or 2025-12-15" in the C locale).
+  static QString examples();
+  // Wide enough to show the longest date of the form shown whole.
+  QSize sizeHint() const override;
 
   // The drop-down calendar, built on first use; nameCalendar() names it before or after.
   QCalendarWidget* calendar();

@@ -73,9 +73,7 @@ NumberControl::NumberControl(FieldBinding binding, BindingHost& host, const Fiel
   auto* box = new NumberBox(money, parent);
   setWidget(box);
   if (display_) {
-    box->setReadOnly(true);
-    box->setFrame(false);
-    box->setFocusPolicy(Qt::NoFocus);
+    showAsDisplay(box);
     return;
   }
   QObject::connect(box, &NumberBox::committed, box, [this] { this->host().userChanged(*this); });
@@ -107,17 +105,20 @@ Status NumberControl::store(bool) {
   const std::string& field = binding().field;
   const QString typed = box()->text().trimmed();
   const auto value = box()->typedValue();
+  // Each refusal gives an example the box accepts.
+  const QString count = QString("'%1' is not a count, such as 3.").arg(typed);
+  const QString whole = QString("'%1' is not a whole number, such as 3.").arg(typed);
   if (!value) {
+    if (values_ == Values::Count) return refusal(count, true);
+    if (wholeField_) return refusal(whole, true);
     const QString what = box()->isMoney()
                              ? QString("an amount of money, such as %1").arg(QLocale().toString(12.5, 'f', 2))
                              : QString("a number, such as %1").arg(QLocale().toString(2.5));
     return refusal(QString("'%1' is not %2.").arg(typed, what), true);
   }
   if (!*value) return table().clear(field);
-  if (values_ == Values::Count && (**value < 0 || **value != std::floor(**value)))
-    return refusal(QString("'%1' is not a count, such as 3.").arg(typed), true);
-  if (wholeField_ && **value != std::floor(**value))
-    return refusal(QString("'%1' is not a whole number, such as 3.").arg(typed), true);
+  if (values_ == Values::Count && (**value < 0 || **value != std::floor(**value))) return refusal(count, true);
+  if (wholeField_ && **value != std::floor(**value)) return refusal(whole, true);
   if (box()->isMoney()) {
     const auto cents = static_cast<int64_t>(**value);
     return currencyField() ? table().setCents(field, cents) : table().setNumber(field, double(cents) / 100.0);

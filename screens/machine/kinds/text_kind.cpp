@@ -13,9 +13,7 @@ TextControl::TextControl(FieldBinding binding, BindingHost& host, const FieldSpe
   auto* edit = new QLineEdit(parent);
   setWidget(edit);
   if (display_) {
-    edit->setReadOnly(true);
-    edit->setFrame(false);
-    edit->setFocusPolicy(Qt::NoFocus);
+    showAsDisplay(edit);
     return;
   }
   if (field && field->type == FieldType::Text) edit->setMaxLength(field->width);
