@@ -41,6 +41,7 @@ DataModule1::DataModule1(std::string folder)
       Reg(get("Reg")),
       Vets(get("Vets")),
       Vend(get("Vend")),
+      Seasons(get("Seasons")),
       DBFs(get("DBFs")),
       DBTs(get("DBTs")),
       MDXs(get("MDXs")),

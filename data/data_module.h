@@ -58,6 +58,7 @@ class DataModule1 {
   Table& Reg;
   Table& Vets;
   Table& Vend;
+  Table& Seasons;
   Table& DBFs;
   Table& DBTs;
   Table& MDXs;

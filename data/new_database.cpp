@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -63,6 +65,20 @@ Status createTable(const std::string& folder, const TableSpec& spec) {
 
 namespace {
 
+bool isBackupList(const std::string& file) {
+  return file == "DBFnames" || file == "DBTnames" || file == "MDXnames";
+}
+
+// The name `table` has in the backup list `list`, or empty when the list leaves it out.
+std::string backupName(const std::string& list, const TableSpec& table) {
+  // The expense screen's scratch table is rebuilt whenever that screen opens, and its
+  // name would not fit FILENAME's 15 characters anyway.
+  if (table.file == "workingtable") return {};
+  const std::string ext = list.substr(0, 3);
+  const bool has = ext == "DBF" || (ext == "DBT" && table.hasMemo()) || (ext == "MDX" && !table.tags.empty());
+  return has ? table.file + "." + ext : std::string();
+}
+
 Status addRecords(Table& table, const std::vector<std::vector<std::pair<std::string, std::string>>>& records) {
   if (Status s = table.open(); !s.ok()) return s;
   for (const auto& record : records) {
@@ -105,17 +121,37 @@ Status fillStartingContent(const std::string& folder, const TableSpec& spec, con
   if (spec.file == "breeds") return addRecords(table, oneFieldRows("BREED_LIST", kBreeds));
   if (spec.file == "obtained") return addRecords(table, oneFieldRows("ACQ_LIST", kSources));
   if (spec.file == "disp") return addRecords(table, oneFieldRows("STATUS", kStatuses));
-  if (spec.file == "DBFnames" || spec.file == "DBTnames" || spec.file == "MDXnames") {
-    const std::string ext = spec.file.substr(0, 3);
+  if (isBackupList(spec.file)) {
     std::vector<std::string> names;
-    for (const TableSpec& t : allTables()) {
-      // The expense screen's scratch table is rebuilt whenever that screen opens, and its
-      // name would not fit FILENAME's 15 characters anyway.
-      if (t.file == "workingtable") continue;
-      const bool has = ext == "DBF" || (ext == "DBT" && t.hasMemo()) || (ext == "MDX" && !t.tags.empty());
-      if (has) names.push_back(t.file + "." + ext);
-    }
+    for (const TableSpec& t : allTables())
+      if (std::string name = backupName(spec.file, t); !name.empty()) names.push_back(name);
     return addRecords(table, oneFieldRows("FILENAME", names));
+  }
+  return Status::Ok();
+}
+
+std::string lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// A database from before a table existed gains the table's files in the backup lists it
+// already has, so backup and restore keep the new table like the others. Names a list
+// holds already, in any case, are left alone.
+Status listNewTables(const std::string& folder, const std::vector<std::string>& created) {
+  for (const TableSpec& list : allTables()) {
+    if (!isBackupList(list.file) || std::find(created.begin(), created.end(), list.file) != created.end()) continue;
+    std::vector<std::string> missing;
+    for (const std::string& file : created)
+      if (std::string name = backupName(list.file, *findTable(file)); !name.empty()) missing.push_back(name);
+    if (missing.empty()) continue;
+    Table table(list, folder);
+    if (Status s = table.open(); !s.ok()) return s;
+    table.first();
+    for (int64_t i = 0; i < table.recordCount(); ++i, table.next())
+      std::erase_if(missing, [&](const std::string& name) { return lowered(name) == lowered(table.text("FILENAME")); });
+    table.close();
+    if (Status s = addRecords(table, oneFieldRows("FILENAME", missing)); !s.ok()) return s;
   }
   return Status::Ok();
 }
@@ -152,8 +188,10 @@ Result<std::vector<std::string>> createMissingTables(const std::string& folder, 
     if (!s.ok()) return s;
     created.push_back(spec.file);
   }
-  if (!created.empty())
+  if (!created.empty()) {
+    if (Status s = listNewTables(folder, created); !s.ok()) return s;
     if (Status s = fileio::syncFolder(folder); !s.ok()) return s;
+  }
   return created;
 }
 

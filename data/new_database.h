@@ -23,7 +23,9 @@ std::string defaultDatabaseFolder();
 Status createTable(const std::string& folder, const TableSpec& spec);
 
 // Creates the folder if needed and every table whose .DBF is missing, with its starting
-// records. Returns the file names (stems) of the tables it created, empty when all existed.
+// records; backup lists that existed already gain the new tables' files. Existing tables
+// are not otherwise touched. Returns the file names (stems) of the tables it created,
+// empty when all existed.
 Result<std::vector<std::string>> createMissingTables(const std::string& folder,
                                                      const StartingContent& content);
 

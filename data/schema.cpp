@@ -221,6 +221,9 @@ std::vector<TableSpec> buildTables() {
         {text("NAME", 50), smallint("RECNO"), text("PHONE", 13), real("MILES"), text(vets ? "ADD" : "ADD1", 45),
          text("CITY", 30), text("STATE", 30), text("ZIP", 10), memo("COMMENTS")});
   }
+  // A dam's seasons (heats): the register's name of the dam, as wide as REG_NAME there.
+  add("Seasons", "seasons", {required(text("DAM", 65)), date("START"), date("END"), memo("NOTES")}).tags = {
+      {"DAM", "DAM"}};
   add("DBFs", "DBFnames", {text("FILENAME", 15)});
   add("DBTs", "DBTnames", {text("FILENAME", 15)});
   add("MDXs", "MDXnames", {text("FILENAME", 15)});

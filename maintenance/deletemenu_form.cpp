@@ -44,9 +44,10 @@ constexpr Row kRows[] = {
     {"TripCheckBox", "Trip Records", "trip", "Trip Records", "Trip Records"},
     {"FemaleCheckBox", "Female Dog Records", "females", "Female Records", "Female Records"},
     {"MaleCheckBox", "Male Dog  Records", "males", "Male Records", "Male Records"},
+    {"SeasonsCheckBox", "Season Records", "seasons", "Season Records", "Season Records"},
 };
 
-constexpr int kRowsPerColumn = 9;
+constexpr int kRowsPerColumn = 10;
 
 const char* const kLockedHint = "Deleting records needs the password. Restart Tobrin and enter the password to "
                                 "unlock editing first.";

@@ -23,6 +23,14 @@ ROWS = [
     # Perl XBase reads a memo whose header and text fill exactly the last block as undefined.
     {"NAME": "Last", "AGE": "1", "WEIGHT": "1", "PRICE": "1.00", "BORN": "2000-01-01", "NOTES": "y" * 504},
 ]
+# The kennel database's seasons as interop_tool writes them, in file order.
+SEASONS = [
+    {"DAM": "Willow of Ärden", "START": "2025-03-01", "END": "2025-03-21",
+     "NOTES": "Short season.\nMated on day 11."},
+    {"DAM": "Amber", "START": "2024-09-15", "END": "", "NOTES": ""},
+    {"DAM": "Maple", "START": "2024-02-29", "END": "2024-03-20", "NOTES": "z" * 700},
+]
+DATES = ("BORN", "START", "END")
 failures = []
 
 
@@ -43,7 +51,7 @@ def same_values(what, record, row):
         got = record[field]
         if field in ("AGE", "WEIGHT", "PRICE"):
             check(f"{what} {field}", number(str(got) if got is not None else ""), number(want))
-        elif field == "BORN":
+        elif field in DATES:
             text = "" if got in (None, "") else str(got)
             if len(text) == 8 and text.isdigit():
                 text = f"{text[:4]}-{text[4:6]}-{text[6:]}"
@@ -63,17 +71,26 @@ def engine_dump(path):
     return [json.loads(line) for line in out.splitlines()]
 
 
+def perl_reads(folder, stem, rows, tag):
+    """Perl XBase reads the table `stem` the engine wrote with `rows`, and walks its tag."""
+    path = os.path.join(folder, stem + ".DBF")
+    records = perl_dump(path)
+    check(f"perl {stem} count", len(records), len(rows))
+    for i, (record, row) in enumerate(zip(records, rows)):
+        same_values(f"perl {stem} #{i + 1}", record, row)
+    by_tag = [r[tag].rstrip() for r in perl_dump(path, os.path.join(folder, stem + ".MDX"), tag)]
+    check(f"perl {stem} {tag} tag order", by_tag, sorted((r[tag] for r in rows), key=lambda s: s.encode("cp1252")))
+
+
 with tempfile.TemporaryDirectory() as folder:
     subprocess.run([TOOL, "write", folder], check=True)
-    pets, plain = os.path.join(folder, "pets.DBF"), os.path.join(folder, "plain.DBF")
+    plain = os.path.join(folder, "plain.DBF")
 
-    # Perl XBase: the .DBF with its dBASE IV memos, then the .MDX tag order.
-    records = perl_dump(pets)
-    check("perl record count", len(records), len(ROWS))
-    for i, (record, row) in enumerate(zip(records, ROWS)):
-        same_values(f"perl pets #{i + 1}", record, row)
-    by_tag = [r["NAME"].rstrip() for r in perl_dump(pets, os.path.join(folder, "pets.MDX"), "NAME")]
-    check("perl NAME tag order", by_tag, sorted((r["NAME"] for r in ROWS), key=lambda s: s.encode("cp1252")))
+    # Perl XBase: pets, then the kennel database's own seasons table, each .DBF with its
+    # dBASE IV memos, then the .MDX tag order. python3-dbf refuses dBASE IV tables with
+    # memos, so it reads only the memo-less table below.
+    perl_reads(folder, "pets", ROWS, "NAME")
+    perl_reads(folder, "seasons", SEASONS, "DAM")
 
     # python3-dbf reads dBASE III/IV tables without memos.
     table = dbf.Table(plain)

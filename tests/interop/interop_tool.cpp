@@ -1,5 +1,6 @@
 // Drives the table store for the interoperability test (interop_test.py):
-//   interop_tool write DIR        writes pets (dBASE IV, memo, index tag) and plain (no memo)
+//   interop_tool write DIR        writes pets (dBASE IV, memo, index tag), plain (no memo) and
+//                                 the kennel database's seasons
 //   interop_tool dump FILE.DBF    prints every live record as one JSON object per line
 //   interop_tool append FILE.DBF  appends one record with a memo to a foreign table
 #include <cstdio>
@@ -46,18 +47,30 @@ int fail(const Status& s) {
   return 1;
 }
 
-int write(const std::string& dir) {
-  for (const TableSpec* spec : {&pets(), &plain()}) {
-    if (Status s = tobrin::createTable(dir, *spec); !s.ok()) return fail(s);
-    Table t(*spec, dir);
-    if (Status s = t.open(); !s.ok()) return fail(s);
-    for (const auto& row : kRows) {
-      Status s = t.append();
-      for (size_t i = 0; i < spec->fields.size() && s.ok(); ++i) s = t.setText(spec->fields[i].name, row[i]);
-      if (s.ok()) s = t.post();
-      if (!s.ok()) return fail(s);
-    }
+// The kennel database's own seasons table, fields in file order: DAM, START, END, NOTES.
+const std::vector<std::vector<std::string>> kSeasons = {
+    {"Willow of Ärden", "2025-03-01", "2025-03-21", "Short season.\nMated on day 11."},
+    {"Amber", "2024-09-15", "", ""},
+    {"Maple", "2024-02-29", "2024-03-20", std::string(700, 'z')},
+};
+
+Status writeRows(const std::string& dir, const TableSpec& spec, const std::vector<std::vector<std::string>>& rows) {
+  if (Status s = tobrin::createTable(dir, spec); !s.ok()) return s;
+  Table t(spec, dir);
+  if (Status s = t.open(); !s.ok()) return s;
+  for (const auto& row : rows) {
+    Status s = t.append();
+    for (size_t i = 0; i < spec.fields.size() && s.ok(); ++i) s = t.setText(spec.fields[i].name, row[i]);
+    if (s.ok()) s = t.post();
+    if (!s.ok()) return s;
   }
+  return Status::Ok();
+}
+
+int write(const std::string& dir) {
+  for (const TableSpec* spec : {&pets(), &plain()})
+    if (Status s = writeRows(dir, *spec, kRows); !s.ok()) return fail(s);
+  if (Status s = writeRows(dir, *tobrin::findTable("seasons"), kSeasons); !s.ok()) return fail(s);
   return 0;
 }
 

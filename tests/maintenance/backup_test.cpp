@@ -183,6 +183,25 @@ class BackupTest : public QObject {
     QVERIFY(u.db.data().DBFs.isOpen());
   }
 
+  // The seasons, memo and index with them, go to the backup and come back by restore.
+  void seasonsAreBackedUpAndRestored() {
+    Utility u;
+    Table& seasons = u.db.data().Seasons;
+    u.db.append(seasons, {{{"DAM", "Willow"}, {"START", "2025-03-01"}, {"NOTES", "Short season."}}});
+    QTemporaryDir stick;
+    u.backupTo(stick.path());
+    QCOMPARE(u.boxes.seen, (QStringList{kPut, kBackedUp}));
+    for (const char* name : {"seasons.DBF", "seasons.DBT", "seasons.MDX"})
+      QVERIFY2(QFile::exists(QDir(stick.path()).filePath(QString::fromLatin1(name))), name);
+    u.db.append(seasons, {{{"DAM", "Amber"}, {"START", "2025-04-01"}}});
+    u.boxes.seen.clear();
+    u.restoreFrom(stick.path());
+    QCOMPARE(u.boxes.seen, (QStringList{kPlace, kRestored}));
+    QCOMPARE(recordCount(seasons), 1);
+    QCOMPARE(fieldText(seasons, "DAM"), std::string("Willow"));
+    QCOMPARE(fieldText(seasons, "NOTES"), std::string("Short season."));
+  }
+
   // A backup from before the password was kept as a hash: its lock table has no PWHASH,
   // and gains it as it is restored, with the clear password kept for its one use.
   void olderLockTableIsRestored() {

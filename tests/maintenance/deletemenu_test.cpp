@@ -99,11 +99,12 @@ class DeleteMenuTest : public QObject {
                                  "MedicalCheckbox", "ShowsCheckBox", "ObtainedCheckBox", "BreedsCheckBox",
                                  "StatusCheckBox", "WaitingCheckBox", "VetCheckBox", "VendorCheckBox",
                                  "ContactCheckBox", "ExpenseCheckBox", "TripCheckBox", "FemaleCheckBox",
-                                 "MaleCheckBox"}));
+                                 "MaleCheckBox", "SeasonsCheckBox"}));
     QCOMPARE(captions, (QStringList{"Dog List", "Dam Records", "Sire Records", "Mating Records", "Pup Records",
                                     "Medical Records", "Dog Shows", "Acquired List", "Breed List", "Status List",
                                     "Waiting List", "Vet /Clinic List", "Vendor List", "Contact List",
-                                    "Expense Records", "Trip Records", "Female Dog Records", "Male Dog  Records"}));
+                                    "Expense Records", "Trip Records", "Female Dog Records", "Male Dog  Records",
+                                    "Season Records"}));
     QCOMPARE(m.form.windowTitle(), QStringLiteral("Delete ALL Records in File"));
     QCOMPARE(m.form.Deletebtn->text(), QStringLiteral("Delete Records in Checked Files"));
     QCOMPARE(m.form.Closebtn->text(), QStringLiteral("Close"));
@@ -149,6 +150,24 @@ class DeleteMenuTest : public QObject {
     QCOMPARE(recordCount(m.db.data().Breed), breeds < 0 ? breedsBefore : breeds);
     QCOMPARE(checkedBoxes(m.form), QStringList{});
     QCOMPARE(recordCount(m.db.data().Sires), 1);
+  }
+
+  void seasonsAreEmptiedWithTheirMemos() {
+    DeleteMenu m;
+    Table& seasons = m.db.data().Seasons;
+    m.db.append(seasons, {{{"DAM", "Bella"}, {"START", "2025-03-01"}, {"NOTES", "Long season."}}});
+    box(m.form, "SeasonsCheckBox")->setChecked(true);
+    m.form.Deletebtn->click();
+    QCOMPARE(m.boxes.seen,
+             (QStringList{"Warning Deleted \"Season Records\" Cannot be Recovered. Click Yes to Continue Deleting List?",
+                          "Message \"Season Records\" were Deleted."}));
+    QCOMPARE(recordCount(seasons), 0);
+    m.db.append(seasons, {{{"DAM", "Ace"}}});
+    QVERIFY(seasons.open().ok());
+    seasons.first();
+    QCOMPARE(seasons.recNo(), 1);
+    QCOMPARE(seasons.text("NOTES"), std::string());
+    seasons.close();
   }
 
   void emptiedTableNumbersFromOneAgain() {

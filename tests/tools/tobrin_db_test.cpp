@@ -33,6 +33,7 @@ TEST(TobrinDb, InitCheckImportExportPack) {
   ASSERT_EQ(init.status, 0) << init.err;
   EXPECT_NE(init.out.find("created dogdef\n"), std::string::npos) << init.out;
   EXPECT_NE(init.out.find("created dams\n"), std::string::npos) << init.out;
+  EXPECT_NE(init.out.find("created seasons\n"), std::string::npos) << init.out;
   EXPECT_EQ(runDb({"--database", db, "init"}).out, db + ": every table is there already\n");
   {
     // The preferences name the placeholder picture and the error sound as files that exist.
@@ -44,7 +45,7 @@ TEST(TobrinDb, InitCheckImportExportPack) {
 
   const Outcome clean = runDb({"check"}, {}, db);  // the folder from TOBRIN_DATABASE
   EXPECT_EQ(clean.status, 0) << clean.out;
-  EXPECT_EQ(clean.out, db + ": 31 tables checked, no problems\n");
+  EXPECT_EQ(clean.out, db + ": 32 tables checked, no problems\n");
 
   const std::string csv =
       "REG_NAME,BIRTH,MEMO\r\n"
@@ -126,7 +127,7 @@ TEST(TobrinDb, CheckRebuildsAWrongIndexWhateverItsDate) {
   const Outcome check = runDb({"--database", home.path(), "check"});
   EXPECT_EQ(check.status, 0) << check.out;
   EXPECT_EQ(check.out, "recovered: dams.MDX: rebuilt, as it did not match the records\n" + home.path() +
-                           ": 31 tables checked, no problems\n");
+                           ": 32 tables checked, no problems\n");
 }
 
 // In args and error, "DB" stands for the database folder, "FILE" for a file holding
