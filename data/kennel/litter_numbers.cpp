@@ -16,7 +16,8 @@ Result<std::optional<LitterMating>> otherMatingWithLitter(Table& mates, const st
     text.clear();
     if (Status s = mates.appendText(number, at, record, text); !s.ok()) return s;
     if (text != litter) return Status::Ok();
-    LitterMating mating{.recNo = at};
+    LitterMating mating;
+    mating.recNo = at;
     if (Status s = mates.appendText(sire, at, record, mating.sire); !s.ok()) return s;
     if (Status s = mates.appendText(dam, at, record, mating.dam); !s.ok()) return s;
     found = std::move(mating);
