@@ -1,6 +1,10 @@
 #include "data/pedigree/mate_ranking.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <limits>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -12,31 +16,40 @@ namespace {
 
 // Every animal the registers name (by side and name, as the coefficient tells them apart)
 // with its parents as pedigrees find them, each name looked up once for the whole ranking.
+// An animal with a record in the registers is known by that record (found through the
+// lookup's index, with no string made), one without by its name.
 class RegisterGraph {
  public:
-  explicit RegisterGraph(const ParentLookup& lookup) : lookup_(lookup) {}
+  RegisterGraph(const PedigreeRegisters& registers, const ParentLookup& lookup) : lookup_(lookup) {
+    for (const Register side : {Register::Sires, Register::Dams}) {
+      rows_[slot(side)] = &registers.rows(side);
+      rowAnimals_[slot(side)].assign(registers.rows(side).size(), -1);
+    }
+  }
 
   // The animal's index, -1 for an empty name. Its ancestors are added by resolve().
-  int add(Register side, const std::string& name) {
+  int add(Register side, std::string_view name) {
     if (name.empty()) return -1;
-    const auto [at, fresh] = ids_.try_emplace((side == Register::Sires ? "S" : "D") + name, static_cast<int>(names_.size()));
-    if (fresh) {
-      names_.push_back(name);
-      sides_.push_back(side);
-      parents.push_back({-1, -1});
-      pending_.push_back(at->second);
-    }
-    return at->second;
+    const RegisterRow* row = lookup_.find(side, name);
+    const std::vector<RegisterRow>& rows = *rows_[slot(side)];
+    const bool inRegisters = row && std::less_equal<>()(rows.data(), row) && std::less<>()(row, rows.data() + rows.size());
+    int& animal = inRegisters ? rowAnimals_[slot(side)][static_cast<size_t>(row - rows.data())]
+                              : unregistered_[slot(side)].try_emplace(std::string(name), -1).first->second;
+    if (animal >= 0) return animal;
+    animal = static_cast<int>(parents.size());
+    parents.push_back({-1, -1});
+    // A lookup answering from elsewhere than the registers may reuse its row: its parents'
+    // names are kept now.
+    if (row) pending_.push_back({animal, Parents{row->sire, row->dam}});
+    return animal;
   }
 
   void resolve() {
     while (!pending_.empty()) {
-      const int animal = pending_.back();
+      const auto [animal, found] = std::move(pending_.back());
       pending_.pop_back();
-      const std::optional<Parents> found = lookup_.parents(sides_[static_cast<size_t>(animal)], names_[static_cast<size_t>(animal)]);
-      if (!found) continue;
-      const int sire = add(Register::Sires, found->sire);
-      const int dam = add(Register::Dams, found->dam);
+      const int sire = add(Register::Sires, found.sire);
+      const int dam = add(Register::Dams, found.dam);
       parents[static_cast<size_t>(animal)] = {sire, dam};
     }
   }
@@ -66,11 +79,13 @@ class RegisterGraph {
   ParentGraph parents;
 
  private:
+  static size_t slot(Register side) { return side == Register::Sires ? 0 : 1; }
+
   const ParentLookup& lookup_;
-  std::unordered_map<std::string, int> ids_;
-  std::vector<std::string> names_;
-  std::vector<Register> sides_;
-  std::vector<int> pending_;
+  std::array<const std::vector<RegisterRow>*, 2> rows_{};
+  std::array<std::vector<int>, 2> rowAnimals_;  // by record: its animal, -1 while not added
+  std::array<std::unordered_map<std::string, int>, 2> unregistered_;
+  std::vector<std::pair<int, Parents>> pending_;
 };
 
 // The litter of the chosen animal f and a mate m has in its pedigree every animal whose
@@ -79,80 +94,65 @@ class RegisterGraph {
 // T_xj the sum of (1/2)^n over the paths of n steps from x up to j, and
 // m_j = 1/2 - (F_sire + F_dam)/4 (3/4 - F_parent/4 with one parent known, 1 with none),
 // the litter's coefficient is phi(m, f) = 1/2 * sum over j of T_mj * T_fj * m_j.
-// Everything on f's side is worked out once: W(x) = sum over j of T_xj * T_fj * m_j for
-// each animal x of f's pedigree. A mate then needs only the climb from him to the first
-// animals of f's pedigree, where W is known: W(x) = (W(sire) + W(dam)) / 2 below them.
-// That holds while the mate's side brings out no parents f's side leaves unknown (an
-// animal G - 1 steps from f but nearer to the mate); such a pair is worked out whole, on
-// its own pedigree gathered from the graph.
-class FastRanking {
+// Everything on f's side is worked out once (ChosenSide): W(x) = sum over j of
+// T_xj * T_fj * m_j for each animal x of f's pedigree. A mate then needs only the climb from
+// him to the first animals of f's pedigree, where W is known: W(x) = (W(sire) + W(dam)) / 2
+// below them (MateClimber). That holds while the mate's side brings out no parents f's side
+// leaves unknown (an animal G - 1 steps from f but nearer to the mate); such a pair is worked
+// out whole, on its own pedigree gathered from the graph.
+class ChosenSide {
  public:
-  FastRanking(const RegisterGraph& graph, int chosen, int generations)
-      : parents_(graph.parents), tangled_(graph.tangled()), chosen_(chosen), last_(generations - 1), size_(graph.parents.size()),
-        chosenDistance_(size_, -1), chosenW_(size_, 0), mateDistance_(size_, 0), mateW_(size_, 0),
-        reached_(size_, 0), computed_(size_, 0), place_(size_, -1) {
-    if (chosen >= 0) prepareChosen(chosen);
+  static constexpr int kNoEdge = std::numeric_limits<int>::max() / 2;
+
+  struct Animal {
+    int distance = -1;        // steps from f; -1 outside f's pedigree
+    int edgeSteps = kNoEdge;  // fewest steps up from here to an animal G - 1 steps from f
+    // Fewest steps up from here to an animal of f's pedigree or one in a loop.
+    int reach = kNoEdge;
+    double w = 0;
+  };
+
+  ChosenSide(const ParentGraph& parents, const std::vector<char>& tangled, int chosen, int last)
+      : animals_(parents.size()) {
+    if (chosen < 0) return;
+    findPedigree(parents, tangled, chosen, last);
+    if (usable_) findReach(parents, tangled);
   }
 
-  // False when the chosen side cannot be worked out this way (a loop near it).
+  // False when f's side cannot be worked out this way (a loop near it).
   bool usable() const { return usable_; }
-
-  // The pair's coefficient, or false when the pedigree has a loop near it.
-  bool coefficient(int mate, double* value) {
-    *value = 0;
-    if (mate < 0 || chosenPedigree_.empty()) return true;
-    ++stamp_;
-    bool meets = false;
-    climb_.assign(1, mate);
-    reached_[static_cast<size_t>(mate)] = stamp_;
-    mateDistance_[static_cast<size_t>(mate)] = 0;
-    for (size_t i = 0; i < climb_.size(); ++i) {
-      const size_t x = static_cast<size_t>(climb_[i]);
-      if (tangled_[x]) return false;
-      if (chosenDistance_[x] >= 0) {
-        meets = true;
-        if (chosenDistance_[x] == last_ && mateDistance_[x] < last_) return whole(mate, value);
-      }
-      if (mateDistance_[x] >= last_) continue;
-      for (const int p : parents_[x])
-        if (p >= 0 && reached_[static_cast<size_t>(p)] != stamp_) {
-          reached_[static_cast<size_t>(p)] = stamp_;
-          mateDistance_[static_cast<size_t>(p)] = mateDistance_[x] + 1;
-          climb_.push_back(p);
-        }
-    }
-    if (meets) *value = w(mate) / 2;
-    return true;
-  }
+  bool empty() const { return pedigree_.empty(); }
+  const Animal& operator[](size_t animal) const { return animals_[animal]; }
 
  private:
-  void prepareChosen(int chosen) {
+  void findPedigree(const ParentGraph& parents, const std::vector<char>& tangled, int chosen, int last) {
     // f's pedigree, nearest first, and its own numbering of it.
-    std::vector<int> local(size_, -1);
-    chosenDistance_[static_cast<size_t>(chosen)] = 0;
-    chosenPedigree_.push_back(chosen);
-    for (size_t i = 0; i < chosenPedigree_.size(); ++i) {
-      const size_t x = static_cast<size_t>(chosenPedigree_[i]);
+    std::vector<int> local(parents.size(), -1);
+    animals_[static_cast<size_t>(chosen)].distance = 0;
+    pedigree_.push_back(chosen);
+    for (size_t i = 0; i < pedigree_.size(); ++i) {
+      const size_t x = static_cast<size_t>(pedigree_[i]);
       local[x] = static_cast<int>(i);
-      if (tangled_[x]) usable_ = false;
-      if (chosenDistance_[x] >= last_) continue;
-      for (const int p : parents_[x])
-        if (p >= 0 && chosenDistance_[static_cast<size_t>(p)] < 0) {
-          chosenDistance_[static_cast<size_t>(p)] = chosenDistance_[x] + 1;
-          chosenPedigree_.push_back(p);
+      if (tangled[x]) usable_ = false;
+      if (animals_[x].distance >= last) continue;
+      for (const int p : parents[x])
+        if (p >= 0 && animals_[static_cast<size_t>(p)].distance < 0) {
+          animals_[static_cast<size_t>(p)].distance = animals_[x].distance + 1;
+          pedigree_.push_back(p);
         }
     }
     if (!usable_) return;
-    ParentGraph pedigree(chosenPedigree_.size(), {-1, -1});
-    for (size_t i = 0; i < chosenPedigree_.size(); ++i) {
-      const size_t x = static_cast<size_t>(chosenPedigree_[i]);
-      if (chosenDistance_[x] < last_)
+    ParentGraph pedigree(pedigree_.size(), {-1, -1});
+    for (size_t i = 0; i < pedigree_.size(); ++i) {
+      const size_t x = static_cast<size_t>(pedigree_[i]);
+      if (animals_[x].distance < last)
         for (size_t k = 0; k < 2; ++k)
-          if (parents_[x][k] >= 0) pedigree[i][k] = local[static_cast<size_t>(parents_[x][k])];
+          if (parents[x][k] >= 0) pedigree[i][k] = local[static_cast<size_t>(parents[x][k])];
     }
     Kinship kinship(pedigree);
     const std::vector<int> order = parentsFirst(pedigree);
     std::vector<double> paths(pedigree.size(), 0), w(pedigree.size(), 0);
+    std::vector<int> edgeSteps(pedigree.size(), kNoEdge);
     paths[0] = 1;
     for (auto i = order.rbegin(); i != order.rend(); ++i)
       for (const int p : pedigree[static_cast<size_t>(*i)])
@@ -161,13 +161,95 @@ class FastRanking {
       const auto& [sire, dam] = pedigree[static_cast<size_t>(i)];
       const double sampling = mendelianSampling(sire, dam, sire >= 0 ? kinship.inbreeding(sire) : 0, dam >= 0 ? kinship.inbreeding(dam) : 0);
       double above = 0;
+      Animal& animal = animals_[static_cast<size_t>(pedigree_[static_cast<size_t>(i)])];
+      if (animal.distance == last) edgeSteps[static_cast<size_t>(i)] = 0;
       for (const int p : {sire, dam})
-        if (p >= 0) above += w[static_cast<size_t>(p)] / 2;
+        if (p >= 0) {
+          above += w[static_cast<size_t>(p)] / 2;
+          edgeSteps[static_cast<size_t>(i)] = std::min(edgeSteps[static_cast<size_t>(i)], edgeSteps[static_cast<size_t>(p)] + 1);
+        }
       w[static_cast<size_t>(i)] = paths[static_cast<size_t>(i)] * sampling + above;
-      chosenW_[static_cast<size_t>(chosenPedigree_[static_cast<size_t>(i)])] = w[static_cast<size_t>(i)];
+      animal.w = w[static_cast<size_t>(i)];
+      animal.edgeSteps = edgeSteps[static_cast<size_t>(i)];
     }
   }
 
+  // Breadth first down from f's pedigree and the animals in loops, child by child.
+  void findReach(const ParentGraph& parents, const std::vector<char>& tangled) {
+    std::vector<int> first(parents.size() + 1, 0), children;
+    for (const auto& pair : parents)
+      for (const int p : pair)
+        if (p >= 0) ++first[static_cast<size_t>(p) + 1];
+    for (size_t i = 1; i < first.size(); ++i) first[i] += first[i - 1];
+    children.resize(static_cast<size_t>(first.back()));
+    std::vector<int> next(first.begin(), first.end() - 1);
+    for (size_t child = 0; child < parents.size(); ++child)
+      for (const int p : parents[child])
+        if (p >= 0) children[static_cast<size_t>(next[static_cast<size_t>(p)]++)] = static_cast<int>(child);
+    std::vector<int> queue;
+    for (size_t x = 0; x < parents.size(); ++x)
+      if (animals_[x].distance >= 0 || tangled[x]) {
+        animals_[x].reach = 0;
+        queue.push_back(static_cast<int>(x));
+      }
+    for (size_t i = 0; i < queue.size(); ++i) {
+      const size_t x = static_cast<size_t>(queue[i]);
+      for (int c = first[x]; c < first[x + 1]; ++c)
+        if (Animal& child = animals_[static_cast<size_t>(children[static_cast<size_t>(c)])]; child.reach == kNoEdge) {
+          child.reach = animals_[x].reach + 1;
+          queue.push_back(children[static_cast<size_t>(c)]);
+        }
+    }
+  }
+
+  std::vector<Animal> animals_;
+  std::vector<int> pedigree_;
+  bool usable_ = true;
+};
+
+// The climbs from the mates, one climber per thread, each with its own marks.
+class MateClimber {
+ public:
+  MateClimber(const ParentGraph& parents, const std::vector<char>& tangled, const ChosenSide& side, int chosen, int last)
+      : parents_(parents), tangled_(tangled), side_(side), chosen_(chosen), last_(last), state_(parents.size()),
+        place_(parents.size(), -1) {}
+
+  // The pair's coefficient, or false when the pedigree has a loop near it.
+  bool coefficient(int mate, double* value) {
+    *value = 0;
+    // A mate whose climb could meet neither f's pedigree nor a loop within the litter's
+    // generations: his litter with f is not inbred through them, and nothing needs climbing.
+    if (mate < 0 || side_.empty() || side_[static_cast<size_t>(mate)].reach > last_) return true;
+    ++stamp_;
+    bool meets = false;
+    climb_.assign(1, mate);
+    state_[static_cast<size_t>(mate)].reached = stamp_;
+    state_[static_cast<size_t>(mate)].distance = 0;
+    for (size_t i = 0; i < climb_.size(); ++i) {
+      const size_t x = static_cast<size_t>(climb_[i]);
+      if (tangled_[x]) return false;
+      const int distance = state_[x].distance;
+      if (const ChosenSide::Animal& chosen = side_[x]; chosen.distance >= 0) {
+        // W is known here, and the climb above it would only find what f's side already
+        // holds, unless it reaches, nearer than f's side lets in, an animal whose parents
+        // f's side leaves out.
+        meets = true;
+        if (distance + chosen.edgeSteps < last_) return whole(mate, value);
+        continue;
+      }
+      if (distance >= last_) continue;
+      for (const int p : parents_[x])
+        if (p >= 0 && state_[static_cast<size_t>(p)].reached != stamp_) {
+          state_[static_cast<size_t>(p)].reached = stamp_;
+          state_[static_cast<size_t>(p)].distance = distance + 1;
+          climb_.push_back(p);
+        }
+    }
+    if (meets) *value = w(mate) / 2;
+    return true;
+  }
+
+ private:
   // The litter's pedigree gathered breadth first from both parents at once (so each animal
   // at its nearest place), then its coefficient. False on a loop.
   bool whole(int mate, double* value) {
@@ -175,7 +257,7 @@ class FastRanking {
     std::vector<int> animals{mate, chosen_};
     std::vector<int> distance{0, 0};
     for (size_t i = 0; i < animals.size(); ++i) {
-      reached_[static_cast<size_t>(animals[i])] = stamp_;
+      state_[static_cast<size_t>(animals[i])].reached = stamp_;
       place_[static_cast<size_t>(animals[i])] = static_cast<int>(i);
     }
     for (size_t i = 0; i < animals.size(); ++i) {
@@ -183,8 +265,8 @@ class FastRanking {
       if (tangled_[x]) return false;
       if (distance[i] >= last_) continue;
       for (const int p : parents_[x])
-        if (p >= 0 && reached_[static_cast<size_t>(p)] != stamp_) {
-          reached_[static_cast<size_t>(p)] = stamp_;
+        if (p >= 0 && state_[static_cast<size_t>(p)].reached != stamp_) {
+          state_[static_cast<size_t>(p)].reached = stamp_;
           place_[static_cast<size_t>(p)] = static_cast<int>(animals.size());
           animals.push_back(p);
           distance.push_back(distance[i] + 1);
@@ -204,48 +286,62 @@ class FastRanking {
     stack_.assign(1, from);
     while (!stack_.empty()) {
       const size_t x = static_cast<size_t>(stack_.back());
-      if (computed_[x] == stamp_) {
+      State& state = state_[x];
+      if (state.computed == stamp_) {
         stack_.pop_back();
         continue;
       }
       double value = 0;
-      if (chosenDistance_[x] >= 0) {
-        value = chosenW_[x];
-      } else if (mateDistance_[x] < last_) {
+      if (const ChosenSide::Animal& chosen = side_[x]; chosen.distance >= 0) {
+        value = chosen.w;
+      } else if (state.distance < last_) {
         bool missing = false;
         for (const int p : parents_[x])
-          if (p >= 0 && computed_[static_cast<size_t>(p)] != stamp_) {
+          if (p >= 0 && state_[static_cast<size_t>(p)].computed != stamp_) {
             stack_.push_back(p);
             missing = true;
           }
         if (missing) continue;
         for (const int p : parents_[x])
-          if (p >= 0) value += mateW_[static_cast<size_t>(p)] / 2;
+          if (p >= 0) value += state_[static_cast<size_t>(p)].w / 2;
       }
-      mateW_[x] = value;
-      computed_[x] = stamp_;
+      state.w = value;
+      state.computed = stamp_;
       stack_.pop_back();
     }
-    return mateW_[static_cast<size_t>(from)];
+    return state_[static_cast<size_t>(from)].w;
   }
 
+  // What one climb knows of an animal, valid where `reached` (or `computed`) holds the
+  // climb's stamp: kept together, so a step of the climb touches one place in memory.
+  struct State {
+    unsigned reached = 0, computed = 0;
+    int distance = 0;
+    double w = 0;
+  };
+
   const ParentGraph& parents_;
-  const std::vector<char> tangled_;
+  const std::vector<char>& tangled_;
+  const ChosenSide& side_;
   const int chosen_;
   const int last_;  // G - 1: the furthest an animal of the litter's pedigree is from a parent
-  const size_t size_;
-  bool usable_ = true;
-  std::vector<int> chosenPedigree_;
-  std::vector<int> chosenDistance_;  // -1 outside f's pedigree
-  std::vector<double> chosenW_;
-  // Per mate, valid where reached_ (or computed_) holds the current stamp.
-  std::vector<int> mateDistance_;
-  std::vector<double> mateW_;
-  std::vector<unsigned> reached_, computed_;
+  std::vector<State> state_;
   std::vector<int> place_;  // an animal's index in the pedigree whole() gathers
   unsigned stamp_ = 0;
   std::vector<int> climb_, stack_;
 };
+
+// Runs work(begin, end) over [0, count) in slices on the machine's cores (at most four);
+// small counts in one slice, where threads would cost more than they save.
+void inSlices(size_t count, const std::function<void(size_t, size_t)>& work) {
+  constexpr size_t kSmallest = 64;
+  const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+  const size_t slices = std::min(cores, std::max<size_t>(1, count / kSmallest));
+  std::vector<std::thread> threads;
+  for (size_t s = 1; s < slices; ++s) threads.emplace_back(work, count * s / slices, count * (s + 1) / slices);
+  work(0, count / slices);
+  for (std::thread& t : threads) t.join();
+}
 
 std::pair<std::string_view, std::string_view> pairOf(const MateRanking& ranking, const std::string& mate) {
   return ranking.side == Register::Sires ? std::pair<std::string_view, std::string_view>{mate, ranking.chosen}
@@ -260,7 +356,7 @@ MateRanking rankMates(const PedigreeRegisters& registers, const ParentLookup& lo
   ranking.chosen = chosen;
   ranking.side = side;
   ranking.generations = generations;
-  RegisterGraph graph(lookup);
+  RegisterGraph graph(registers, lookup);
   const int chosenAnimal = graph.add(side == Register::Sires ? Register::Dams : Register::Sires, ranking.chosen);
   std::vector<int> animals;
   std::unordered_set<std::string_view> seen;
@@ -271,10 +367,19 @@ MateRanking rankMates(const PedigreeRegisters& registers, const ParentLookup& lo
     animals.push_back(graph.add(side, name));
   }
   graph.resolve();
-  FastRanking fast(graph, chosenAnimal, generations);
+  const std::vector<char> tangled = graph.tangled();
+  const ChosenSide chosenSide(graph.parents, tangled, chosenAnimal, generations - 1);
+  // Each mate's climb is his own: the mates are shared out among the cores. The pairs the
+  // climbs cannot work out go to the coefficient's own path afterwards, on this thread.
+  std::vector<char> climbed(animals.size(), 0);
+  if (chosenSide.usable())
+    inSlices(animals.size(), [&](size_t begin, size_t end) {
+      MateClimber climber(graph.parents, tangled, chosenSide, chosenAnimal, generations - 1);
+      for (size_t i = begin; i < end; ++i) climbed[i] = climber.coefficient(animals[i], &ranking.mates[i].coefficient);
+    });
   for (size_t i = 0; i < animals.size(); ++i) {
     RankedMate& mate = ranking.mates[i];
-    if (fast.usable() && fast.coefficient(animals[i], &mate.coefficient)) continue;
+    if (climbed[i]) continue;
     const auto [sire, dam] = pairOf(ranking, mate.name);
     const Result<double> whole = kinshipCoi(lookup, sire, dam, generations);
     if (whole.ok()) mate.coefficient = *whole;

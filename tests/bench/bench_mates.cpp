@@ -97,6 +97,8 @@ int main(int argc, char** argv) {
   MateRanking ranking;
   const double rankTime = bench::seconds([&] { ranking = rankMates(kennel.registers, maps, Register::Sires, dam, 10); });
   const double after = bench::memoryNow().privateMb;
+  const double rankProcessor =
+      bench::processorSeconds([&] { ranking = rankMates(kennel.registers, maps, Register::Sires, dam, 10); });
   const double describeTime = bench::seconds([&] { describeMates(maps, ranking, 20); }, 1);
   size_t same = 0, checked = 0, inbred = 0;
   for (size_t i = 0; i < ranking.mates.size(); i += 500, ++checked) {
@@ -104,10 +106,10 @@ int main(int argc, char** argv) {
     same += one.ok() && std::abs(*one - ranking.mates[i].coefficient) < 1e-12;
   }
   for (const RankedMate& mate : ranking.mates) inbred += mate.coefficient > 0;
-  std::printf("%zu sires ranked for one dam over 10 generations: %.0f ms (%zu of them related to her, lowest %s, "
+  std::printf("%zu sires ranked for one dam over 10 generations: %.0f ms, %.0f ms of processor time on all cores (%zu of them related to her, lowest %s, "
               "highest %s); the first 20 described in %.0f ms; %zu of %zu checked one by one agree; "
               "private memory %.0f MB before, %.0f MB after\n",
-              ranking.mates.size(), rankTime * 1e3, inbred, percentText(ranking.mates.front().coefficient).c_str(),
+              ranking.mates.size(), rankTime * 1e3, rankProcessor * 1e3, inbred, percentText(ranking.mates.front().coefficient).c_str(),
               percentText(ranking.mates.back().coefficient).c_str(), describeTime * 1e3, same, checked, before, after);
 
   // --- beside a pass that reads the sire register, and tobrin-db rank ---

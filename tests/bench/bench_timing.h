@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -20,6 +21,14 @@ inline double seconds(const std::function<void()>& work, int runs = 3) {
     best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   return best;
+}
+
+// Processor time of the whole process (every thread) over one run of work, in seconds: on a
+// loaded machine the figure that still says what the work costs.
+inline double processorSeconds(const std::function<void()>& work) {
+  const std::clock_t start = std::clock();
+  work();
+  return double(std::clock() - start) / CLOCKS_PER_SEC;
 }
 
 // Ours and the reference tool's, best of `runs` each, timed in turn: on a shared machine a
