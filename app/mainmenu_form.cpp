@@ -54,6 +54,7 @@ constexpr Tile kTiles[] = {
 constexpr int kWidth = 483, kHeight = 428, kFrame = 8;
 constexpr int kTileWidth = 200, kTileHeight = 34, kTileTop = 20, kTileStep = 42;
 constexpr int kLeftColumn = 22, kRightColumn = kWidth - 2 * kFrame - kTileWidth - kLeftColumn;
+constexpr int kComingUpWidth = 140;
 
 void connectOpener(QAbstractButton* button, const char* opens, const ScreenOpeners& openers) {
   const auto found = openers.find(QString::fromLatin1(opens));
@@ -177,6 +178,12 @@ void Tmainmenu_form::buildTiles() {
     revealed_.push_back(button);
     button->setVisible(revealing_);
   }
+  // The kennel calendar sits between "Preference" and "Security", below the exit tile.
+  QPushButton* comingUp = menuButton("comingupbtn", QStringLiteral("Coming up"), "book",
+                                     QRect((image->width() - kComingUpWidth) / 2, 360, kComingUpWidth, 32));
+  connectOpener(comingUp, "calendar_form", openers);
+  revealed_.push_back(comingUp);
+  comingUp->setVisible(revealing_);
 }
 
 QPushButton* Tmainmenu_form::menuButton(const char* name, const QString& caption, const char* icon,

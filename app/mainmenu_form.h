@@ -1,10 +1,11 @@
 #pragma once
 // mainmenu_form: the borderless main menu. A framed picture carries twelve tiles, an exit
-// tile with "Dog Shows" and "Travel" beside it, "Preference" and the two "Security"
-// buttons, all hidden until the mouse moves over the picture and hidden again when it
-// reaches the frame. It is left only through "Exit To Windows", which ends the program. The
-// tiles and the two buttons beside the exit tile are built just after the menu's first
-// paint (or when first revealed, if that comes sooner): the first paint shows none of them.
+// tile with "Dog Shows" and "Travel" beside it, "Preference", "Coming up" and the two
+// "Security" buttons, all hidden until the mouse moves over the picture and hidden again
+// when it reaches the frame. It is left only through "Exit To Windows", which ends the
+// program. The tiles, the two buttons beside the exit tile and "Coming up" are built just
+// after the menu's first paint (or when first revealed, if that comes sooner): the first
+// paint shows none of them.
 
 #include <QDialog>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "screens/screen_registry.h"
 
 #include "screens/board/board_form.h"
+#include "screens/calendar/calendar_form.h"
 #include "screens/contacts/contacts_form.h"
 #include "screens/cost/cost_form.h"
 #include "screens/dam/dam_form.h"
@@ -59,6 +60,7 @@ const std::map<QString, ScreenFactory>& screenFactories() {
         {"gestation_form", [](Shell& shell) { return std::make_unique<RecordDialog>(shell.data(), gestation_form()); }},
         {"pups_form", build<Tpups_form>},
         {"waiting_form", build<Twaiting_form>},
+        {"calendar_form", build<Tcalendar_form>},
     };
     for (const GridDefinition& list : lookupLists()) factories.emplace(list.formName, over<GridScreen>(list));
     for (const RegisterDefinition* screen : registers())

@@ -21,6 +21,7 @@
 #include "data/new_database.h"
 #include "data/schema.h"
 #include "data/table.h"
+#include "tools/calendar_command.h"
 #include "tools/expenses_command.h"
 #include "tools/pedigree_commands.h"
 
@@ -130,6 +131,7 @@ Status run(const std::string& folder, const std::string& command, const std::vec
   };
   if (isPedigreeCommand(command)) return runPedigreeCommand(folder, command, operands, std::cout);
   if (command == "expenses") return runExpensesCommand(folder, operands, std::cout);
+  if (command == "calendar") return runCalendarCommand(folder, operands, std::cout);
   if (command == "init" || command == "check") {
     if (Status s = operandCount(0, "no arguments"); !s.ok()) return s;
     return command == "init" ? init(folder) : check(folder);
@@ -161,7 +163,7 @@ int main(const std::vector<std::string>& args) {
   size_t i = 0;
   for (; i < args.size() && args[i].starts_with("-"); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
-      std::cout << kUsage << kPedigreeUsage << kExpensesUsage << kUsageEnd;
+      std::cout << kUsage << kPedigreeUsage << kExpensesUsage << kCalendarUsage << kUsageEnd;
       return 0;
     }
     if (args[i] == "--database" && i + 1 < args.size()) folder = args[++i];
@@ -171,7 +173,7 @@ int main(const std::vector<std::string>& args) {
     if (folder.empty()) return fail("the database folder name is empty");
   }
   if (i == args.size()) {
-    std::cerr << kUsage << kPedigreeUsage << kExpensesUsage << kUsageEnd;
+    std::cerr << kUsage << kPedigreeUsage << kExpensesUsage << kCalendarUsage << kUsageEnd;
     return 1;
   }
   const std::vector<std::string> operands(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());

@@ -26,8 +26,9 @@ SavePathInterceptor& savePathInterceptor() {
   return instance;
 }
 
-// Where the last PDF of this run went; the documents folder before the first.
-QString& lastPdfFolder() {
+// Where the last file saved through askSavePath this run went (PDFs and calendars alike);
+// the documents folder before the first.
+QString& lastSaveFolder() {
   static QString folder = [] {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return documents.isEmpty() ? QDir::homePath() : documents;
@@ -83,16 +84,22 @@ std::optional<QString> askText(QWidget* parent, const QString& prompt, const QSt
 }
 
 std::optional<QString> askPdfPath(QWidget* parent, const QString& suggestedName) {
-  const QString proposed = QDir(lastPdfFolder()).filePath(suggestedName + ".pdf");
+  return askSavePath(parent, QObject::tr("Save as PDF"), suggestedName, QObject::tr("PDF files (*.pdf)"),
+                     QStringLiteral(".pdf"));
+}
+
+std::optional<QString> askSavePath(QWidget* parent, const QString& caption, const QString& suggestedName,
+                                   const QString& filter, const QString& suffix) {
+  const QString proposed = QDir(lastSaveFolder()).filePath(suggestedName + suffix);
   QString path;
   if (savePathInterceptor()) {
     path = savePathInterceptor()(proposed).value_or(QString());
   } else {
-    path = QFileDialog::getSaveFileName(parent, QObject::tr("Save as PDF"), proposed, QObject::tr("PDF files (*.pdf)"));
+    path = QFileDialog::getSaveFileName(parent, caption, proposed, filter);
   }
   if (path.isEmpty()) return std::nullopt;
-  if (!path.endsWith(".pdf", Qt::CaseInsensitive)) path += ".pdf";
-  lastPdfFolder() = QFileInfo(path).absolutePath();
+  if (!path.endsWith(suffix, Qt::CaseInsensitive)) path += suffix;
+  lastSaveFolder() = QFileInfo(path).absolutePath();
   return path;
 }
 

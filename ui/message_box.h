@@ -3,7 +3,7 @@
 // facing real modal windows. The kinds are those the screens use: a plain message with OK,
 // an information box with OK, a warning with Yes and No, a confirmation with OK and Cancel,
 // and the error box of a failed step; besides them an input box with a default answer and
-// the file dialog that asks where to save a PDF.
+// the file dialog that asks where to save a PDF (or another file).
 
 #include <functional>
 #include <optional>
@@ -29,10 +29,14 @@ bool showFailure(QWidget* parent, const Status& status);
 std::optional<QString> askText(QWidget* parent, const QString& prompt, const QString& defaultAnswer = {},
                                const QString& title = {});
 
-// A save dialog for a PDF file, opened in the folder the last PDF went to during this run
+// A save dialog for a PDF file, opened in the folder the last saved file went to during this run
 // (the documents folder at first) with `suggestedName` filled in. The chosen path, ending
 // in ".pdf", or nullopt when the user cancelled.
 std::optional<QString> askPdfPath(QWidget* parent, const QString& suggestedName);
+// The same save dialog for a file of another kind: its caption, its filter ("iCalendar files
+// (*.ics)") and the suffix (".ics") the chosen path is given when it lacks it.
+std::optional<QString> askSavePath(QWidget* parent, const QString& caption, const QString& suggestedName,
+                                   const QString& filter, const QString& suffix);
 
 // While set, showBox calls the interceptor instead of showing a window and returns its
 // answer. Pass an empty function to restore real boxes.

@@ -38,6 +38,7 @@ constexpr HelpScreen kScreens[] = {
     {"helpmating_form", kStandardWidth, false, ""},
     {"helppup_form", kStandardWidth, false, ""},
     {"helpwaiting_form", kStandardWidth, false, ""},
+    {"helpcalendar_form", kStandardWidth, false, ""},
 };
 
 const HelpScreen& screenOf(const QString& formName) {

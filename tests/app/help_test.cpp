@@ -122,7 +122,7 @@ class HelpTest : public QObject {
     for (const char* form :
          {"helpacquire_form", "helpaddphoto_form", "helpaddrecord_form",
           "helpeditrecord_form", "helpdeleterecord_form", "helpbreed_form", "helpstatus_form", "helpped_form",
-          "helppeddiag_form", "helpmating_form", "helppup_form", "helpwaiting_form"})
+          "helppeddiag_form", "helpmating_form", "helppup_form", "helpwaiting_form", "helpcalendar_form"})
       QTest::newRow(form) << form << 427 << false << QString();
     QTest::newRow("helpdoglist_form") << "helpdoglist_form" << 427 << false << take;
     QTest::newRow("helptoolbar_form") << "helptoolbar_form" << 522 << true << show;

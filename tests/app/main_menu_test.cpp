@@ -231,6 +231,32 @@ class MainMenuTest : public QObject {
     without.form->hide();
   }
 
+  // The kennel calendar's button stands below the exit tile between "Preference" and
+  // "Security", revealed with the tiles, and opens the calendar.
+  void comingUpOpensTheCalendar() {
+    int opened = 0;
+    Menu m({{"calendar_form", [&] { ++opened; }}});
+    m.form->show();
+    moveMouseOver(m.child("image"));
+    auto* button = qobject_cast<QPushButton*>(m.child("comingupbtn"));
+    QVERIFY(button && button->isVisible());
+    QCOMPARE(button->text(), "Coming up");
+    QVERIFY(button->sizeHint().width() <= button->width());
+    for (const char* other : {"exitbtn", "preferencebtn", "lockopenbtn", "lockclosedbtn"})
+      QVERIFY2(!button->geometry().intersects(m.child(other)->geometry()), other);
+    QVERIFY(QRect(QPoint(), m.child("image")->size()).contains(button->geometry()));
+    button->click();
+    QCOMPARE(opened, 1);
+    moveMouseOver(m.child("Panel1"));
+    QVERIFY(!button->isVisible());
+    Menu without;
+    without.form->show();
+    moveMouseOver(without.child("image"));
+    QVERIFY(!without.child("comingupbtn")->isEnabled());
+    m.form->hide();
+    without.form->hide();
+  }
+
   void buttonsWithoutTheirScreenAreDisabled() {
     int dogListOpened = 0;
     Menu m({{"doglist_form", [&] { ++dogListOpened; }}});
