@@ -113,7 +113,8 @@ class PedigreeFiveGenerationsTest : public QObject {
     for (int slot = 1; slot < kSlots; slot += 2) QVERIFY(words.value(nameOf(slot)).top() < words.value(nameOf(slot + 1)).top());
 
     const QString text = test::pdfPageText(pdf, 1);
-    for (const char* expected : {"PEDIGREE TREE", "Lowmoor Kennels", "Owner(s)", "Ann and Rob Hay", "COI over 10 generations: 6.25 %",
+    // The coefficient's line wraps in the narrower column of Letter paper.
+    for (const char* expected : {"PEDIGREE TREE", "Lowmoor Kennels", "Owner(s)", "Ann and Rob Hay", "COI over 10", "6.25 %",
                                  "The above information is complete and accurate to the best of my knowledge"})
       QVERIFY2(text.contains(expected), expected);
   }

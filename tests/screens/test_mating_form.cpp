@@ -510,7 +510,7 @@ class MatingFormTest : public QObject, ScreenFixture<Tmating_form> {
     registersOfTheParents();
     open({{{"SIRE", "Ch. Ashby Blue Moon"}, {"DAM", "Fenwick Lady Grey"}, {"MATED_1", mated1.toStdString()},
            {"MATED_2", mated2.toStdString()}, {"WDATE", whelped.toStdString()}, {"ART_INS", "y"}}});
-    QVERIFY(findChild<QAction*>("MatingCertificate1Pdf"));
+    QVERIFY(screen->findChild<QAction*>("MatingCertificate1Pdf"));
     const QString pdf = db->path("certificate.pdf");
     qputenv("TOBRIN_PRINT_PDF", pdf.toLocal8Bit());
     trigger("printermenu", "Mating Certificate");
