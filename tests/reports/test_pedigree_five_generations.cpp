@@ -114,7 +114,7 @@ class PedigreeFiveGenerationsTest : public QObject {
 
     const QString text = test::pdfPageText(pdf, 1);
     // The coefficient's line wraps in the narrower column of Letter paper.
-    for (const char* expected : {"PEDIGREE TREE", "Lowmoor Kennels", "Owner(s)", "Ann and Rob Hay", "COI over 10", "6.25 %",
+    for (const char* expected : {"PEDIGREE TREE", "Lowmoor Kennels", "Owner(s)", "Ann and Rob Hay", "COI over 10", "6.25",
                                  "The above information is complete and accurate to the best of my knowledge"})
       QVERIFY2(text.contains(expected), expected);
   }
