@@ -11,11 +11,17 @@ std::string slotField(int slot) {
 }
 
 PedigreeTree buildPedigree(const ParentLookup& lookup, std::string_view subject, int generations) {
+  return extendPedigree(lookup, {std::string(subject)}, generations);
+}
+
+PedigreeTree extendPedigree(const ParentLookup& lookup, std::vector<std::string> known, int generations) {
   PedigreeTree tree;
-  tree.names.assign(static_cast<size_t>(slotCount(generations)), std::string());
-  tree.names[0] = std::string(subject);
+  const size_t knownCount = known.size();
+  tree.names = std::move(known);
+  tree.names.resize(static_cast<size_t>(slotCount(generations)));
   const size_t withParents = static_cast<size_t>(slotCount(generations - 1));
   for (size_t i = 0; i < withParents; ++i) {
+    if (2 * i + 1 < knownCount) continue;
     const std::string& name = tree.names[i];
     const std::optional<Parents> found = i == 0                ? lookup.subjectParents(name)
                                          : i % 2 == 1          ? lookup.parents(Register::Sires, name)

@@ -38,4 +38,9 @@ std::string slotField(int slot);
 PedigreeTree buildPedigree(const ParentLookup& lookup, std::string_view subject,
                            int generations = kChartGenerations);
 
+// The tree of `generations` grown from the slots already known (the subject first, in slot
+// order): every slot past them is looked up from its child by the rules above, so the
+// forebears of a name corrected by hand follow the correction.
+PedigreeTree extendPedigree(const ParentLookup& lookup, std::vector<std::string> known, int generations);
+
 }  // namespace tobrin

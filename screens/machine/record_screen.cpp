@@ -230,7 +230,9 @@ QMenu* RecordScreen::buildMenu(const MenuSpec& spec) {
 void RecordScreen::addSavePdfMenu(QMenu* menu, const MenuSpec& spec) {
   QMenu* pdf = nullptr;
   for (const MenuEntry& entry : spec.entries) {
-    if (entry.action != MenuEntry::Action::PrintCurrent && entry.action != MenuEntry::Action::PrintAll) continue;
+    if (entry.action != MenuEntry::Action::PrintCurrent && entry.action != MenuEntry::Action::PrintAll &&
+        entry.action != MenuEntry::Action::PrintDocument)
+      continue;
     if (!pdf) {
       pdf = menu->addMenu(tr("Save as PDF..."));
       pdf->setObjectName(spec.name + "pdf");

@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QSet>
 
+#include "reports/page_plan.h"
 #include "screens/machine/screen_definition.h"
 
 class QFormLayout;
@@ -117,6 +118,9 @@ class RecordScreen : public QDialog {
 
   // Prints the pages first..last of the screen's report (ScreenDefinition::report).
   virtual void printPages(int64_t first, int64_t last);
+  // A PrintDocument menu entry of that name: the screen builds the document and hands it
+  // to printOrSave().
+  virtual void printDocument(const QString& name);
 
   // --- helpers for the screens ---
   void setMode(Mode mode) { mode_ = mode; }
@@ -145,6 +149,9 @@ class RecordScreen : public QDialog {
   // Prints the report's pages over the main table (or saves them as a PDF, when the print
   // came from a "Save as PDF..." menu) and tells where they went.
   void printReportPages(ReportLayout& report, int64_t first, int64_t last);
+  // Prints any report source the same way: to the printer, or to a PDF the user chooses
+  // when the print came from "Save as PDF...".
+  void printOrSave(ReportLayout& report, ReportSource& source, PageRange range);
   // Shows the screen of that form name, if the program has it.
   void openScreen(const QString& formName);
   bool offers(const QString& formName) const;

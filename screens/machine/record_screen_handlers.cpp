@@ -23,6 +23,7 @@ bool RecordScreen::readsRecord(MenuEntry::Action action) {
   switch (action) {
     case MenuEntry::Action::PrintCurrent:
     case MenuEntry::Action::PrintAll:
+    case MenuEntry::Action::PrintDocument:
     case MenuEntry::Action::Screen:
       return true;
     default:
@@ -66,6 +67,9 @@ void RecordScreen::runMenuEntry(const MenuEntry& entry) {
       break;
     case MenuEntry::Action::Screen:
       menuEntryClick(entry.name);
+      break;
+    case MenuEntry::Action::PrintDocument:
+      printDocument(entry.name);
       break;
     case MenuEntry::Action::None:
     case MenuEntry::Action::Separator:
@@ -300,9 +304,14 @@ void RecordScreen::printPages(int64_t first, int64_t last) {
 
 void RecordScreen::exitbtnClick() { close(); }
 
+void RecordScreen::printDocument(const QString&) {}
+
 void RecordScreen::printReportPages(ReportLayout& report, int64_t first, int64_t last) {
   TableReportSource source(*table_, reportOrder());
-  const PageRange range{int(first), int(last)};
+  printOrSave(report, source, PageRange{int(first), int(last)});
+}
+
+void RecordScreen::printOrSave(ReportLayout& report, ReportSource& source, PageRange range) {
   if (savingPdf_)
     savePdfAndTell(report, source, range, this);
   else

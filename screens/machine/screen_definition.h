@@ -42,6 +42,8 @@ struct MenuEntry {
     Find,          // the find dialog, as the find button
     FindByTag,     // selects index tag `target` of the main table, then as Find
     Screen,        // RecordScreen::menuEntryClick(name)
+    PrintDocument, // a document of the screen's own, RecordScreen::printDocument(name); like
+                   // the report's entries it is offered under "Save as PDF..." too
   };
   Action action = Action::Separator;
   QString text = {};

@@ -11,11 +11,14 @@
 #include "data/pedigree/pedigree_cache.h"
 #include "data/table.h"
 #include "reports/display_format.h"
+#include "reports/layouts/business_header.h"
+#include "reports/layouts/mating_certificate.h"
 #include "reports/layouts/mating_report.h"
 #include "screens/machine/caption_layout.h"
 #include "screens/machine/field_binder.h"
 #include "screens/machine/usual_hints.h"
 #include "screens/machine/kinds/date_kind.h"
+#include "screens/mating/mating_certificate_print.h"
 #include "screens/mating/mating_pattern.h"
 #include "screens/mating/parent_pictures.h"
 #include "screens/machine/shell.h"
@@ -165,6 +168,7 @@ ScreenDefinition matingDefinition() {
   applyMatingPattern(s);
   s.button("printbtn").action = ToolAction::None;  // the face does nothing; its menu prints
   s.button("printbtn").menu->entries = printEntries();
+  s.button("printbtn").menu->entries.push_back(namedEntry(MenuEntry::Action::PrintDocument, "Mating Certificate"));
   s.button("helpbtn").menu.reset();
   s.helpForm = "helpmating_form";
   s.memoHiddenFocus = "MaleComboBox";
@@ -301,6 +305,20 @@ void Tmating_form::showWhelpingWindow() {
                                    : QString());
   const auto weeks = eightWeeksOld(mating.date("WDATE"));
   setValueText(eightweekslabel_, weeks ? tr("Pups 8 weeks old: %1").arg(formatDate(toQDate(weeks).value_or(QDate()), format)) : QString());
+}
+
+// The certificate of the mating shown. Registers that cannot be read leave the parents
+// with what the mating record holds; the certificate prints all the same.
+void Tmating_form::printDocument(const QString&) {
+  Table& headers = shell().data().Hdrs;
+  const Result<PedigreeFormHeader> header = readBusinessHeader(headers);
+  if (!check(header.status())) return;
+  if (!pedigrees_) pedigrees_ = std::make_unique<PedigreeCache>();
+  const bool registers = pedigrees_->refresh(shell().data()).ok();
+  RowsReportSource row({matingCertificateRow(shell().data(), registers ? &pedigrees_->lookup() : nullptr, mainTable(),
+                                             header.value())});
+  ReportLayout certificate = matingCertificate();
+  printOrSave(certificate, row, PageRange::all());
 }
 
 void Tmating_form::showInbreedingSoon() {

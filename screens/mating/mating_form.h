@@ -9,7 +9,7 @@
 // Its departures from the record-screen pattern: the litter panel follows a press on the
 // Successful box (and only at opening and Erase the stored SUCCESSFUL), and the whelping
 // window and the 8-week day are shown, never stored; saving a litter number that another
-// mating carries tells the breeder so.
+// mating carries tells the breeder so. Its print menu also prints the mating certificate.
 
 #include <memory>
 
@@ -37,6 +37,7 @@ class Tmating_form : public RecordScreen {
   void addbtnClick() override;
   void editbtnClick() override;
   void savebtnClick() override;
+  void printDocument(const QString& name) override;  // the mating certificate
 
  private:
   void layOut();

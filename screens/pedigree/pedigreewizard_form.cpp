@@ -61,12 +61,14 @@ Tpedigreewizard_Form::Tpedigreewizard_Form(Shell& shell, QWidget* parent)
 
   printgroup_ = new QButtonGroup(this);
   QGroupBox* prints = radioGroup("printgroup", QStringLiteral(" Select Print-out "),
-                                 {QStringLiteral("Preview"), QStringLiteral("Print 3 Generation"), QStringLiteral("Print 4 Generation")},
+                                 {QStringLiteral("Preview"), QStringLiteral("Print 3 Generation"), QStringLiteral("Print 4 Generation"),
+                                  QStringLiteral("Print 5 Generation")},
                                  printgroup_, this);
   printgroup_->button(Preview)->setChecked(true);
   auto* notes = new QVBoxLayout;
   notes->addWidget(named(new QLabel(QStringLiteral("3 Gen Use Letter Size Paper"), this), "Label2", tr("3 Gen Use Letter Size Paper")));
   notes->addWidget(named(new QLabel(QStringLiteral("4 Gen Use Legal Size Paper"), this), "Label3", tr("4 Gen Use Legal Size Paper")));
+  notes->addWidget(named(new QLabel(QStringLiteral("5 Gen Use Legal Size Paper"), this), "Label4", tr("5 Gen Use Legal Size Paper")));
   static_cast<QVBoxLayout*>(prints->layout())->addLayout(notes);
 
   names_ = new LookupList(this);
@@ -108,7 +110,7 @@ Tpedigreewizard_Form::~Tpedigreewizard_Form() = default;
 Tpreviewpedigree_form& Tpedigreewizard_Form::preview() {
   if (!preview_)
     preview_ = std::make_unique<Tpreviewpedigree_form>(
-        data_, [this](int generations) { printPedigree(preview_.get(), data_, generations); }, this);
+        data_, [this](int generations) { printPedigree(preview_.get(), data_, generations, registers_); }, this);
   return *preview_;
 }
 
@@ -170,16 +172,13 @@ Status Tpedigreewizard_Form::build() {
 
 void Tpedigreewizard_Form::continuebtnClick() {
   if (showFailure(this, openWorkingRecord())) return;
-  const std::string mode = data_.Dogdef.text("REG_NAME");
-  // Any other value of the preference builds nothing: the record is shown or printed as it is.
-  const bool builds = mode == "n" || mode == "y";
+  const bool builds = buildsFromRegisters(data_.Dogdef);
   if (builds && showFailure(this, build())) return;
   switch (printgroup_->checkedId()) {
     case Print3Generation:
-      printPedigree(this, data_, 3);
-      break;
     case Print4Generation:
-      printPedigree(this, data_, 4);
+    case Print5Generation:
+      printPedigree(this, data_, printgroup_->checkedId() + 2, registers_);  // "Print N Generation"
       break;
     default:
       preview().showInbreeding(builds ? subjectCoi(registers_.lookup(), data_.Peds.text("NAME"),

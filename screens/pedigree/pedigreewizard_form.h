@@ -2,7 +2,7 @@
 // The pedigree wizard: the user chooses a dog or a pup, picks its name and an output, and
 // Continue builds the four-generation tree from the registers into the working pedigree
 // record of "peds" (edited in the record buffer, never saved), then shows it in the
-// preview or prints it on the three- or four-generation form. The window lives for the
+// preview or prints it on the three-, four- or five-generation form. The window lives for the
 // whole run, so its choices carry over to the next opening; closing it closes its tables
 // and drops the working record.
 
@@ -28,7 +28,7 @@ class Tpreviewpedigree_form;
 class Tpedigreewizard_Form : public QDialog {
   Q_OBJECT
  public:
-  enum PrintOut { Preview, Print3Generation, Print4Generation };
+  enum PrintOut { Preview, Print3Generation, Print4Generation, Print5Generation };
 
   explicit Tpedigreewizard_Form(Shell& shell, QWidget* parent = nullptr);
   ~Tpedigreewizard_Form() override;

@@ -115,7 +115,7 @@ Tpreviewpedigree_form::Tpreviewpedigree_form(DataModule1& data, std::function<vo
   coi_->setWordWrap(true);
 
   auto* printRow = new QHBoxLayout;
-  for (int generations : {3, 4}) {
+  for (int generations : {3, 4, 5}) {
     auto* button = new QPushButton(tr("Print %1 Generation").arg(generations), this);
     button->setObjectName(QStringLiteral("print%1btn").arg(generations));
     button->setAccessibleName(button->text());

@@ -3,7 +3,7 @@
 // five columns (the subject, then four generations), each sire and dam joined by lines to
 // the animal whose parents they are. The thirty ancestor boxes edit the record buffer
 // (never saved); the box with the focus is yellow; Enter moves to the next box. Under the
-// chart: the subject's coefficient of inbreeding with its common ancestors, two print
+// chart: the subject's coefficient of inbreeding with its common ancestors, three print
 // buttons that print the record as corrected here, and three "Close" buttons.
 
 #include <functional>
@@ -26,7 +26,8 @@ class FieldBinder;
 class Tpreviewpedigree_form : public QDialog {
   Q_OBJECT
  public:
-  // print(generations) prints the working record on the three- (3) or four-generation (4) form.
+  // print(generations) prints the working record on the three- (3), four- (4) or
+  // five-generation (5) form.
   Tpreviewpedigree_form(DataModule1& data, std::function<void(int generations)> print, QWidget* parent = nullptr);
   ~Tpreviewpedigree_form() override;
 

@@ -144,5 +144,31 @@ TEST_P(RandomRegisters, TreesMatchTheSlowBuild) {
 
 INSTANTIATE_TEST_SUITE_P(Pedigree, RandomRegisters, ::testing::Values(NameMode::Registered, NameMode::Call));
 
+// A fifth generation grown from the four the wizard holds: the same names a five-generation
+// build gives, and behind a name corrected by hand the corrected animal's parents.
+TEST(ExtendPedigree, GrowsAFifthGenerationFromTheKnownSlots) {
+  constexpr Register S = Register::Sires, D = Register::Dams;
+  const PedigreeRegisters registers =
+      registersOf({{D, "Dog", "S", "D"}, {S, "S", "SS", "SD"}, {S, "SS", "SSS", "SSD"}, {S, "SSS", "SSSS", "SSSD"},
+                   {S, "SSSS", "g1", "g2"}, {D, "SSSD", "g3", "g4"}, {S, "Fixed", "f1", "f2"}},
+                  NameMode::Registered);
+  const NameMaps maps(registers, NameMode::Registered);
+  const PedigreeTree four = buildPedigree(maps, "Dog");
+  const PedigreeTree five = buildPedigree(maps, "Dog", 5);
+  ASSERT_EQ(five.names.size(), 63u);
+  EXPECT_EQ(extendPedigree(maps, four.names, 5).names, five.names);
+  EXPECT_EQ(five.names[31], "g1");  // S16_1
+  EXPECT_EQ(five.names[34], "g4");  // D16_2
+
+  std::vector<std::string> corrected = four.names;
+  corrected[15] = "Fixed";  // S8_1 typed over in the preview
+  const PedigreeTree grown = extendPedigree(maps, corrected, 5);
+  EXPECT_EQ(grown.names[15], "Fixed");
+  EXPECT_EQ(grown.names[31], "f1");
+  EXPECT_EQ(grown.names[32], "f2");
+  EXPECT_EQ(grown.names[33], "g3");
+  EXPECT_EQ(grown.names[16], "SSSD");  // the known slots stay as given
+}
+
 }  // namespace
 }  // namespace tobrin

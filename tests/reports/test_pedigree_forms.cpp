@@ -11,12 +11,14 @@
 #include "data/pedigree/pedigree_tree.h"
 #include "data/schema.h"
 #include "data/table.h"
+#include "layout_rules.h"
 #include "pdf_probe.h"
 #include "reports/layouts/pedigree_forms.h"
 #include "reports/print_report.h"
 #include "reports/working_record_source.h"
 
 using namespace tobrin;
+using test::Rule;
 
 namespace {
 
@@ -27,48 +29,6 @@ constexpr double kColumnLeft[] = {0.29, 2.57, 4.86, 7.16, 9.45};
 QString nameOf(int slot) { return slot == 0 ? QStringLiteral("Subject") : QStringLiteral("Anc%1").arg(slot); }
 
 int columnOf(int slot) { return slot == 0 ? 0 : std::bit_width(unsigned(slot + 1)) - 1; }
-
-// A rule of the layout as the ink it lays on the page, in points from the page's top-left
-// corner: a line or one side of a frame, as thick as its pen.
-struct Rule {
-  QRectF ink;
-  bool line = false;  // a line item, not a side of a frame
-};
-
-QList<Rule> rulesOf(const ReportLayout& layout) {
-  const double toPoints = kPointsPerInch / kUnitsPerInch;
-  const QPointF origin(layout.margins.left(), layout.margins.top());
-  QList<Rule> rules;
-  const auto add = [&](QPointF from, QPointF to, double pen, bool line) {
-    const QRectF segment = QRectF((from + origin) * toPoints, (to + origin) * toPoints).normalized();
-    const double half = pen * toPoints / 2;
-    rules.append({segment.adjusted(-half, -half, half, half), line});
-  };
-  for (const ReportItem& item : layout.detail.items) {
-    const QRectF r = item.rect;
-    if (item.kind == ItemKind::Line) add(r.topLeft(), r.bottomRight(), item.penWidth, true);
-    if (item.kind == ItemKind::Frame) {
-      add(r.topLeft(), r.topRight(), item.penWidth, false);
-      add(r.bottomLeft(), r.bottomRight(), item.penWidth, false);
-      add(r.topLeft(), r.bottomLeft(), item.penWidth, false);
-      add(r.topRight(), r.bottomRight(), item.penWidth, false);
-    }
-  }
-  return rules;
-}
-
-// What the frame's inner rule encloses, in points: the second largest frame of the layout.
-QRectF innerFrame(const ReportLayout& layout) {
-  QList<QRectF> frames;
-  for (const ReportItem& item : layout.detail.items)
-    if (item.kind == ItemKind::Frame) frames.append(item.rect);
-  std::sort(frames.begin(), frames.end(),
-            [](const QRectF& a, const QRectF& b) { return a.width() * a.height() > b.width() * b.height(); });
-  if (frames.size() < 2) return {};
-  const double toPoints = kPointsPerInch / kUnitsPerInch;
-  const QRectF inner = frames[1].translated(layout.margins.left(), layout.margins.top());
-  return QRectF(inner.topLeft() * toPoints, inner.size() * toPoints);
-}
 
 // The signature line: the one horizontal line beside the statement.
 QRectF signatureLine(const QList<Rule>& rules, const QRectF& statement) {
@@ -164,9 +124,9 @@ class PedigreeFormsTest : public QObject {
     QCOMPARE(test::pdfPageCount(pdf), 1);
 
     const QList<test::PdfWord> words = test::pdfWords(pdf, 1);
-    const QList<Rule> rules = rulesOf(form);
+    const QList<Rule> rules = test::rulesOf(form);
     QVERIFY(words.size() > 40);
-    const QRectF inside = innerFrame(form);
+    const QRectF inside = test::innerFrame(form);
     QRectF statement;
     for (const test::PdfWord& word : words) {
       const QRectF box = word.box.adjusted(0.5, 0.5, -0.5, -0.5);  // the edges a glyph may touch

@@ -474,6 +474,71 @@ class MatingFormTest : public QObject, ScreenFixture<Tmating_form> {
     QVERIFY(test::pdfPageText(pdf, 1).contains("Moorland Tansy"));
     QCOMPARE(panel(2), QString("Record 2 of 3"));
   }
+
+  // Half-siblings by Rab, as the registers hold them, and the kennel's business header.
+  void registersOfTheParents() {
+    DataModule1& data = db->data();
+    db->append(data.Sires, {{{"REG_NAME", "Ch. Ashby Blue Moon"}, {"CALL_NAME", "Bluey"}, {"REG_NUMBER", "WS100200"},
+                             {"COLOR", "Blue merle"}, {"PAR_SIRE", "Rab"}, {"PAR_DAM", "Jean"}},
+                            {{"REG_NAME", "Rab"}, {"PAR_SIRE", "Old Rab"}, {"PAR_DAM", "Nan"}}});
+    db->append(data.Dams, {{{"REG_NAME", "Fenwick Lady Grey"}, {"CALL_NAME", "Greta"}, {"REG_NUMBER", "WS300400"},
+                            {"COLOR", "Sable"}, {"PAR_SIRE", "Rab"}, {"PAR_DAM", "Meg"}}});
+    db->append(data.Hdrs, {{{"CNAME", "Lowmoor Kennels"}, {"OWNER", "Ann Hay"}}});
+  }
+
+  // The certificate of the mating shown, from the print menu (and offered under "Save as
+  // PDF..." too): the registers' details, the litter's inbreeding with its common ancestor,
+  // each parent's forebears, and the dates counted across the year's end.
+  void printsTheMatingCertificate_data() {
+    QTest::addColumn<QString>("mated1");
+    QTest::addColumn<QString>("mated2");
+    QTest::addColumn<QString>("whelped");
+    QTest::addColumn<QStringList>("dates");  // the mating dates, whelp date, window and 8-week day as printed
+    QTest::newRow("late November, not yet whelped")
+        << "2026-11-20" << "2026-11-22" << ""
+        << QStringList{"November 20, 2026", "November 22, 2026", "January 22, 2027", "Jan 17, 2027 to Jan 29, 2027",
+                       "March 19, 2027"};
+    QTest::newRow("whelped on New Year's Eve")
+        << "2026-11-01" << "" << "2026-12-31"
+        << QStringList{"November 1, 2026", "", "January 3, 2027", "Dec 29, 2026 to Jan 8, 2027", "February 25, 2027"};
+  }
+  void printsTheMatingCertificate() {
+    QFETCH(QString, mated1);
+    QFETCH(QString, mated2);
+    QFETCH(QString, whelped);
+    QFETCH(QStringList, dates);
+    registersOfTheParents();
+    open({{{"SIRE", "Ch. Ashby Blue Moon"}, {"DAM", "Fenwick Lady Grey"}, {"MATED_1", mated1.toStdString()},
+           {"MATED_2", mated2.toStdString()}, {"WDATE", whelped.toStdString()}, {"ART_INS", "y"}}});
+    QVERIFY(screen->findChild<QAction*>("MatingCertificate1Pdf"));
+    const QString pdf = db->path("certificate.pdf");
+    qputenv("TOBRIN_PRINT_PDF", pdf.toLocal8Bit());
+    trigger("printermenu", "Mating Certificate");
+    QCOMPARE(test::pdfPageCount(pdf), 1);
+    QCOMPARE(db->log().boxes(), QStringList{"Information The report was saved as " + pdf});
+    const QString text = test::pdfPageText(pdf, 1).simplified();
+    for (const QString& expected : QStringList{"Lowmoor Kennels", "Ann Hay", "Certificate of Mating", "Ch. Ashby Blue Moon",
+                                               "Bluey", "WS100200", "Blue merle", "Fenwick Lady Grey", "Greta", "WS300400",
+                                               "Sable", "Artificial insemination Yes", "COI over 10 generations: 12.50 %",
+                                               "Rab 12.50 %", "Old Rab", "Nan", "Jean", "Meg"} + dates)
+      QVERIFY2(text.contains(expected), qPrintable(expected));
+  }
+
+  // A mating whose sire no register holds, with no dam chosen and no business header,
+  // prints what it has with blanks, and no error.
+  void aCertificateOfUnknownParentsPrintsBlanks() {
+    open({{{"SIRE", "Kestrel Dancer"}, {"MATED_1", "2026-05-04"}}});
+    const QString pdf = db->path("certificate.pdf");
+    qputenv("TOBRIN_PRINT_PDF", pdf.toLocal8Bit());
+    trigger("printermenu", "Mating Certificate");
+    QCOMPARE(db->log().boxes(), QStringList{"Information The report was saved as " + pdf});
+    QCOMPARE(test::pdfPageCount(pdf), 1);
+    const QString text = test::pdfPageText(pdf, 1).simplified();
+    QVERIFY(text.contains("Kestrel Dancer"));
+    QVERIFY(text.contains("Artificial insemination No"));
+    QVERIFY(text.contains("July 6, 2026"));
+    QVERIFY(!text.contains("COI"));
+  }
 };
 
 TOBRIN_TEST_MAIN("mating_form", MatingFormTest)

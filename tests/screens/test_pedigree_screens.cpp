@@ -157,6 +157,48 @@ class PedigreeScreensTest : public QObject {
     QCOMPARE(peds.recordCount(), int64_t(0));
   }
 
+  // Tam's sire line five generations deep, a titled ancestor in it, and a sire to correct to.
+  void deeperSireLine() {
+    db->append(db->data().Sires, {{{"REG_NAME", "Old"}, {"PAR_SIRE", "Older"}, {"PAR_DAM", "Nell"}},
+                                  {{"REG_NAME", "Older"}, {"REG_NUMBER", "WS777"}, {"TITLES", "CH"}, {"PAR_SIRE", "Oldest"}, {"PAR_DAM", "Greta"}},
+                                  {{"REG_NAME", "Oldest"}, {"PAR_SIRE", "First"}, {"PAR_DAM", "Eve"}},
+                                  {{"REG_NAME", "Grand Rab"}, {"PAR_SIRE", "Alpha"}, {"PAR_DAM", "Beta"}}});
+  }
+
+  // "Print 5 Generation" prints the fifth generation grown from the registers, the numbers
+  // and titles they hold and the coefficient, on one Legal page.
+  void printsFiveGenerationsOfADog() {
+    deeperSireLine();
+    choose(0, "Tam", Tpedigreewizard_Form::Print5Generation);
+    QCOMPARE(wizard->printgroup()->button(Tpedigreewizard_Form::Print5Generation)->text(), QString("Print 5 Generation"));
+    wizard->continuebtnClick();
+    QCOMPARE(db->log().boxes(), QStringList{"Information The report was saved as " + pdf});
+    QCOMPARE(test::pdfPageCount(pdf), 1);
+    const QString text = test::pdfPageText(pdf, 1);
+    for (const char* expected : {"Tam", "Rab", "Old", "Older", "WS777, CH", "Oldest", "First", "Eve", "Lowmoor Kennels", "Ann Hay",
+                                 "COI over 10 generations: 0.00 %"})
+      QVERIFY2(text.contains(expected), expected);
+  }
+
+  // A great-great-grandparent corrected in the preview prints with its own parents in the
+  // fifth generation, in place of the forebears of the name it replaced.
+  void previewPrintsFiveGenerationsAsCorrected() {
+    deeperSireLine();
+    choose(0, "Tam", Tpedigreewizard_Form::Preview);
+    QTimer::singleShot(0, this, [&] {
+      Tpreviewpedigree_form& preview = wizard->preview();
+      preview.box(15)->setFocus();  // S8_1, Oldest
+      preview.box(15)->selectAll();
+      QTest::keyClicks(preview.box(15), "Grand Rab");
+      preview.findChild<QPushButton*>("print5btn")->click();
+      preview.findChild<QPushButton*>("SpeedButton3")->click();
+    });
+    wizard->continuebtnClick();
+    const QString text = test::pdfPageText(pdf, 1);
+    for (const char* expected : {"Grand Rab", "Alpha", "Beta", "Older"}) QVERIFY2(text.contains(expected), expected);
+    for (const char* gone : {"Oldest", "First", "Eve"}) QVERIFY2(!text.contains(gone), gone);
+  }
+
   void previewFocusIsYellowAndEnterMovesOn() {
     Tpreviewpedigree_form& preview = wizard->preview();
     preview.show();
