@@ -23,8 +23,8 @@ namespace tobrin {
 struct SpendingTotals;
 
 // Where the charts go on the page, in inches: the window draws them to these proportions.
-inline constexpr QSizeF kMonthChartInches{7.5, 2.7};
-inline constexpr QSizeF kVendorChartInches{7.5, 2.9};
+inline constexpr QSizeF kMonthChartInches{7.5, 2.5};
+inline constexpr QSizeF kVendorChartInches{7.5, 3.2};
 
 // "Spending in 2026": the page's title, the print job's and the PDF's name.
 QString spendingTitle(int year);

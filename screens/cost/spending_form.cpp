@@ -68,6 +68,10 @@ QChart* barChart(const QString& title, Figures figures, bool across) {
   auto* moneyAxis = new QValueAxis;
   moneyAxis->setRange(low, high > low ? high : low + 1);  // a year of nothing still has a scale
   moneyAxis->applyNiceNumbers();
+  moneyAxis->setLabelFormat(moneyAxis->max() - moneyAxis->min() >= 10 ? "%.0f" : "%.2f");
+  // Names are read whole: a vendor cut to "..." says nothing.
+  for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(nameAxis), static_cast<QAbstractAxis*>(moneyAxis)})
+    axis->setTruncateLabels(false);
   chart->addAxis(nameAxis, across ? Qt::AlignLeft : Qt::AlignBottom);
   chart->addAxis(moneyAxis, across ? Qt::AlignBottom : Qt::AlignLeft);
   series->attachAxis(nameAxis);
@@ -105,6 +109,7 @@ QImage printedChart(QChart* chart, QSizeF size) {
   const QSizeF shown = size * kUnitsPerInch;
   QGraphicsScene scene;
   scene.addItem(chart);
+  chart->setBackgroundVisible(false);  // the paper, without the panel the window draws it on
   chart->resize(shown);
   const double scale = kPrintDpi / kUnitsPerInch;
   QImage image((shown * scale).toSize(), QImage::Format_RGB32);
@@ -132,6 +137,9 @@ QTableWidget* figureTable(const char* objectName, const QString& what, const QSt
   table->setSelectionMode(QAbstractItemView::NoSelection);
   table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  // Twelve months and the total in view at once, beside a chart that keeps the width.
+  table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
+  table->setFixedWidth(260);
   return table;
 }
 
@@ -157,8 +165,8 @@ void fillTable(QTableWidget* table, const Figures& figures, int64_t total) {
 QWidget* chartPage(QChartView* chart, QTableWidget* table) {
   auto* page = new QWidget;
   auto* row = new QHBoxLayout(page);
-  row->addWidget(chart, 3);
-  row->addWidget(table, 2);
+  row->addWidget(chart, 1);
+  row->addWidget(table);
   return page;
 }
 
@@ -222,7 +230,7 @@ Tspending_form::Tspending_form(Table& costs, std::function<void()> showHelp, QWi
   layout->addWidget(emptynote_);
   layout->addWidget(charts_, 1);
   layout->addLayout(buttons);
-  resize(820, 520);
+  resize(900, 560);
 }
 
 void Tspending_form::showLedger() {
