@@ -1,6 +1,7 @@
 #include "screens/cost/spending_form.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include <QComboBox>
@@ -35,6 +36,7 @@ namespace {
 
 // The charts print at this resolution, laid out as on a screen of 96 dots to the inch.
 constexpr double kPrintDpi = 300;
+constexpr qsizetype kChartNameLength = 24;  // characters of a vendor's name along a chart's axis
 
 using Figures = std::vector<std::pair<QString, int64_t>>;  // a bar's name and its cents
 
@@ -87,11 +89,16 @@ Figures monthFigures(const SpendingTotals& totals, QLocale::FormatType names) {
   return months;
 }
 
-// The vendors, the largest first, "others" last when there are more than ten.
-Figures vendorFigures(const SpendingTotals& totals) {
+// The vendors, the largest first, "others" last when there are more than ten; names longer
+// than `longest` characters cut with an ellipsis (a chart's axis leaves the bars little room
+// beside fifty characters; the table gives the whole name).
+Figures vendorFigures(const SpendingTotals& totals, qsizetype longest = std::numeric_limits<qsizetype>::max()) {
   Figures vendors;
-  for (const VendorSpending& vendor : totals.vendors)
-    vendors.emplace_back(QString::fromStdString(vendor.vendor), vendor.cents);
+  for (const VendorSpending& vendor : totals.vendors) {
+    QString name = QString::fromStdString(vendor.vendor);
+    if (name.size() > longest) name = name.left(longest - 1) + QChar(0x2026);
+    vendors.emplace_back(name, vendor.cents);
+  }
   return vendors;
 }
 
@@ -100,7 +107,7 @@ QChart* monthChart(const SpendingTotals& totals) {
 }
 
 QChart* vendorChart(const SpendingTotals& totals) {
-  return barChart(QStringLiteral("Spent with each vendor"), vendorFigures(totals), true);
+  return barChart(QStringLiteral("Spent with each vendor"), vendorFigures(totals, kChartNameLength), true);
 }
 
 // The chart drawn for the printed page, `size` inches, sharp at the printer's resolution.

@@ -268,6 +268,32 @@ class SpendingFormTest : public QObject, public ScreenFixture<Tcost_form> {
     QCOMPARE(figureBeside("total"), QString("$1,332.99"));
   }
 
+  // VENDOR holds fifty characters: a long name is cut before its figure on the printed page
+  // and on the chart's axis, while the table beside the chart gives it whole.
+  void aLongVendorNameKeepsClearOfItsFigure() {
+    const QString name = "NORTHERN COUNTIES CANINE NUTRITION COOPERATIVE LTD";
+    QCOMPARE(name.size(), 50);
+    fill({{"2026-03-03", name, "7.25", 725}});
+    openWindow();
+    QCOMPARE(rowsOf(part<QTableWidget>("vendortable")).first(), name + " $7.25");
+    const QString onAxis = barsOf(part<QChartView>("vendorchart")).names.value(0);
+    QVERIFY2(onAxis.endsWith(QChar(0x2026)) && name.startsWith(onAxis.chopped(1)), qPrintable(onAxis));
+
+    const QString pdf = db->path("long.pdf");
+    qputenv("TOBRIN_PRINT_PDF", pdf.toLocal8Bit());
+    part<QPushButton>("printbtn")->click();
+    const QList<test::PdfWord> words = test::pdfWords(pdf, 1);
+    const auto first = std::find_if(words.begin(), words.end(), [](const test::PdfWord& w) { return w.text == "NORTHERN"; });
+    QVERIFY(first != words.end());
+    QList<test::PdfWord> line;
+    for (const test::PdfWord& word : words)
+      if (qAbs(word.box.center().y() - first->box.center().y()) < 2 && word.box.left() >= first->box.left()) line << word;
+    QCOMPARE(line.last().text, QString("$7.25"));
+    for (qsizetype i = 0; i + 1 < line.size(); ++i)
+      QVERIFY2(line[i].box.right() < line.last().box.left() - 10, qPrintable(line[i].text));
+    QVERIFY(line.size() < 7);  // the name lost its last words
+  }
+
   // The ledger's "Spending..." button and its print menu entry open the window, built once
   // and showing the ledger's latest year; Space on the button presses it, no warning given.
   void theLedgerOpensTheWindow_data() {
