@@ -83,6 +83,12 @@ ReportItem recordPicture(QRectF rect, QString pathField, QString placeholderPict
   return item;
 }
 
+ReportItem drawnPicture(QRectF rect, QImage image) {
+  ReportItem item = itemOf(ItemKind::Picture, rect);
+  item.image = std::move(image);
+  return item;
+}
+
 ReportItem line(QPointF from, QPointF to, double penWidth) {
   ReportItem item = itemOf(ItemKind::Line, QRectF(from, to));
   item.penWidth = penWidth;

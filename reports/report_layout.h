@@ -12,6 +12,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -32,7 +33,8 @@ enum class ItemKind {
   Field,    // field: the field's value in its display form, on one line
   Memo,     // field: the field's text word-wrapped in rect; lines that do not fit are left out
   Picture,  // the picture file stretched to rect: the one field names for the record, else
-            // picturePath; nothing when both are empty. A band may hold several.
+            // picturePath; nothing when both are empty. An image made in memory (a chart
+            // drawn for the page) prints instead of either. A band may hold several.
   Line,     // from rect's top-left to its bottom-right corner
   Frame,    // the outline of rect
 };
@@ -44,6 +46,7 @@ struct ReportItem {
   QString text;
   QString field;
   QString picturePath;
+  QImage image;  // Picture: when set, printed in place of a file
   QString dateFormat;  // Field: a date in these format letters (display_format.h), not the field's own
   std::optional<QFont> font;  // the report's font when unset
   QColor color = Qt::black;
@@ -97,6 +100,8 @@ ReportItem picture(QString name, QRectF rect);
 // The picture whose path the record's `pathField` holds, or `placeholderPicture` when empty:
 // each record of a band prints its own (a mating's dam and sire, a row of a list).
 ReportItem recordPicture(QRectF rect, QString pathField, QString placeholderPicture = {});
+// A picture the program drew (a chart), stretched to rect like a file's.
+ReportItem drawnPicture(QRectF rect, QImage image);
 ReportItem line(QPointF from, QPointF to, double penWidth = 1.0);
 ReportItem frame(QRectF rect, double penWidth = 1.0);
 

@@ -80,6 +80,10 @@ Status drawItem(QPainter& painter, const UnitMap& map, const ReportItem& item, d
       drawMemo(painter, box, displayText(source, item.field), painter.font(), item.alignment);
       break;
     case ItemKind::Picture: {
+      if (!item.image.isNull()) {
+        painter.drawImage(box, item.image);
+        break;
+      }
       // A picture of the record's own, else the one the item names (a placeholder).
       QString path = item.field.isEmpty() ? QString() : source.text(item.field);
       if (path.isEmpty()) path = item.picturePath;

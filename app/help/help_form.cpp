@@ -29,6 +29,7 @@ constexpr HelpScreen kScreens[] = {
     {"helpeditrecord_form", kStandardWidth, false, ""},
     {"helpdeleterecord_form", kStandardWidth, false, ""},
     {"helpbreed_form", kStandardWidth, false, ""},
+    {"helpspending_form", kStandardWidth, false, ""},
     {"helpstatus_form", kStandardWidth, false, ""},
     {"helpdoglist_form", kStandardWidth, false, "Take me to the Preference Dialog Box"},
     {"helptoolbar_form", 522, true, "Show me the Preference Dialog Box"},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 
 #include "data/table.h"
@@ -49,6 +50,20 @@ Result<SpendingTotals> spendingTotals(Table& costs, int year) {
     totals.vendors.push_back(std::move(others));
   }
   return totals;
+}
+
+Result<std::vector<int>> spendingYears(Table& costs) {
+  const int date = costs.fieldIndex("DATE");
+  if (date < 0) return Status::Error(costs.path() + ": the expense table has no DATE field.");
+  std::vector<int> years;
+  Status read = costs.forEachRecord([&](int64_t, std::string_view record) {
+    if (const std::optional<Date> day = costs.dateIn(date, record); day && day->ok()) years.push_back(int(day->year()));
+    return Status::Ok();
+  });
+  if (!read.ok()) return read;
+  std::sort(years.begin(), years.end(), std::greater<>());
+  years.erase(std::unique(years.begin(), years.end()), years.end());
+  return years;
 }
 
 }  // namespace tobrin

@@ -37,4 +37,7 @@ struct SpendingTotals {
 // belong to no year; an empty D_SUBTOT counts as 0.
 Result<SpendingTotals> spendingTotals(Table& costs, int year);
 
+// The years in which `costs` (open) holds a dated purchase, the latest first, each once.
+Result<std::vector<int>> spendingYears(Table& costs);
+
 }  // namespace tobrin

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QToolButton>
 
 #include "data/data_module.h"
@@ -10,8 +11,11 @@
 #include "reports/layouts/expense_report.h"
 #include "screens/machine/caption_layout.h"
 #include "screens/cost/ledger_columns.h"
+#include "screens/cost/spending_form.h"
 #include "screens/machine/field_binder.h"
+#include "screens/machine/shell.h"
 #include "ui/message_box.h"
+#include "ui/named.h"
 
 namespace tobrin {
 namespace {
@@ -19,6 +23,7 @@ namespace {
 constexpr int kWidth = 640, kColumnsTop = 40;
 const QString kDescriptionWarning = "You Must be in ADD or Edit Desc Mode to modify Description.";
 const QString kAmountWarning = "You Must be in Edit Data Mode to modify Dollar Value.";
+const QString kSpending = "Spending...";
 
 ToolButton button(const char* name, const char* label, const char* icon, ToolAction action, States usableIn,
                   bool newGroup = false, EditKind editKind = {}) {
@@ -58,7 +63,11 @@ std::vector<ToolButton> ledgerToolBar() {
   };
   bar[5].menu = MenuSpec{"findmenu", {namedEntry(MenuEntry::Action::Find, "by Vendor")}};
   bar[12].checkable = true;
-  bar[14].menu = MenuSpec{"printmenu", printEntries()};
+  // Besides the report of the purchases, the year's spending by month and by vendor.
+  std::vector<MenuEntry> print = printEntries();
+  print.push_back({});
+  print.push_back(namedEntry(MenuEntry::Action::Screen, kSpending));
+  bar[14].menu = MenuSpec{"printmenu", std::move(print)};
   return bar;
 }
 
@@ -102,6 +111,11 @@ ScreenDefinition costDefinition() {
   for (FieldBinding& column : ledgerColumnControls(kColumnsTop)) screen.controls.push_back(std::move(column));
   screen.rules = ledgerColumnRules();
   // The date and the vendor change only while a purchase is added or edited.
+  // The year's spending reads the ledger as saved, so it opens from Browse mode only.
+  screen.rules.push_back({.controls = {"spendingbtn"},
+                          .sets = ControlRule::Sets::Enabled,
+                          .test = [](const RuleInput& in) -> std::optional<bool> { return in.mode == Mode::Browse; },
+                          .moments = ControlRule::Opening | ControlRule::Showstatus});
   screen.rules.push_back({.controls = {"DatePicker", "vendorbox"},
                           .sets = ControlRule::Sets::Enabled,
                           .test = [](const RuleInput& in) -> std::optional<bool> { return in.mode != Mode::Browse; },
@@ -125,6 +139,21 @@ Tcost_form::Tcost_form(Shell& shell, QWidget* parent) : RecordScreen(shell, cost
   // Panel2MouseMove: moving the mouse over the ledger may offer amount editing (the screen
   // already sees every event of its window through the machine's filter).
   body()->setMouseTracking(true);
+  auto* spending = named(new QPushButton(kSpending, body()), "spendingbtn", "Spending");
+  spending->setToolTip("Where the money went: a year's spending by month and by vendor");
+  spending->setGeometry(8, kColumnsTop + 20 * 17 + 6, 100, 24);
+  connect(spending, &QPushButton::clicked, this, &Tcost_form::showSpending);
+}
+
+void Tcost_form::menuEntryClick(const QString& name) {
+  if (name == "Spending1") showSpending();
+}
+
+// Built when first asked for; the ledger's purchases are read again at every showing.
+void Tcost_form::showSpending() {
+  if (!spending_) spending_ = new Tspending_form(mainTable(), shell().opener("helpspending_form"), this);
+  spending_->showLedger();
+  spending_->exec();
 }
 
 // --- status and buttons ---

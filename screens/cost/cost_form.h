@@ -6,7 +6,8 @@
 // by clicking a column's label and answering a box, and the amounts ("Data"). The status
 // bar shows, beside the record, what was spent that day over all records ("Day Total=$"),
 // worked out again after every save and delete. The memo button shows the purchase's
-// comments. The print menu prints the expense report.
+// comments. The print menu prints the expense report; it and the "Spending..." button open
+// the year's spending by month and by vendor.
 
 #include <optional>
 
@@ -14,6 +15,8 @@
 #include "screens/machine/record_screen.h"
 
 namespace tobrin {
+
+class Tspending_form;
 
 class Tcost_form : public RecordScreen {
   Q_OBJECT
@@ -31,8 +34,10 @@ class Tcost_form : public RecordScreen {
   void controlClick(const QString& name) override;
   QString statusValue(const QString& key) const override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void menuEntryClick(const QString& name) override;
 
  private:
+  void showSpending();
   void describeColumn(int column);
   void finddaytotal();
   void enabledataedit();
@@ -40,6 +45,7 @@ class Tcost_form : public RecordScreen {
 
   std::optional<DayTotals> totals_;  // read when first needed, again after a save or delete
   QString daytotal_;
+  Tspending_form* spending_ = nullptr;  // a child of the ledger, built on first use
 };
 
 }  // namespace tobrin

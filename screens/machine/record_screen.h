@@ -187,6 +187,7 @@ class RecordScreen : public QDialog {
   RuleInput ruleInput() const;
   ReportOrder reportOrder() const;
   bool isToolBarKey(QObject* watched) const;
+  bool isOwnPushButton(QObject* watched) const;  // a push button that is no bound control
   // First and last: the end message when the table already stands there, else the move.
   void goToEnd(bool alreadyThere, void (Table::*move)(), const QString& text);
   // Next and previous: the move, then the end message when it ran onto that end.

@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 #include <QWhatsThis>
 
@@ -39,6 +40,10 @@ bool RecordScreen::isToolBarKey(QObject* watched) const {
   return false;
 }
 
+bool RecordScreen::isOwnPushButton(QObject* watched) const {
+  return qobject_cast<QPushButton*>(watched) && !binder_->binding(watched->objectName());
+}
+
 bool RecordScreen::eventFilter(QObject* watched, QEvent* event) {
   if (watched == body_ && event->type() == QEvent::Resize) stretchPanels();
   if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isVisible() &&
@@ -48,8 +53,10 @@ bool RecordScreen::eventFilter(QObject* watched, QEvent* event) {
       if (offers(definition_.helpForm)) openScreen(definition_.helpForm);
       return true;
     }
-    // The tool bar's own keys (Space on a focused button) work the tool bar in any mode.
-    if (!isToolBarKey(watched) && isTypedCharacter(key) && FormKeyPress(key)) return true;
+    // The tool bar's own keys (Space on a focused button) work the tool bar in any mode, and
+    // a push button of the screen's own takes its keys as a press the same way.
+    if (!isToolBarKey(watched) && !isOwnPushButton(watched) && isTypedCharacter(key) && FormKeyPress(key))
+      return true;
   }
   return QDialog::eventFilter(watched, event);
 }

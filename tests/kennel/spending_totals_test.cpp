@@ -189,5 +189,21 @@ TEST(SpendingTotals, AYearOutsideTheCalendarIsRefused) {
   }
 }
 
+TEST(SpendingYears, EachYearOfTheLedgerOnceTheLatestFirst) {
+  LedgerRows rows = rowsOf(kEdges);
+  rows.push_back({{"DATE", "1999-07-04"}, {"VENDOR", "Old Vet"}, {"D_SUBTOT", "1.00"}});
+  Ledger ledger(rows);
+  auto years = spendingYears(ledger.costs);
+  ASSERT_TRUE(years.ok()) << years.message();
+  EXPECT_EQ(*years, (std::vector<int>{2027, 2026, 2025, 1999}));
+}
+
+TEST(SpendingYears, AnEmptyLedgerHasNone) {
+  Ledger ledger({});
+  auto years = spendingYears(ledger.costs);
+  ASSERT_TRUE(years.ok()) << years.message();
+  EXPECT_TRUE(years->empty());
+}
+
 }  // namespace
 }  // namespace tobrin

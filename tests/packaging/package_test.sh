@@ -48,7 +48,7 @@ $(diff <(echo "$expected") <(echo "$packaged"))"
 
 [[ "$(dpkg-deb -f "$deb" Package)" == tobrin ]] || fail "package name"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for needed in libqt6widgets6 libqt6multimedia6 libqt6network6 libssl3 fonts-liberation; do
+for needed in libqt6widgets6 libqt6multimedia6 libqt6charts6 libqt6network6 libssl3 fonts-liberation; do
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 # Stripped programs: the package carries no debugging sections.

@@ -2,14 +2,16 @@
 // would, each shown where it was found (the dam screen) or on a small screen declared here:
 // a value still typed when Save is clicked, a refused value and what follows it, a screen
 // over a table the program lacks, the hint of a drop-down marked "not in the list", Abort,
-// a bad amount saved, and tab captions cut short.
+// a bad amount saved, tab captions cut short, and Space on a screen's own push button.
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "tests/runner/test_main.h"
@@ -281,6 +283,35 @@ class MachineFaultsTest : public QObject, ScreenFixture<> {
       const QRect tab = bar->tabRect(i);
       QVERIFY2(tab.right() < pages->width(), qPrintable(bar->tabText(i)));
       QVERIFY2(tab.width() > bar->fontMetrics().horizontalAdvance(bar->tabText(i)), qPrintable(bar->tabText(i)));
+    }
+  }
+
+  // Space on a push button of a screen's own (the ledger's "Spending...", the pups' "Customer-
+  // Deposit") gave the Browse-mode warning and never pressed the button.
+  void ownPushButtonsTakeSpaceInBrowseMode_data() {
+    QTest::addColumn<QString>("form");
+    for (const auto& [form, factory] : screenFactories()) QTest::newRow(qPrintable(form)) << form;
+  }
+  void ownPushButtonsTakeSpaceInBrowseMode() {
+    QFETCH(QString, form);
+    const std::unique_ptr<QDialog> window = screenFactories().at(form)(*shell);
+    window->show();
+    auto* record = qobject_cast<RecordScreen*>(window.get());
+    if (!record) return;
+    for (QPushButton* button : record->body()->findChildren<QPushButton*>()) {
+      if (!button->isVisible() || !button->isEnabled() || record->binder().binding(button->objectName())) continue;
+      int presses = 0;
+      const auto counting = connect(button, &QPushButton::clicked, this, [&] { ++presses; });
+      // A button may open a window of its own, shown modally: it is closed at once.
+      QTimer::singleShot(0, this, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+      });
+      button->setFocus();
+      QTest::keyClick(button, Qt::Key_Space);
+      disconnect(counting);
+      QVERIFY2(presses == 1, qPrintable(button->objectName()));
+      QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join('\n')));
+      QCOMPARE(record->mode(), Mode::Browse);
     }
   }
 };
