@@ -125,6 +125,7 @@ void RecordScreen::addbtnClick() {
     }
     if (!check(written)) break;
   }
+  if (definition_.range) check(table_->setText(definition_.range->field, rangeKey_));
   check(binder_->load());
   addbuttons();
 }
@@ -152,6 +153,7 @@ void RecordScreen::savebtnClick() {
     showstatus();
     return;
   }
+  if (definition_.saveCheck && !check(definition_.saveCheck(*table_))) return;
   if (!check(beforePost()) || !check(table_->post())) return;
   if (definition_.refreshAfterSave) check(table_->refresh());
   mode_ = Mode::Browse;
