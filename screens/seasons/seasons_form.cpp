@@ -49,6 +49,7 @@ ScreenDefinition seasonsDefinition() {
   ScreenDefinition s = definitionOn("seasons_form", "Seasons", "Seasons", {kWidth, 300, 281});
   s.statusBar.position = "Season {recno} of {count}";
   s.statusBar.emptyPosition = "No seasons";
+  s.statusBar.addCountsNewRecord = true;
   s.toolBar = seasonsToolBar();
   s.button("helpbtn").menu->entries = {
       namedEntry(MenuEntry::Action::Open, "Tobrin Help Menu", "tobrinhelpmenu_form"),
@@ -80,7 +81,7 @@ ScreenDefinition seasonsDefinition() {
       box("damname", "DAM", ControlKind::Display, "Dam", kRows.at(0, kBoxX, kWidth - kBoxX - 8)),
       box("startdate", "START", ControlKind::Date, "Began", kRows.at(1, kBoxX, 200)),
       box("enddate", "END", ControlKind::Date, "Ended", kRows.at(2, kBoxX, 200)),
-      box("notesmemo", "NOTES", ControlKind::Memo, "Notes", QRect(kBoxX, kRows.at(3, 0, 0).top(), kWidth - kBoxX - 8, 120)),
+      box("notesmemo", "NOTES", ControlKind::Memo, "Notes", QRect(kBoxX, kRows.at(3, 0, 0).top(), kWidth - kBoxX - 8, 146)),
   };
   return s;
 }

@@ -249,6 +249,19 @@ class SeasonsFormTest : public QObject, ScreenFixture<RecordScreen> {
     QCOMPARE(filed(), QStringList());
   }
 
+  // Another holder of the table (a screen that lists every season) sees them all again
+  // once the seasons screen has closed.
+  void everySeasonShowsAgainOnceItCloses() {
+    kennel(kSeasons);
+    Table& seasons = db->data().Seasons;
+    QVERIFY(seasons.open().ok());
+    openSeasonsOf(kLady);
+    QCOMPARE(seasons.recordCount(), 2);
+    screen->close();
+    QCOMPARE(seasons.recordCount(), 4);
+    seasons.close();
+  }
+
   // Opened with no dam shown, there is nobody to record a season for.
   void withoutADamThereIsNothingToAdd() {
     kennel(kSeasons);
@@ -306,7 +319,7 @@ class SeasonsFormTest : public QObject, ScreenFixture<RecordScreen> {
   // A season saved on the seasons screen, opened by the dam screen's button, shows on the
   // dam screen as soon as the seasons screen closes.
   void damScreenLineFollowsASaveInTheSeasonsScreen() {
-    kennel({});
+    kennel({{{"DAM", kQueen}, {"START", "2025-03-01"}}});
     open<RegisterScreen>(dam_form());
     QCOMPARE(foreseen(), QString("No seasons recorded"));
     QString damShown;
@@ -320,12 +333,10 @@ class SeasonsFormTest : public QObject, ScreenFixture<RecordScreen> {
     QCOMPARE(damShown.toStdString(), kLady);
     QCOMPARE(boxes(), QStringList());
     QCOMPARE(foreseen(), QString("Next season about 10 Jul 2026 (six months after her only season)"));
-    QCOMPARE(filed(), QStringList{"Fenwick Lady Grey | 2026-01-10 |  | "});
-    // Her seasons screen has closed: the dam screen's own table shows every dam again.
+    QCOMPARE(filed(), (QStringList{"Ridgeway Sable | 2025-03-01 |  | ", "Fenwick Lady Grey | 2026-01-10 |  | "}));
     QCOMPARE(table().recordCount(), 3);
-    QCOMPARE(db->data().Seasons.recordCount(), 1);
     click("nextbtn");
-    QCOMPARE(foreseen(), QString("No seasons recorded"));
+    QCOMPARE(foreseen(), QString("Next season about 1 Sep 2025 (six months after her only season)"));
   }
 
   // The button rests until there is a dam to open seasons for, and while a dam is edited.
