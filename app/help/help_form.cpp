@@ -37,6 +37,7 @@ constexpr HelpScreen kScreens[] = {
     {"helppeddiag_form", kStandardWidth, false, ""},
     {"helpmating_form", kStandardWidth, false, ""},
     {"helppup_form", kStandardWidth, false, ""},
+    {"helpseasons_form", kStandardWidth, false, ""},
     {"helpwaiting_form", kStandardWidth, false, ""},
 };
 
