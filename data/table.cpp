@@ -227,6 +227,7 @@ void Table::close() {
   if (!isOpen()) return;
   cancel();
   if (--openCount_ > 0) return;
+  range_.reset();
   closeAll();
 }
 
@@ -277,32 +278,66 @@ void Table::positionAt(int64_t index) {
   if (!m.readRecord(m.order[static_cast<size_t>(index)], m.rec).ok()) m.rec.assign(m.header.recordLength, ' ');
 }
 
+std::pair<int64_t, int64_t> Table::span() const {
+  const Impl& m = *impl_;
+  const int64_t size = static_cast<int64_t>(m.order.size());
+  if (!range_ || range_->tag != tagName_) return {0, size};
+  const FileField& f = fields_[static_cast<size_t>(range_->field)];
+  // The order is sorted on the key bytes, so the range's records lie side by side.
+  std::string record;
+  bool readable = true;
+  auto compare = [&](int64_t index) {
+    if (!impl_->readRecord(m.order[static_cast<size_t>(index)], record).ok()) {
+      readable = false;
+      return 0;
+    }
+    return std::memcmp(record.data() + f.offset, range_->key.data(), static_cast<size_t>(f.width));
+  };
+  auto firstWhere = [&](auto test) {
+    int64_t low = 0, high = size;
+    while (low < high) {
+      const int64_t middle = low + (high - low) / 2;
+      if (test(compare(middle))) high = middle;
+      else low = middle + 1;
+    }
+    return low;
+  };
+  const int64_t begin = firstWhere([](int c) { return c >= 0; });
+  const int64_t end = firstWhere([](int c) { return c > 0; });
+  if (!readable) return {0, 0};  // a record that cannot be read shows nothing rather than strangers
+  return {begin, end};
+}
+
 void Table::first() {
   if (!isOpen()) return;
   cancel();
-  positionAt(impl_->order.empty() ? -1 : 0);
+  const auto [begin, end] = span();
+  positionAt(begin < end ? begin : -1);
   bof_ = true;
-  eof_ = impl_->order.empty();
+  eof_ = begin == end;
 }
 
 void Table::last() {
   if (!isOpen()) return;
   cancel();
-  positionAt(static_cast<int64_t>(impl_->order.size()) - 1);
+  const auto [begin, end] = span();
+  positionAt(begin < end ? end - 1 : -1);
   eof_ = true;
-  bof_ = impl_->order.empty();
+  bof_ = begin == end;
 }
 
 void Table::next() {
   if (!isOpen()) return;
   cancel();
   Impl& m = *impl_;
-  if (m.pos + 1 >= static_cast<int64_t>(m.order.size())) {
+  const auto [begin, end] = span();
+  const int64_t to = std::max(m.pos + 1, begin);
+  if (to >= end) {
     eof_ = true;
-    bof_ = m.order.empty();
+    bof_ = begin == end;
     return;
   }
-  positionAt(m.pos + 1);
+  positionAt(to);
   bof_ = eof_ = false;
 }
 
@@ -310,16 +345,21 @@ void Table::prior() {
   if (!isOpen()) return;
   cancel();
   Impl& m = *impl_;
-  if (m.pos <= 0) {
+  const auto [begin, end] = span();
+  if (m.pos <= begin) {
     bof_ = true;
-    eof_ = m.order.empty();
+    eof_ = begin == end;
     return;
   }
-  positionAt(m.pos - 1);
+  positionAt(std::min(m.pos - 1, end - 1));
   bof_ = eof_ = false;
 }
 
-int64_t Table::recordCount() const { return isOpen() ? static_cast<int64_t>(impl_->order.size()) : 0; }
+int64_t Table::recordCount() const {
+  if (!isOpen()) return 0;
+  const auto [begin, end] = span();
+  return end - begin;
+}
 
 int64_t Table::recNo() const {
   if (!isOpen() || impl_->pos < 0 || impl_->state == State::Insert) return 0;
@@ -332,6 +372,8 @@ bool Table::moveToRecNo(int64_t r) {
   auto it = tagName_.empty() ? std::lower_bound(m.order.begin(), m.order.end(), static_cast<uint32_t>(r))
                              : std::find(m.order.begin(), m.order.end(), static_cast<uint32_t>(r));
   if (it == m.order.end() || *it != r) return false;
+  const auto [begin, end] = span();
+  if (it - m.order.begin() < begin || it - m.order.begin() >= end) return false;
   cancel();
   positionAt(it - m.order.begin());
   bof_ = eof_ = false;
@@ -340,13 +382,17 @@ bool Table::moveToRecNo(int64_t r) {
 
 int64_t Table::position() const {
   if (!isOpen() || impl_->state == State::Insert) return -1;
-  return impl_->pos;
+  const auto [begin, end] = span();
+  if (impl_->pos < begin || impl_->pos >= end) return -1;
+  return impl_->pos - begin;
 }
 
 bool Table::moveToPosition(int64_t index) {
-  if (!isOpen() || index < 0 || index >= static_cast<int64_t>(impl_->order.size())) return false;
+  if (!isOpen()) return false;
+  const auto [begin, end] = span();
+  if (index < 0 || index >= end - begin) return false;
   cancel();
-  positionAt(index);
+  positionAt(begin + index);
   bof_ = eof_ = false;
   return true;
 }
@@ -357,6 +403,10 @@ bool Table::locate(std::string_view field, std::string_view value, LocateOptions
   if (index < 0) return false;
   Impl& m = *impl_;
   const FileField& f = fields_[static_cast<size_t>(index)];
+  const auto [begin, end] = span();
+  std::vector<uint32_t> inRange;
+  if (begin > 0 || end < static_cast<int64_t>(m.order.size())) inRange.assign(m.order.begin() + begin, m.order.begin() + end);
+  const std::vector<uint32_t>& which = inRange.empty() ? m.order : inRange;
   auto fold = [&](std::string s) {
     if (options.caseInsensitive)
       for (char& c : s) c = static_cast<char>(cp1252::lower(static_cast<unsigned char>(c)));
@@ -371,8 +421,9 @@ bool Table::locate(std::string_view field, std::string_view value, LocateOptions
       while (!wanted.empty() && wanted.back() == ' ') wanted.pop_back();
     if (static_cast<int>(wanted.size()) > f.width) return false;
     const size_t n = wanted.size();
-    int64_t i = 0;
-    const Status s = m.scan(m.order, [&](uint32_t, std::string_view rec) {
+    if (begin == end) return false;
+    int64_t i = begin;
+    const Status s = m.scan(which, [&](uint32_t, std::string_view rec) {
       std::string_view v = rec.substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width));
       bool match = true;
       for (size_t k = 0; k < n && match; ++k) {
@@ -392,7 +443,7 @@ bool Table::locate(std::string_view field, std::string_view value, LocateOptions
     if (!s.ok()) return false;
   } else {
     const std::string wanted = fold(std::string(value));
-    for (size_t i = 0; i < m.order.size() && found < 0; ++i) {
+    for (size_t i = static_cast<size_t>(begin); i < static_cast<size_t>(end) && found < 0; ++i) {
       std::string rec;
       if (!m.readRecord(m.order[i], rec).ok()) return false;
       std::string have;
@@ -454,6 +505,28 @@ Status Table::selectTag(std::string_view tag) {
   return Status::Ok();
 }
 
+Status Table::setRange(std::string_view tag, std::string_view key) {
+  if (Status s = requireOpen(); !s.ok()) return s;
+  range_.reset();
+  if (tag.empty()) return Status::Error(path_ + ": a range needs an index tag");
+  if (upper(tag) != tagName_)
+    if (Status s = selectTag(tag); !s.ok()) return s;
+  std::string field;
+  for (const TagSpec& t : spec_->tags)
+    if (upper(t.name) == tagName_) field = t.field;
+  const int index = fieldIndex(field);
+  const FileField& f = fields_[static_cast<size_t>(index)];
+  std::optional<std::string> bytes = cp1252::fromUtf8(key);
+  if (!bytes) return Status::Error(path_ + ": '" + std::string(key) + "' holds a character the table cannot store");
+  while (!bytes->empty() && bytes->back() == ' ') bytes->pop_back();
+  if (static_cast<int>(bytes->size()) > f.width)
+    return Status::Error(path_ + ": '" + std::string(key) + "' is longer than field " + f.name + " holds");
+  bytes->resize(static_cast<size_t>(f.width), ' ');
+  range_ = Range{tagName_, index, std::move(*bytes)};
+  first();
+  return Status::Ok();
+}
+
 // ---- fields ----
 
 int Table::fieldIndex(std::string_view name) const {
@@ -491,9 +564,10 @@ Result<std::string> Table::decodeField(std::string_view record, int index) const
 
 std::string Table::textAt(int64_t position, int index) const {
   const Impl& m = *impl_;
-  if (!isOpen() || index < 0 || index >= static_cast<int>(fields_.size()) || position < 0 ||
-      position >= static_cast<int64_t>(m.order.size()))
-    return std::string();
+  if (!isOpen() || index < 0 || index >= static_cast<int>(fields_.size()) || position < 0) return std::string();
+  const auto [begin, end] = span();
+  if (position >= end - begin) return std::string();
+  position += begin;
   // One record read on its own: a grid's rows lie far apart in the file in tag order, where
   // reading the cursor's window of neighbours for each would cost a window per row.
   std::string record(m.header.recordLength, ' ');

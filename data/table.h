@@ -30,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/file_field.h"
@@ -100,6 +101,17 @@ class Table {
   // Selects an index tag by name for the read order; "" selects physical order.
   Status selectTag(std::string_view tag);
   const std::string& selectedTag() const { return tagName_; }
+
+  // Limits the cursor to the records whose key under index tag `tag` equals `key` (as the
+  // field holds it, trailing blanks aside, case and all): while that tag is selected, the
+  // moves, recordCount(), position(), moveToRecNo() and locate() see those records alone,
+  // as if the table held no others; posts, deletes and packs keep it. Selects the tag and
+  // leaves the cursor on the first record of the range. The range's ends are found by a
+  // binary search of the key order, a few records read whatever the table's size.
+  // clearRange() and the last close() end it.
+  Status setRange(std::string_view tag, std::string_view key);
+  void clearRange() { range_.reset(); }
+  bool hasRange() const { return range_.has_value(); }
 
   // --- editing ---
   State state() const;
@@ -196,6 +208,9 @@ class Table {
   Result<std::string> decodeField(std::string_view record, int index) const;
   std::string_view fieldBytes(int index, std::string_view record) const;  // "" for no such field
   void positionAt(int64_t orderIndex);
+  // The part of the read order the cursor may use, [first, end): the range's records while
+  // its tag is selected, otherwise the whole order.
+  std::pair<int64_t, int64_t> span() const;
   Status loadAll(bool allLive = false);
   Status writeIndex();
   Status rewriteFiles(bool keepRecords);
@@ -208,6 +223,12 @@ class Table {
   std::unique_ptr<Impl> impl_;
   std::vector<FileField> fields_;
   std::string tagName_;
+  struct Range {
+    std::string tag;  // upper case, as tagName_
+    int field = -1;   // the tag's field
+    std::string key;  // the field's bytes as stored: Windows-1252, padded with blanks
+  };
+  std::optional<Range> range_;
   bool bof_ = true;
   bool eof_ = true;
 };

@@ -239,8 +239,9 @@ Status Table::rewriteFiles(bool keepRecords) {
   openCount_ = holders;
   if (!tag.empty())
     if (Status s = selectTag(tag); !s.ok()) return s;
-  positionAt(std::min<int64_t>(std::max<int64_t>(keepPos, 0), static_cast<int64_t>(m.order.size()) - 1));
-  bof_ = eof_ = m.order.empty();
+  const auto [begin, end] = span();
+  positionAt(begin < end ? std::clamp<int64_t>(keepPos, begin, end - 1) : -1);
+  bof_ = eof_ = begin == end;
   return Status::Ok();
 }
 

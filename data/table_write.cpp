@@ -322,9 +322,9 @@ Status Table::deleteRecord() {
     m.window[static_cast<size_t>(r - m.windowFirst) * m.header.recordLength] = dbf::kDeletedFlag;
   if (Status s = m.dbf.sync(); !s.ok()) return s;
   m.order.erase(m.order.begin() + m.pos);
-  positionAt(std::min<int64_t>(m.pos, static_cast<int64_t>(m.order.size()) - 1));
-  bof_ = m.order.empty();
-  eof_ = m.order.empty();
+  const auto [begin, end] = span();
+  positionAt(begin < end ? std::clamp<int64_t>(m.pos, begin, end - 1) : -1);
+  bof_ = eof_ = begin == end;
   return Status::Ok();
 }
 

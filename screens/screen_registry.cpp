@@ -20,6 +20,7 @@
 #include "screens/machine/record_dialog.h"
 #include "screens/register/help_note.h"
 #include "screens/register/register_screen.h"
+#include "screens/seasons/seasons_form.h"
 #include "screens/machine/shell.h"
 #include "screens/shows/dogshow_form.h"
 #include "screens/shows/travel_form.h"
@@ -61,6 +62,7 @@ const std::map<QString, ScreenFactory>& screenFactories() {
         {"pups_form", build<Tpups_form>},
         {"waiting_form", build<Twaiting_form>},
         {"calendar_form", build<Tcalendar_form>},
+        {"seasons_form", build<Tseasons_form>},
     };
     for (const GridDefinition& list : lookupLists()) factories.emplace(list.formName, over<GridScreen>(list));
     for (const RegisterDefinition* screen : registers())

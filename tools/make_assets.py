@@ -541,13 +541,25 @@ def tool_medical(p):
     plus(p, 16, 18, 6.5, 2.2, RED)
 
 
+def tool_seasons(p):
+    """A calendar page with a day ringed: a dam's seasons."""
+    p.outlined(Rect(4, 6, 28, 28, 2), PAPER)
+    p.fill(Rect(4, 6, 28, 12, 2), RED)
+    for x in (10, 22):
+        p.fill(Rect(x - 1.2, 3, x + 1.2, 9, 0.8), INK)
+    for row, y in enumerate((15, 19.5, 24)):
+        for x in (7.5, 12.5, 17.5, 22.5):
+            p.fill(Rect(x, y, x + 2.5, y + 2.5, 0.4), RULE)
+    p.fill(Minus(circle(18.75, 20.75, 4.2), circle(18.75, 20.75, 2.8)), RED)
+
+
 TOOLBAR = (
     ("delete", tool_delete), ("first", tool_arrow("left", True)), ("previous", tool_arrow("left", False)),
     ("next", tool_arrow("right", False)), ("last", tool_arrow("right", True)), ("find", tool_find),
     ("add", tool_add), ("abort", tool_abort), ("edit", tool_edit), ("erase", tool_erase),
     ("edit_text", tool_with(small_page, tool_edit)), ("edit_amount", tool_with(coin, tool_edit)),
     ("erase_text", tool_with(small_page, tool_erase)), ("erase_amount", tool_with(coin, tool_erase)),
-    ("photo", tool_photo), ("medical", tool_medical), ("memo", tool_memo), ("save", tool_save), ("help", tool_help),
+    ("photo", tool_photo), ("medical", tool_medical), ("seasons", tool_seasons), ("memo", tool_memo), ("save", tool_save), ("help", tool_help),
     ("mail", tool_mail), ("print", tool_print), ("exit", tool_exit),
 )
 

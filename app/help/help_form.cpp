@@ -38,6 +38,7 @@ constexpr HelpScreen kScreens[] = {
     {"helppeddiag_form", kStandardWidth, false, ""},
     {"helpmating_form", kStandardWidth, false, ""},
     {"helppup_form", kStandardWidth, false, ""},
+    {"helpseasons_form", kStandardWidth, false, ""},
     {"helpwaiting_form", kStandardWidth, false, ""},
     {"helpcalendar_form", kStandardWidth, false, ""},
 };

@@ -27,7 +27,7 @@ std::optional<ForeseenSeason> foreseenSeason(std::vector<Date> starts) {
   const Date last = starts.back();
   if (starts.size() == 1) {
     const Date next = sixMonthsAfter(last);
-    return ForeseenSeason{next, daysBetween(last, next)};
+    return ForeseenSeason{next, daysBetween(last, next), true};
   }
   const double average = double(daysBetween(starts.front(), last)) / double(starts.size() - 1);
   const int interval = static_cast<int>(std::lround(average));

@@ -14,6 +14,7 @@ inline constexpr int kSingleSeasonMonths = 6;
 struct ForeseenSeason {
   Date start;
   int intervalDays = 0;  // the interval assumed: the average between starts, or the six months
+  bool fromOneSeason = false;  // six months after her only season, not an average
 };
 
 // `starts` may come in any order; dates that are not valid are skipped and a date given

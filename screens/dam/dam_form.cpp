@@ -1,5 +1,7 @@
 #include "screens/dam/dam_form.h"
 
+#include "screens/seasons/dam_seasons.h"
+
 namespace tobrin {
 
 const RegisterDefinition& dam_form() {
@@ -25,6 +27,7 @@ const RegisterDefinition& dam_form() {
       .findTag = "REG_NAME",
       .findClearsTag = false,
       .keyMessageFirst = false,
+      .extend = addSeasons,
   };
   return dam;
 }

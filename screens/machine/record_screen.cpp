@@ -18,6 +18,7 @@
 #include "data/data_module.h"
 #include "data/table.h"
 #include "data/schema.h"
+#include "ui/named.h"
 #include "screens/machine/box_width.h"
 #include "screens/machine/control_rules.h"
 #include "screens/machine/field_binder.h"
@@ -171,8 +172,14 @@ void RecordScreen::layOutPanels() {
     label->setObjectName(name);
     label->setAccessibleName(text.trimmed());
     label->setGeometry(where);
+    return label;
   };
-  for (const FixedText& text : definition_.fixedTexts) addText(text.name, text.text, text.parent, text.geometry);
+  for (const FixedText& text : definition_.fixedTexts) {
+    QLabel* label = addText(text.name, text.text, text.parent, text.geometry);
+    if (!text.value) continue;
+    label->clear();
+    setValuePurpose(label, text.text.trimmed());
+  }
   for (const PanelSpec& spec : definition_.panels) {
     if (!spec.caption.isEmpty())
       addText(spec.captionName, spec.caption, spec.name, {6, 2, spec.geometry.width() - 12, kCaptionHeight});
@@ -267,7 +274,11 @@ bool RecordScreen::offers(const QString& formName) const {
 }
 
 void RecordScreen::openScreen(const QString& formName) {
-  if (auto opener = shell_.opener(formName)) opener();
+  auto opener = shell_.opener(formName);
+  if (!opener) return;
+  opener();
+  // What the other screen changed may show here.
+  showWorkedOutTexts();
 }
 
 // --- boxes ---
@@ -310,6 +321,10 @@ void RecordScreen::FormActivate() {
   }
   // The order the user chose (a find order) stays for the rest of the run.
   if (!keptTag_.empty() && check(table_->selectTag(keptTag_))) table_->first();
+  if (definition_.range) {
+    rangeKey_ = definition_.range->key(data_);
+    check(table_->setRange(definition_.range->tag, rangeKey_));
+  }
   // The lists are read once the screen has painted (or when a drop-down first needs one),
   // so a list of many thousands of dogs does not hold up the opening.
   binder_->fillListsLater([this] { openListTables(); });
@@ -339,6 +354,8 @@ void RecordScreen::done(int result) {
 void RecordScreen::FormClose() {
   if (findDialog_) findDialog_->hide();
   if (table_->isOpen()) keptTag_ = table_->selectedTag();
+  // The table may stay open for another holder, which must see all of its records.
+  if (definition_.range) table_->clearRange();
   for (auto it = opened_.rbegin(); it != opened_.rend(); ++it) (*it)->close();
   opened_.clear();
 }

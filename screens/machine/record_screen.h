@@ -183,6 +183,8 @@ class RecordScreen : public QDialog {
   static bool readsRecord(ToolAction action);
   static bool readsRecord(MenuEntry::Action action);
   void applyHints(bool on);
+  // The fixed texts the screen works out from the record, read again.
+  void showWorkedOutTexts();
   void userChangedField(const std::string& field);
   RuleInput ruleInput() const;
   ReportOrder reportOrder() const;
@@ -206,6 +208,7 @@ class RecordScreen : public QDialog {
   int64_t savedrecno_ = 0;
   std::optional<bool> callNames_;
   std::string keptTag_;
+  std::string rangeKey_;  // the key of the definition's range, read as the screen opened
   std::vector<Table*> opened_;
   bool listsPending_ = false;  // opened, lookup lists not read until the first paint
   bool savingPdf_ = false;     // the print under way goes to a PDF the user chooses

@@ -129,6 +129,7 @@ void RecordScreen::addbtnClick() {
     }
     if (!check(written)) break;
   }
+  if (definition_.range) check(table_->setText(definition_.range->field, rangeKey_));
   check(binder_->load());
   addbuttons();
 }
@@ -156,6 +157,7 @@ void RecordScreen::savebtnClick() {
     showstatus();
     return;
   }
+  if (definition_.saveCheck && !check(definition_.saveCheck(*table_))) return;
   if (!check(beforePost()) || !check(table_->post())) return;
   if (definition_.refreshAfterSave) check(table_->refresh());
   mode_ = Mode::Browse;

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include <QLabel>
+
 #include "data/data_module.h"
 #include "data/lock_state.h"
 #include "data/table.h"
@@ -12,6 +14,7 @@
 #include "screens/machine/shell.h"
 #include "screens/machine/status_panels.h"
 #include "screens/machine/tool_bar.h"
+#include "ui/named.h"
 
 namespace tobrin {
 namespace {
@@ -35,8 +38,9 @@ void RecordScreen::playsound() {
 
 bool RecordScreen::showstatus() {
   const bool shown = check(binder_->load());
-  const QString position =
-      recordPosition(definition_.statusBar, table_->recNo(), table_->recordCount(), mode_ == Mode::Add);
+  // Within a range the record numbers of the file would skip about; the records count from 1.
+  const int64_t number = definition_.range ? table_->position() + 1 : table_->recNo();
+  const QString position = recordPosition(definition_.statusBar, number, table_->recordCount(), mode_ == Mode::Add);
   statusbar_->show(definition_.statusBar, [&](const QString& key) -> QString {
     if (key == "name") return definition_.statusName;
     if (key == "mode") return modeText(mode_);
@@ -45,7 +49,14 @@ bool RecordScreen::showstatus() {
     return statusValue(key);
   });
   applyRules(ControlRule::Showstatus);
+  showWorkedOutTexts();
   return shown;
+}
+
+void RecordScreen::showWorkedOutTexts() {
+  for (const FixedText& text : definition_.fixedTexts)
+    if (text.value)
+      if (auto* label = findChild<QLabel*>(text.name)) setValueText(label, text.value(*table_, data_));
 }
 
 void RecordScreen::setpreferences() {
@@ -103,8 +114,12 @@ void RecordScreen::setButtonStates(const QSet<QString>& enabled) {
 }
 
 void RecordScreen::setButtonsForState() {
-  setButtonStates(toolbar_->usable(mode_, editmode_, table_->recordCount() == 0, locked(),
-                                   definition_.disabledWhenEmpty, definition_.disabledWhenLocked));
+  QSet<QString> usable = toolbar_->usable(mode_, editmode_, table_->recordCount() == 0, locked(),
+                                          definition_.disabledWhenEmpty, definition_.disabledWhenLocked);
+  if (definition_.range && rangeKey_.empty())
+    for (const ToolButton& spec : definition_.toolBar)
+      if (spec.action == ToolAction::Add) usable.remove(spec.name);
+  setButtonStates(usable);
   binder_->setEditable(mode_, editmode_);
 }
 

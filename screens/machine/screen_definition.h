@@ -27,6 +27,7 @@
 
 namespace tobrin {
 
+class DataModule1;
 class Table;
 
 // An entry of a drop-down or pop-up menu.
@@ -222,6 +223,22 @@ struct FixedText {
   QString text;
   QRect geometry;
   QString parent = {};  // a panel; empty: the body
+  // A text the screen works out from the record shown (and other tables of the data
+  // module), read again at every showstatus: each move, add, save and delete, and when a
+  // screen opened from this one closes. It is read out as what it says; `text` names what
+  // it is for while it says nothing.
+  std::function<QString(const Table& record, DataModule1& data)> value = {};
+};
+
+// The records of one key only: the screen shows, counts and adds only the records whose
+// field under index tag `tag` equals the key read each time the screen opens (a dam's
+// seasons: those of the dam shown on the dam screen). A new record starts with the key in
+// `field`; while the key is empty there is nothing to add to, and Add rests. The status bar
+// counts the records from 1.
+struct KeyRange {
+  std::string tag;    // "DAM"
+  std::string field;  // the tag's field: "DAM"
+  std::function<std::string(DataModule1& data)> key;
 };
 
 // A page control whose pages hold labelled boxes, one row per box (its caption is the
@@ -297,6 +314,10 @@ struct ScreenDefinition {
   bool refreshAfterSave = false;          // re-read the main table right after a save
   bool findClearsTag = false;             // a search returns the table to file order afterwards
   std::vector<ValueOnAdd> valuesOnAdd = {};
+  std::optional<KeyRange> range = {};
+  // What the record must pass before Save posts it (everything typed stored): a failure
+  // stops the save with its text, the record still being added or edited.
+  std::function<Status(const Table& record)> saveCheck = {};
   ReportSpec report = {};
   ScreenTexts texts;
 

@@ -4,6 +4,7 @@
 // holds only what differs: the table, the status bar, a few captions and hints, the help
 // entry, the find behaviour and the order of message and sound on a key in Browse mode.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ struct RegisterDefinition {
   // A key typed in Browse mode: the message first and the sound when it is closed, rather
   // than the sound first.
   bool keyMessageFirst;
+
+  // What this register shows beyond the others (the dam's seasons): changes made last to
+  // the definition the four share. Empty: none.
+  std::function<void(ScreenDefinition&)> extend = {};
 };
 
 }  // namespace tobrin

@@ -197,6 +197,7 @@ ScreenDefinition screenDefinition(const RegisterDefinition& kind) {
   s.controls = identityControls(kind);
   s.rules = {nameModeRule({"RegLookupBox", "DBEdit49", "DBEdit50"}, false),
              nameModeRule({"CallLookupBox"}, true)};
+  if (kind.extend) kind.extend(s);
   return s;
 }
 

@@ -235,6 +235,10 @@ class ScreenClassesTest : public QObject {
     db->setFields(db->data().Dogdef, {{"PHOTO", "y"}, {"HINTS", "y"}, {"STATUSBAR", "y"}, {"REG_NAME", "n"},
                                       {"GEST", "63"}, {"EXAMPLE", db->placeholder().toStdString()}});
     db->addDogs({kSire, kDam, kListed[0], kListed[1]});
+    // A dam shown on the dam screen, as the screens opened from it (her seasons) expect.
+    db->append(db->data().Dams, {{{"REG_NAME", kDam.toStdString()}}});
+    QVERIFY(db->data().Dams.open().ok());
+    db->data().Dams.first();
   }
 
   void cleanup() {
