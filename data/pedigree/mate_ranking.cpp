@@ -1,77 +1,14 @@
 #include "data/pedigree/mate_ranking.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "data/pedigree/ancestor_loops.h"
 #include "data/pedigree/kinship.h"
+#include "data/pedigree/register_graph.h"
 
 namespace tobrin {
 namespace {
-
-// Every animal the registers name (by side and name, as the coefficient tells them apart)
-// with its parents as pedigrees find them, each name looked up once for the whole ranking.
-class RegisterGraph {
- public:
-  explicit RegisterGraph(const ParentLookup& lookup) : lookup_(lookup) {}
-
-  // The animal's index, -1 for an empty name. Its ancestors are added by resolve().
-  int add(Register side, const std::string& name) {
-    if (name.empty()) return -1;
-    const auto [at, fresh] = ids_.try_emplace((side == Register::Sires ? "S" : "D") + name, static_cast<int>(names_.size()));
-    if (fresh) {
-      names_.push_back(name);
-      sides_.push_back(side);
-      parents.push_back({-1, -1});
-      pending_.push_back(at->second);
-    }
-    return at->second;
-  }
-
-  void resolve() {
-    while (!pending_.empty()) {
-      const int animal = pending_.back();
-      pending_.pop_back();
-      const std::optional<Parents> found = lookup_.parents(sides_[static_cast<size_t>(animal)], names_[static_cast<size_t>(animal)]);
-      if (!found) continue;
-      const int sire = add(Register::Sires, found->sire);
-      const int dam = add(Register::Dams, found->dam);
-      parents[static_cast<size_t>(animal)] = {sire, dam};
-    }
-  }
-
-  // Animals in a loop or descended from none but loops' ancestors: where the fast ranking
-  // cannot go, and each pair is left to the coefficient's own loop check. Found by peeling
-  // off animals that are no one's parent until none are left to peel.
-  std::vector<char> tangled() const {
-    std::vector<int> children(parents.size(), 0);
-    for (const auto& pair : parents)
-      for (const int p : pair)
-        if (p >= 0) ++children[static_cast<size_t>(p)];
-    std::vector<int> free;
-    for (size_t i = 0; i < parents.size(); ++i)
-      if (children[i] == 0) free.push_back(static_cast<int>(i));
-    std::vector<char> tangled(parents.size(), 1);
-    while (!free.empty()) {
-      const int animal = free.back();
-      free.pop_back();
-      tangled[static_cast<size_t>(animal)] = 0;
-      for (const int p : parents[static_cast<size_t>(animal)])
-        if (p >= 0 && --children[static_cast<size_t>(p)] == 0) free.push_back(p);
-    }
-    return tangled;
-  }
-
-  ParentGraph parents;
-
- private:
-  const ParentLookup& lookup_;
-  std::unordered_map<std::string, int> ids_;
-  std::vector<std::string> names_;
-  std::vector<Register> sides_;
-  std::vector<int> pending_;
-};
 
 // The litter of the chosen animal f and a mate m has in its pedigree every animal whose
 // nearest place is at most G generations back, so every animal within G - 1 steps of f or
@@ -288,7 +225,11 @@ MateRanking rankMates(const PedigreeRegisters& registers, const ParentLookup& lo
 }
 
 void describeMates(const ParentLookup& lookup, MateRanking& ranking, size_t count) {
-  for (size_t i = 0; i < std::min(count, ranking.mates.size()); ++i) {
+  describeMates(lookup, ranking, 0, count);
+}
+
+void describeMates(const ParentLookup& lookup, MateRanking& ranking, size_t first, size_t count) {
+  for (size_t i = first; i < std::min(first + count, ranking.mates.size()); ++i) {
     RankedMate& mate = ranking.mates[i];
     if (mate.described || !mate.problem.empty()) continue;
     const auto [sire, dam] = pairOf(ranking, mate.name);

@@ -145,6 +145,11 @@ class RecordScreen : public QDialog {
   // Prints the report's pages over the main table (or saves them as a PDF, when the print
   // came from a "Save as PDF..." menu) and tells where they went.
   void printReportPages(ReportLayout& report, int64_t first, int64_t last);
+  // A bound control takes `text` as the user's own choice made in another window (a sire
+  // picked from a ranking), with everything that follows a choice made in the control. In
+  // Browse mode it is refused with the mode warning, as a pick in the control is. False
+  // when refused (the user told).
+  bool chooseFor(const QString& control, const QString& text);
   // Shows the screen of that form name, if the program has it.
   void openScreen(const QString& formName);
   bool offers(const QString& formName) const;
