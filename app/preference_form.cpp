@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -12,6 +13,7 @@
 #include "ui/named.h"
 #include "app/program_pictures.h"
 #include "data/data_module.h"
+#include "data/pedigree/coi_preference.h"
 
 namespace tobrin {
 namespace {
@@ -50,6 +52,21 @@ Tpreference_form::Tpreference_form(DataModule1& data, std::function<void()> show
   for (const Binding& binding : bindings_)
     connect(binding.box, &QCheckBox::clicked, this, [this, binding] { boxClick(binding); });
 
+  // How far back a coefficient of inbreeding counts: the mating screen's trial mating, the
+  // pedigree forms and the ranking of mates all read it.
+  generations_ = named(new QSpinBox(this), "CoiGenerationsBox", QStringLiteral("Inbreeding over generations"));
+  generations_->setRange(1, kMostCoiGenerations);
+  auto* generationsRow = new QHBoxLayout;
+  auto* generationsLabel = new QLabel(QStringLiteral("Count inbreeding over"), this);
+  generationsLabel->setBuddy(generations_);
+  generationsRow->addWidget(generationsLabel);
+  generationsRow->addWidget(generations_);
+  generationsRow->addWidget(new QLabel(QStringLiteral("generations"), this), 1);
+  layout->addLayout(generationsRow);
+  connect(generations_, &QSpinBox::valueChanged, this, [this](int value) {
+    if (opened_) failed(data_.Dogdef.setText("COI_GEN", std::to_string(value)), this);
+  });
+
   const auto addChoice = [&](const char* name, const QString& caption, const char* icon,
                              std::function<void()> opens) {
     auto* button = named(new QToolButton(this), name, caption);
@@ -86,6 +103,8 @@ void Tpreference_form::FormActivate() {
   opened_ = true;
   if (failed(dogdef.edit(), this)) return;
   for (const Binding& binding : bindings_) binding.box->setChecked(dogdef.text(binding.field) == "y");
+  const QSignalBlocker quiet(generations_);  // showing the saved number is no change
+  generations_->setValue(preferredCoiGenerations(dogdef));
 }
 
 void Tpreference_form::boxClick(const Binding& binding) {

@@ -1,6 +1,7 @@
 #pragma once
 // preference_form: the preferences dialog. Six check boxes bound to the flags of "dogdef"
-// (checked "y", unchecked "n"), the error-sound selector and the About box. The record is
+// (checked "y", unchecked "n"), the generations a coefficient of inbreeding counts
+// (dogdef.COI_GEN), the error-sound selector and the About box. The record is
 // put into editing when the dialog opens; "OK" saves it, any other way of closing drops
 // every change made meanwhile, a sound chosen in the selector included.
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 class QCheckBox;
+class QSpinBox;
 
 namespace tobrin {
 
@@ -38,6 +40,7 @@ class Tpreference_form : public QDialog {
   DataModule1& data_;
   bool opened_ = false;  // this dialog holds an open count on "dogdef"
   std::vector<Binding> bindings_;
+  QSpinBox* generations_ = nullptr;
 };
 
 }  // namespace tobrin

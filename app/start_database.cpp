@@ -34,6 +34,8 @@ bool prepareDatabase(const QString& folder, QWidget* parent) {
   if (failed(created.status(), parent)) return false;
   // A lock table from before the password was hashed gains the field for the hash.
   if (failed(addMissingFields(folder.toStdString(), *findTable("sec")).status(), parent)) return false;
+  // A preferences table from before the inbreeding generations could be set gains the field.
+  if (failed(addMissingFields(folder.toStdString(), *findTable("dogdef")).status(), parent)) return false;
   if (hadTables && !created.value().empty()) {
     QStringList names;
     for (const std::string& name : created.value()) names << QString::fromStdString(name);

@@ -9,6 +9,7 @@
 
 #include "data/csv.h"
 #include "data/pedigree/coi.h"
+#include "data/pedigree/coi_preference.h"
 #include "data/pedigree/diagnostics.h"
 #include "data/pedigree/indexed_lookup.h"
 #include "data/pedigree/mate_ranking.h"
@@ -22,7 +23,8 @@ const char* const kPedigreeUsage =
     "  pedigree [--pup] [--call-names|--registered-names] [--generations G] NAME\n"
     "                     the four-generation tree of NAME as the Pedigree Wizard builds it\n"
     "                     (FIELD<TAB>NAME lines), then its coefficient of inbreeding over G\n"
-    "                     generations (1 to 60, 10 unless given) and its common ancestors,\n"
+    "                     generations (1 to 60; unless given, as the preferences say, 10 when\n"
+    "                     unset) and its common ancestors,\n"
     "                     their shares \"about\" where there were too many paths to count\n"
     "  coi [--generations G] SIRE DAM\n"
     "                     the coefficient of inbreeding of a litter of SIRE and DAM\n"
@@ -36,7 +38,7 @@ namespace {
 
 struct PedigreeOptions {
   std::optional<NameMode> mode;
-  int generations = kCoiGenerations;
+  std::optional<int> generations;  // the preference's when not given
   std::vector<std::string> names;
 };
 
@@ -94,11 +96,19 @@ std::string oneLine(std::string_view name) {
   return line;
 }
 
-// The preference dogdef.REG_NAME.
-Result<std::string> namePreference(const std::string& folder) {
+// What the preferences say of pedigrees: the names they print (dogdef.REG_NAME) and how
+// many generations a coefficient counts (dogdef.COI_GEN).
+struct Preferences {
+  std::string regName;  // "y": call names
+  int generations = kCoiGenerations;
+
+  NameMode mode() const { return nameModeOf(regName); }
+};
+
+Result<Preferences> pedigreePreferences(const std::string& folder) {
   Table dogdef(*findTable("dogdef"), folder);
   if (Status s = dogdef.open(); !s.ok()) return s;
-  return dogdef.text("REG_NAME");
+  return Preferences{dogdef.text("REG_NAME"), preferredCoiGenerations(dogdef)};
 }
 
 void printCoi(const Inbreeding& coi, std::ostream& out) {
@@ -108,21 +118,19 @@ void printCoi(const Inbreeding& coi, std::ostream& out) {
 
 Status pedigree(const std::string& folder, const PedigreeOptions& options, std::ostream& out) {
   if (options.names.size() != 1) return Status::Error("pedigree takes one name (see tobrin-db --help)");
-  NameMode mode = NameMode::Registered;
-  if (options.mode) {
-    mode = *options.mode;
-  } else {
-    auto preference = namePreference(folder);
-    if (!preference.ok()) return preference.status();
-    mode = nameModeOf(*preference);
+  Preferences preferences;
+  if (!options.mode || !options.generations) {
+    auto read = pedigreePreferences(folder);
+    if (!read.ok()) return read.status();
+    preferences = *read;
   }
-  auto lookup = IndexedLookup::open(folder, mode);
+  auto lookup = IndexedLookup::open(folder, options.mode.value_or(preferences.mode()));
   if (!lookup.ok()) return lookup.status();
   const std::string& name = options.names.front();
   const PedigreeTree tree = buildPedigree(**lookup, name);
   if (!(*lookup)->status().ok()) return (*lookup)->status();
   for (size_t i = 0; i < tree.names.size(); ++i) out << slotField(static_cast<int>(i)) << "\t" << oneLine(tree.names[i]) << "\n";
-  auto coi = subjectCoi(**lookup, name, options.generations);
+  auto coi = subjectCoi(**lookup, name, options.generations.value_or(preferences.generations));
   if (!(*lookup)->status().ok()) return (*lookup)->status();
   if (!coi.ok()) return coi.status();
   printCoi(*coi, out);
@@ -131,11 +139,12 @@ Status pedigree(const std::string& folder, const PedigreeOptions& options, std::
 
 Status trialMating(const std::string& folder, const PedigreeOptions& options, std::ostream& out) {
   if (options.names.size() != 2) return Status::Error("coi takes a sire's and a dam's name (see tobrin-db --help)");
-  auto preference = namePreference(folder);
-  if (!preference.ok()) return preference.status();
-  auto lookup = IndexedLookup::open(folder, nameModeOf(*preference));
+  auto preferences = pedigreePreferences(folder);
+  if (!preferences.ok()) return preferences.status();
+  auto lookup = IndexedLookup::open(folder, preferences->mode());
   if (!lookup.ok()) return lookup.status();
-  auto coi = trialMatingCoi(**lookup, options.names[0], options.names[1], options.generations);
+  auto coi = trialMatingCoi(**lookup, options.names[0], options.names[1],
+                            options.generations.value_or(preferences->generations));
   if (!(*lookup)->status().ok()) return (*lookup)->status();
   if (!coi.ok()) return coi.status();
   printCoi(*coi, out);
@@ -160,7 +169,7 @@ std::string percentNumber(double fraction) {
 struct RankOptions {
   Register side = Register::Sires;
   std::string chosen;
-  int generations = kCoiGenerations;
+  std::optional<int> generations;  // the preference's when not given
   size_t top = std::numeric_limits<size_t>::max();
 };
 
@@ -192,13 +201,14 @@ Result<RankOptions> parseRankOptions(const std::vector<std::string>& operands) {
 Status rank(const std::string& folder, const std::vector<std::string>& operands, std::ostream& out) {
   auto options = parseRankOptions(operands);
   if (!options.ok()) return options.status();
-  auto preference = namePreference(folder);
-  if (!preference.ok()) return preference.status();
+  auto preferences = pedigreePreferences(folder);
+  if (!preferences.ok()) return preferences.status();
   PedigreeRegisters registers;
   if (Status s = readRows(folder, "sires", registers.sires); !s.ok()) return s;
   if (Status s = readRows(folder, "dams", registers.dams); !s.ok()) return s;
-  const NameMaps maps(registers, nameModeOf(*preference));
-  MateRanking ranking = rankMates(registers, maps, options->side, options->chosen, options->generations);
+  const NameMaps maps(registers, preferences->mode());
+  MateRanking ranking = rankMates(registers, maps, options->side, options->chosen,
+                                  options->generations.value_or(preferences->generations));
   const size_t rows = std::min(options->top, ranking.mates.size());
   describeMates(maps, ranking, rows);
   std::string text = options->side == Register::Sires ? "rank,sire" : "rank,dam";
@@ -228,8 +238,8 @@ Status rank(const std::string& folder, const std::vector<std::string>& operands,
 }
 
 Status diagnose(const std::string& folder, std::ostream& out) {
-  auto preference = namePreference(folder);
-  if (!preference.ok()) return preference.status();
+  auto preferences = pedigreePreferences(folder);
+  if (!preferences.ok()) return preferences.status();
   PedigreeRegisters registers;
   if (Status s = readRows(folder, "sires", registers.sires); !s.ok()) return s;
   if (Status s = readRows(folder, "dams", registers.dams); !s.ok()) return s;
@@ -244,7 +254,7 @@ Status diagnose(const std::string& folder, std::ostream& out) {
       });
       !s.ok())
     return s;
-  const PedigreeDiagnosis d = diagnosePedigrees(dogNames, registers, *preference);
+  const PedigreeDiagnosis d = diagnosePedigrees(dogNames, registers, preferences->regName);
   const std::pair<const char*, const std::vector<std::string>*> lists[] = {
       {kUnregisteredHeading, &d.unregistered}, {kNoSireHeading, &d.noSire}, {kNoDamHeading, &d.noDam}, {kFaultsHeading, &d.faults}};
   bool first = true;

@@ -4,30 +4,9 @@
 
 #include "data/data_module.h"
 #include "data/file_io.h"
+#include "data/open_for.h"
 
 namespace tobrin {
-namespace {
-
-// Closes on leaving what it opened.
-class OpenFor {
- public:
-  explicit OpenFor(Table& table) : table_(table) {}
-  ~OpenFor() {
-    if (opened_) table_.close();
-  }
-  Status open() {
-    if (table_.isOpen()) return Status::Ok();
-    Status s = table_.open();
-    opened_ = s.ok();
-    return s;
-  }
-
- private:
-  Table& table_;
-  bool opened_ = false;
-};
-
-}  // namespace
 
 Status PedigreeCache::refresh(DataModule1& data) {
   OpenFor dogdef(data.Dogdef);

@@ -12,20 +12,13 @@
 #include <QVBoxLayout>
 
 #include "data/data_module.h"
-#include "data/pedigree/coi.h"
+#include "data/pedigree/coi_preference.h"
 #include "reports/print_feedback.h"
 #include "reports/print_report.h"
 #include "screens/machine/shell.h"
 #include "ui/named.h"
 
 namespace tobrin {
-namespace {
-
-// Stands in for the preference until it lands on main.
-int preferredCoiGenerations(Table&) { return kCoiGenerations; }
-
-}  // namespace
-
 class ComputedListWindow::Model : public QAbstractTableModel {
  public:
   Model(ListContent content, QObject* parent) : QAbstractTableModel(parent), content_(std::move(content)) {}

@@ -4,8 +4,10 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "data/data_module.h"
 #include "data/kennel/litter_numbers.h"
 #include "data/kennel/whelping.h"
+#include "data/pedigree/coi_preference.h"
 #include "data/pedigree/pedigree_cache.h"
 #include "data/table.h"
 #include "reports/display_format.h"
@@ -346,7 +348,8 @@ void Tmating_form::showInbreeding() {
     return;
   }
   if (!pedigrees_) pedigrees_ = std::make_unique<PedigreeCache>();
-  const Result<Inbreeding> litter = pedigrees_->trialMating(shell().data(), sire, dam);
+  DataModule1& data = shell().data();
+  const Result<Inbreeding> litter = pedigrees_->trialMating(data, sire, dam, preferredCoiGenerations(data.Dogdef));
   if (!litter.ok()) {
     setValueText(inbreedinglabel_, tr("Trial mating: %1").arg(QString::fromStdString(litter.message())));
     inbreedinglabel_->setToolTip(QString());

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "data/data_module.h"
+#include "data/pedigree/coi_preference.h"
 #include "data/pedigree/pedigree_tree.h"
 #include "screens/machine/field_widgets.h"
 #include "screens/machine/lookup_list.h"
@@ -181,7 +182,8 @@ void Tpedigreewizard_Form::continuebtnClick() {
       printPedigree(this, data_, 4);
       break;
     default:
-      preview().showInbreeding(builds ? subjectCoi(registers_.lookup(), data_.Peds.text("NAME"))
+      preview().showInbreeding(builds ? subjectCoi(registers_.lookup(), data_.Peds.text("NAME"),
+                                                   preferredCoiGenerations(data_.Dogdef))
                                       : Result<Inbreeding>(Status::Error("the preferences name neither registered nor call names")));
       preview().exec();
   }

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSpinBox>
 #include <QtTest>
 
 #include "tests/runner/test_main.h"
@@ -99,6 +100,25 @@ class PreferenceTest : public QObject {
       p.run(script);
       QCOMPARE(p.get(name.constData()), flipped);
       QCOMPARE(p.get(field == "HINTS" ? "FLAT" : "HINTS"), otherBefore);
+    }
+  }
+
+  // The generations box shows 10 on a new database; "OK" keeps the number set, Escape drops it.
+  void theGenerationsAreKeptOnOkOnly() {
+    for (const bool ok : {false, true}) {
+      Preferences p;
+      ModalScript script;
+      script.then("preference_form", [&](QWidget* w) {
+        auto* box = w->findChild<QSpinBox*>("CoiGenerationsBox");
+        QVERIFY(box);
+        QCOMPARE(box->value(), 10);
+        QCOMPARE(box->maximum(), 60);
+        box->setValue(24);
+        if (ok) button(w, "okbtn")->click();
+        else QTest::keyClick(w, Qt::Key_Escape);
+      });
+      p.run(script);
+      QCOMPARE(p.get("COI_GEN"), ok ? std::string("24") : std::string());
     }
   }
 

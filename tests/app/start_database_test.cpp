@@ -73,6 +73,31 @@ class StartDatabaseTest : public QObject {
     QCOMPARE(script.seen, QStringList{"QMessageBox"});
   }
 
+  // Preferences kept before the inbreeding generations could be set gain the field, empty,
+  // with every flag kept.
+  void olderPreferencesGainTheGenerations() {
+    QTemporaryDir dir;
+    QVERIFY(prepareDatabase(dir.path()));
+    const std::string folder = dir.path().toStdString() + "/";
+    TableSpec older = *findTable("dogdef");
+    std::erase_if(older.fields, [](const FieldSpec& f) { return f.name == "COI_GEN"; });
+    QVERIFY(QFile::remove(dir.filePath("dogdef.DBF")));
+    QVERIFY(createTable(folder, older).ok());
+    {
+      Table dogdef(older, folder);
+      QVERIFY(dogdef.open().ok());
+      QVERIFY(dogdef.append().ok());
+      QVERIFY(dogdef.setText("HINTS", "n").ok());
+      QVERIFY(dogdef.post().ok());
+    }
+    QVERIFY(prepareDatabase(dir.path()));
+    Table dogdef(*findTable("dogdef"), folder);
+    QVERIFY(dogdef.open().ok());
+    QVERIFY(dogdef.hasField("COI_GEN"));
+    QCOMPARE(dogdef.text("COI_GEN"), std::string());
+    QCOMPARE(dogdef.text("HINTS"), std::string("n"));
+  }
+
   void startingContentNamesTheShippedFiles() {
     QTemporaryDir dir;
     QVERIFY(prepareDatabase(dir.path()));

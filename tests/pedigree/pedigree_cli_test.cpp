@@ -68,6 +68,25 @@ TEST_F(PedigreeCommands, CoiOfATrialMatingIsTheLittersCoefficient) {
   EXPECT_EQ(run({"coi", "--generations", "1", "Tam", "Bess"}).out, "COI over 1 generations: 0.00 %\n");
 }
 
+// Without --generations the commands count as many generations as the preferences say.
+TEST_F(PedigreeCommands, TheGenerationsComeFromThePreferencesUnlessGiven) {
+  const auto setPreference = [](const std::string& generations) {
+    Table dogdef(*findTable("dogdef"), db);
+    ASSERT_TRUE(dogdef.open().ok());
+    ASSERT_TRUE(dogdef.edit().ok());
+    ASSERT_TRUE(dogdef.setText("COI_GEN", generations).ok());
+    ASSERT_TRUE(dogdef.post().ok());
+  };
+  setPreference("1");
+  EXPECT_EQ(run({"coi", "Tam", "Bess"}).out, "COI over 1 generations: 0.00 %\n");
+  EXPECT_TRUE(run({"pedigree", "Pup"}).out.ends_with("COI over 1 generations: 0.00 %\n"));
+  EXPECT_EQ(run({"coi", "--generations", "10", "Tam", "Bess"}).out, kPupCoi);
+  const Outcome ranked = run({"rank", "--dam", "Bess"});
+  EXPECT_NE(ranked.out.find("\r\n1,Rab,0.0000,0,"), std::string::npos) << ranked.out;
+  setPreference("");
+  EXPECT_EQ(run({"coi", "Tam", "Bess"}).out, kPupCoi);
+}
+
 // Rab is Bess's sire and half brother to her dam; Tam her full brother: both litters 31.25 %.
 TEST_F(PedigreeCommands, RankListsTheMatesLowestCoefficientFirst) {
   const Outcome sires = run({"rank", "--dam", "Bess"});

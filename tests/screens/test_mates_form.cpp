@@ -132,6 +132,20 @@ class MatesFormTest : public QObject, ScreenFixture<RecordScreen> {
     }
   }
 
+  // Both lists count over the preferences' generations: over one, no ancestor is counted.
+  void theListsCountThePreferredGenerations() {
+    preferences({{"COI_GEN", "1"}});
+    Tmating_form* mating = openMatings({{{"DAM", "Bess"}}});
+    Tmates_form& window = mating->matesWindow();
+    window.rank(Register::Sires, "Bess");
+    QVERIFY(window.heading()->text().endsWith("would have over 1 generations, lowest first."));
+    QCOMPARE(shownRows(window.list()), (QStringList{"Angus | 0.00 % | 0 | none", "Bran | 0.00 % | 0 | none",
+                                                    "Dougal | 0.00 % | 0 | none", "Tam | 0.00 % | 0 | none"}));
+    QTimer::singleShot(0, &window, [&] { window.kinshipWindow()->reject(); });
+    window.findChild<QPushButton*>("kinshipbtn")->click();
+    for (const QString& row : shownRows(window.kinshipWindow()->list())) QVERIFY2(row.endsWith("| 10.00 %"), qPrintable(row));
+  }
+
   // The common ancestors of a row are worked out when it is first shown, not before.
   void rowsAreDescribedWhenShown() {
     Tmating_form* mating = openMatings({{{"DAM", "Bess"}}});
