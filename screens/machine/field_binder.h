@@ -107,7 +107,7 @@ class FieldBinder : public QObject, private BindingHost {
   // window for a drop-down): stored as the user's change, with what follows one (copies,
   // other controls, the changed hook), or refused with the message the user would see (a
   // name not in the list), the control showing the record again. Refused without a word
-  // when the table is not being edited or the control offers no choice.
+  // when the table is not being edited or the control offers no choice (or is read-only).
   Status choose(const QString& objectName, const QString& text);
 
   // Stores what is still typed into number, date and drop-down boxes (but `except`). A text

@@ -17,7 +17,7 @@
 namespace tobrin {
 namespace {
 
-enum Column { kName, kCoefficient, kCommon, kLargest, kColumns };
+enum Column { kName, kCoefficient, kCommon, kLargest };
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
 
