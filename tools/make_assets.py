@@ -553,13 +553,20 @@ def tool_seasons(p):
     p.fill(Minus(circle(18.75, 20.75, 4.2), circle(18.75, 20.75, 2.8)), RED)
 
 
+def tool_mates(p):
+    """Bars growing longer down a list, the shortest green: mates ranked, least inbred first."""
+    for top, length, colour in ((4, 12, GREEN), (13, 19, BLUE), (22, 26, RED)):
+        p.outlined(Rect(3, top, 3 + length, top + 6, 1), colour, 1.0)
+
+
 TOOLBAR = (
     ("delete", tool_delete), ("first", tool_arrow("left", True)), ("previous", tool_arrow("left", False)),
     ("next", tool_arrow("right", False)), ("last", tool_arrow("right", True)), ("find", tool_find),
     ("add", tool_add), ("abort", tool_abort), ("edit", tool_edit), ("erase", tool_erase),
     ("edit_text", tool_with(small_page, tool_edit)), ("edit_amount", tool_with(coin, tool_edit)),
     ("erase_text", tool_with(small_page, tool_erase)), ("erase_amount", tool_with(coin, tool_erase)),
-    ("photo", tool_photo), ("medical", tool_medical), ("seasons", tool_seasons), ("memo", tool_memo), ("save", tool_save), ("help", tool_help),
+    ("photo", tool_photo), ("medical", tool_medical), ("seasons", tool_seasons), ("mates", tool_mates), ("memo", tool_memo),
+    ("save", tool_save), ("help", tool_help),
     ("mail", tool_mail), ("print", tool_print), ("exit", tool_exit),
 )
 

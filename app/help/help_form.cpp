@@ -37,6 +37,8 @@ constexpr HelpScreen kScreens[] = {
     {"helpped_form", kStandardWidth, false, ""},
     {"helppeddiag_form", kStandardWidth, false, ""},
     {"helpmating_form", kStandardWidth, false, ""},
+    {"helpmates_form", kStandardWidth, false, ""},
+    {"helpkinship_form", kStandardWidth, false, ""},
     {"helppup_form", kStandardWidth, false, ""},
     {"helpseasons_form", kStandardWidth, false, ""},
     {"helpwaiting_form", kStandardWidth, false, ""},

@@ -1,92 +1,17 @@
 #include "data/pedigree/mate_ranking.h"
 
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <limits>
 #include <thread>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "data/pedigree/ancestor_loops.h"
 #include "data/pedigree/kinship.h"
+#include "data/pedigree/register_graph.h"
 
 namespace tobrin {
 namespace {
-
-// Every animal the registers name (by side and name, as the coefficient tells them apart)
-// with its parents as pedigrees find them, each name looked up once for the whole ranking.
-// An animal with a record in the registers is known by that record (found through the
-// lookup's index, with no string made), one without by its name.
-class RegisterGraph {
- public:
-  RegisterGraph(const PedigreeRegisters& registers, const ParentLookup& lookup) : lookup_(lookup) {
-    for (const Register side : {Register::Sires, Register::Dams}) {
-      rows_[slot(side)] = &registers.rows(side);
-      rowAnimals_[slot(side)].assign(registers.rows(side).size(), -1);
-    }
-  }
-
-  // The animal's index, -1 for an empty name. Its ancestors are added by resolve().
-  int add(Register side, std::string_view name) {
-    if (name.empty()) return -1;
-    const RegisterRow* row = lookup_.find(side, name);
-    const std::vector<RegisterRow>& rows = *rows_[slot(side)];
-    const bool inRegisters = row && std::less_equal<>()(rows.data(), row) && std::less<>()(row, rows.data() + rows.size());
-    int& animal = inRegisters ? rowAnimals_[slot(side)][static_cast<size_t>(row - rows.data())]
-                              : unregistered_[slot(side)].try_emplace(std::string(name), -1).first->second;
-    if (animal >= 0) return animal;
-    animal = static_cast<int>(parents.size());
-    parents.push_back({-1, -1});
-    // A lookup answering from elsewhere than the registers may reuse its row: its parents'
-    // names are kept now.
-    if (row) pending_.push_back({animal, Parents{row->sire, row->dam}});
-    return animal;
-  }
-
-  void resolve() {
-    while (!pending_.empty()) {
-      const auto [animal, found] = std::move(pending_.back());
-      pending_.pop_back();
-      const int sire = add(Register::Sires, found.sire);
-      const int dam = add(Register::Dams, found.dam);
-      parents[static_cast<size_t>(animal)] = {sire, dam};
-    }
-  }
-
-  // Animals in a loop or descended from none but loops' ancestors: where the fast ranking
-  // cannot go, and each pair is left to the coefficient's own loop check. Found by peeling
-  // off animals that are no one's parent until none are left to peel.
-  std::vector<char> tangled() const {
-    std::vector<int> children(parents.size(), 0);
-    for (const auto& pair : parents)
-      for (const int p : pair)
-        if (p >= 0) ++children[static_cast<size_t>(p)];
-    std::vector<int> free;
-    for (size_t i = 0; i < parents.size(); ++i)
-      if (children[i] == 0) free.push_back(static_cast<int>(i));
-    std::vector<char> tangled(parents.size(), 1);
-    while (!free.empty()) {
-      const int animal = free.back();
-      free.pop_back();
-      tangled[static_cast<size_t>(animal)] = 0;
-      for (const int p : parents[static_cast<size_t>(animal)])
-        if (p >= 0 && --children[static_cast<size_t>(p)] == 0) free.push_back(p);
-    }
-    return tangled;
-  }
-
-  ParentGraph parents;
-
- private:
-  static size_t slot(Register side) { return side == Register::Sires ? 0 : 1; }
-
-  const ParentLookup& lookup_;
-  std::array<const std::vector<RegisterRow>*, 2> rows_{};
-  std::array<std::vector<int>, 2> rowAnimals_;  // by record: its animal, -1 while not added
-  std::array<std::unordered_map<std::string, int>, 2> unregistered_;
-  std::vector<std::pair<int, Parents>> pending_;
-};
 
 // The litter of the chosen animal f and a mate m has in its pedigree every animal whose
 // nearest place is at most G generations back, so every animal within G - 1 steps of f or
@@ -393,7 +318,11 @@ MateRanking rankMates(const PedigreeRegisters& registers, const ParentLookup& lo
 }
 
 void describeMates(const ParentLookup& lookup, MateRanking& ranking, size_t count) {
-  for (size_t i = 0; i < std::min(count, ranking.mates.size()); ++i) {
+  describeMates(lookup, ranking, 0, count);
+}
+
+void describeMates(const ParentLookup& lookup, MateRanking& ranking, size_t first, size_t count) {
+  for (size_t i = first; i < std::min(first + count, ranking.mates.size()); ++i) {
     RankedMate& mate = ranking.mates[i];
     if (mate.described || !mate.problem.empty()) continue;
     const auto [sire, dam] = pairOf(ranking, mate.name);

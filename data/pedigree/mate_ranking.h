@@ -46,5 +46,8 @@ MateRanking rankMates(const PedigreeRegisters& registers, const ParentLookup& lo
 
 // The common ancestors of the litters of the first `count` mates (those not described yet).
 void describeMates(const ParentLookup& lookup, MateRanking& ranking, size_t count);
+// The same for the `count` mates from `first` on: the rows a window shows, wherever the
+// user has scrolled to.
+void describeMates(const ParentLookup& lookup, MateRanking& ranking, size_t first, size_t count);
 
 }  // namespace tobrin

@@ -203,6 +203,14 @@ Status FieldBinder::storeFromUser(const FieldBinding& binding) {
   return Status::Ok();
 }
 
+Status FieldBinder::choose(const QString& objectName, const QString& text) {
+  BoundControl* control = find(objectName);
+  if (!control || !editing()) return Status::Error(table_.name() + ": the record is not being added or edited.");
+  if (!control->choose(text)) return Status::Error(control->caption().toStdString() + ": no choice can be made here now.");
+  if (!userChanged(*control)) return Status::Error(control->caption().toStdString() + ": the choice was refused.");
+  return Status::Ok();
+}
+
 Status FieldBinder::commitTyped(const BoundControl* except) {
   for (const auto& control : controls_) {
     if (control.get() == except || !control->hasTyped()) continue;

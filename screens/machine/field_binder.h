@@ -103,6 +103,12 @@ class FieldBinder : public QObject, private BindingHost {
   // As store, as the user's own change: the field's other controls show the new value and
   // the changed hook runs.
   Status storeFromUser(const FieldBinding& binding);
+  // The control takes `text` as if the user had chosen it there (a name picked in another
+  // window for a drop-down): stored as the user's change, with what follows one (copies,
+  // other controls, the changed hook), or refused with the message the user would see (a
+  // name not in the list), the control showing the record again. Refused without a word
+  // when the table is not being edited or the control offers no choice (or is read-only).
+  Status choose(const QString& objectName, const QString& text);
 
   // Stores what is still typed into number, date and drop-down boxes (but `except`). A text
   // that cannot be stored is refused with one message naming the box (shown here), the

@@ -362,6 +362,15 @@ void RecordScreen::FormClose() {
 
 // --- hooks ---
 
+bool RecordScreen::chooseFor(const QString& control, const QString& text) {
+  if (mode_ == Mode::Browse) {
+    playsound();
+    message(definition_.texts.modeWarning);
+    return false;
+  }
+  return binder_->choose(control, text).ok();
+}
+
 void RecordScreen::fieldCloseUp(const FieldBinding& binding, bool picked) {
   if (mode_ == Mode::Browse) {
     playsound();

@@ -152,6 +152,11 @@ class RecordScreen : public QDialog {
   // Prints any report source the same way: to the printer, or to a PDF the user chooses
   // when the print came from "Save as PDF...".
   void printOrSave(ReportLayout& report, ReportSource& source, PageRange range);
+  // A bound control takes `text` as the user's own choice made in another window (a sire
+  // picked from a ranking), with everything that follows a choice made in the control. In
+  // Browse mode it is refused with the mode warning, as a pick in the control is. False
+  // when refused (the user told).
+  bool chooseFor(const QString& control, const QString& text);
   // Shows the screen of that form name, if the program has it.
   void openScreen(const QString& formName);
   bool offers(const QString& formName) const;

@@ -21,6 +21,7 @@
 #include "screens/mating/mating_certificate_print.h"
 #include "screens/mating/mating_pattern.h"
 #include "screens/mating/parent_pictures.h"
+#include "screens/mates/mates_form.h"
 #include "screens/machine/shell.h"
 #include "ui/named.h"
 
@@ -60,7 +61,8 @@ std::vector<FieldBinding> controls() {
   FieldBinding successful = bound("successfulbox", "SUCCESSFUL", ControlKind::Check, "Successful", {8, 226, 120, 22});
   successful.inBrowse = InBrowse::Sound;
   return {
-      dogList("MaleComboBox", "SIRE", "Select Sire", {8, 24, 280, 22}, "M_IMAGE"),
+      // Narrower than the dam's box: the button that ranks the sires stands beside it.
+      dogList("MaleComboBox", "SIRE", "Select Sire", {8, 24, 250, 22}, "M_IMAGE"),
       dogList("femaleComboBox", "DAM", "Select Dam", {8, 70, 280, 22}, "F_IMAGE"),
       bound("artins", "ART_INS", ControlKind::Check, "Artificially Inseminated", {138, 98, 164, 22}),
       labelled(bound("date1", "MATED_1", ControlKind::Date, "1st. mating date", {48, 146, 240, 22}), "1st.",
@@ -124,6 +126,9 @@ std::vector<ControlRule> rules() {
                },
                0, {"MATED_1"}),
       enabling(emptyDisables, emptyTable, ControlRule::Showstatus),
+      // The sires are ranked for the dam chosen.
+      enabling({"matesbtn"}, [](const RuleInput& in) -> std::optional<bool> { return !in.record.isEmpty("DAM"); },
+               ControlRule::Showstatus | ControlRule::Erase, {"DAM"}),
       // The litter panel: shown for a successful mating when the screen opens and after
       // Erase (which puts back a SUCCESSFUL that a press had changed, so the panel follows
       // it back), hidden on an empty table; a press on the box toggles it.
@@ -224,6 +229,13 @@ void Tmating_form::layOut() {
   gestation->setGeometry(110, 98, 28, 22);
   gestation->setEnabled(offers(kGestationForm));
   connect(gestation, &QToolButton::clicked, this, [this] { openScreen(kGestationForm); });
+  auto* mates = new QToolButton(area);
+  mates->setObjectName("matesbtn");
+  mates->setText("...");
+  mates->setAccessibleName(tr("Best-matched sires"));
+  mates->setToolTip(tr("The sires ranked by the inbreeding of their litter with this dam"));
+  mates->setGeometry(260, 24, 28, 22);
+  connect(mates, &QToolButton::clicked, this, &Tmating_form::rankSires);
   inbreedinglabel_ = addValueLabel(area, "inbreedinglabel", "Trial mating inbreeding coefficient", {8, 256, 280, 18});
   inbreedinglabel_->hide();
 
@@ -319,6 +331,21 @@ void Tmating_form::printDocument(const QString&) {
                                              header.value())});
   ReportLayout certificate = matingCertificate();
   printOrSave(certificate, row, PageRange::all());
+}
+
+Tmates_form& Tmating_form::matesWindow() {
+  if (!mates_) {
+    mates_ = new Tmates_form(shell(), this);
+    mates_->setPicker([this](const QString& sire) { return chooseFor("MaleComboBox", sire); });
+  }
+  return *mates_;
+}
+
+void Tmating_form::rankSires() {
+  if (!settleTyped()) return;
+  Tmates_form& mates = matesWindow();
+  mates.rank(Register::Sires, QString::fromStdString(mainTable().text("DAM")));
+  mates.exec();
 }
 
 void Tmating_form::showInbreedingSoon() {

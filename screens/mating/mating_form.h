@@ -20,6 +20,7 @@ class QLabel;
 namespace tobrin {
 
 class PedigreeCache;
+class Tmates_form;
 
 class Tmating_form : public RecordScreen {
   Q_OBJECT
@@ -30,6 +31,9 @@ class Tmating_form : public RecordScreen {
   // The inbreeding coefficient a litter of the chosen sire and dam would have, with the
   // common ancestors' shares as its tool tip; hidden until both parents are chosen.
   QLabel* inbreedingLabel() const { return inbreedinglabel_; }
+  // The sires ranked for the chosen dam ("matesbtn" beside the sire's box), built on first
+  // use; a sire picked there goes into the sire's box as if chosen in it.
+  Tmates_form& matesWindow();
 
  protected:
   bool showstatus() override;
@@ -46,6 +50,7 @@ class Tmating_form : public RecordScreen {
   // again after each move or change of parent.
   void showInbreedingSoon();
   void showInbreeding();
+  void rankSires();
   // A litter number the saved mating shares with another is a slip the breeder is told of:
   // the pups follow the first mating in table order.
   void tellSharedLitter();
@@ -53,6 +58,7 @@ class Tmating_form : public RecordScreen {
   QLabel* inbreedinglabel_ = nullptr;
   QLabel* whelpwindowlabel_ = nullptr;
   QLabel* eightweekslabel_ = nullptr;
+  Tmates_form* mates_ = nullptr;
   std::unique_ptr<PedigreeCache> pedigrees_;
   bool inbreedingPending_ = false;
   std::string litterBefore_;  // LIT_NUMBER when the adding or editing began

@@ -8,6 +8,7 @@
 #include "screens/machine/usual_hints.h"
 #include "screens/machine/field_widgets.h"
 #include "screens/machine/shell.h"
+#include "screens/mates/mates_form.h"
 
 namespace tobrin {
 namespace {
@@ -20,6 +21,9 @@ constexpr int kLabelX = 8, kLabelW = 76, kFieldX = 86, kNarrowW = 150, kWideW = 
 constexpr int kSecondLabelX = 238, kSecondLabelW = 66, kSecondFieldX = 306, kSecondFieldW = 120;
 constexpr QRect kImagePanel(440, kTop, 192, 176);
 constexpr QRect kPageControl(4, kTop + 7 * kRow + 6, kWidth - 8, 226);
+
+// The dam and sire registers, the ones pedigrees follow, rank the other one's dogs as mates.
+bool ranksMates(const RegisterDefinition& kind) { return kind.table == "Dams" || kind.table == "Sires"; }
 
 QRect row(int index, int x, int width) { return RowGrid{.top = kTop, .pitch = kRow}.at(index, x, width); }
 
@@ -149,7 +153,16 @@ ScreenDefinition screenDefinition(const RegisterDefinition& kind) {
   aid.action = ToolAction::Open;
   aid.target = "medical_form";
   aid.usableIn = {Mode::Browse, Mode::Edit};
-  s.toolBar = standardToolBar({aid});
+  std::vector<ToolButton> extras{aid};
+  if (ranksMates(kind)) {
+    ToolButton mates;
+    mates.name = "matesbtn";
+    mates.label = kind.table == "Dams" ? "Best-matched sires" : "Best-matched dams";
+    mates.icon = "mates";
+    mates.usableIn = {Mode::Browse};
+    extras.push_back(mates);
+  }
+  s.toolBar = standardToolBar(extras);
   s.button("mailbtn").offWhen = PreferenceOff{"PHOTO", "n", {Mode::Edit}};
   s.button("findbtn").menu = MenuSpec{"find", kind.findMenu};
   s.button("helpbtn").menu = MenuSpec{"help",
@@ -175,6 +188,7 @@ ScreenDefinition screenDefinition(const RegisterDefinition& kind) {
   s.hints = hints(kind);
   s.disabledWhenEmpty = {"deletebtn", "firstbtn", "nextbtn", "previousbtn", "lastbtn", "findbtn",
                          "editbtn",   "erasebtn", "aidbtn",  "memobtn",     "printbtn"};
+  if (ranksMates(kind)) s.disabledWhenEmpty.push_back("matesbtn");
   s.helpForm = "tobrinhelpmenu_form";
   s.memoName = kind.memoName;
   s.statusBar.position = kind.positionSaysRecord ? "Record {recno} of {count}" : "{recno} of {count}";
@@ -211,6 +225,20 @@ RegisterScreen::RegisterScreen(Shell& shell, const RegisterDefinition& definitio
     if (auto* date = qobject_cast<DateBox*>(binder().widget(box)))
       date->nameCalendar(calendar, binder().binding(box)->caption + " calendar");
   }
+}
+
+Tmates_form& RegisterScreen::matesWindow() {
+  if (!mates_) mates_ = new Tmates_form(shell(), this);
+  return *mates_;
+}
+
+void RegisterScreen::toolButtonClick(const QString& name) {
+  if (name != "matesbtn") return RecordScreen::toolButtonClick(name);
+  // The dog shown by the name pedigrees know it by; the other register ranked for it.
+  const std::string shown = mainTable().text(callNames().value_or(false) ? "CALL_NAME" : "REG_NAME");
+  Tmates_form& mates = matesWindow();
+  mates.rank(kind_.table == "Dams" ? Register::Sires : Register::Dams, QString::fromStdString(shown));
+  mates.exec();
 }
 
 }  // namespace tobrin

@@ -2,7 +2,8 @@
 // brother-to-sister matings at 60 generations; one coefficient at 10 and 60 generations on
 // registers of 100,000 sires and 100,000 dams (fourteen generations with line breeding,
 // the kennel bench_pedigree writes); every sire ranked for one dam at 10 generations beside
-// a pass that reads the sire register, with the memory it takes; tobrin-db rank.
+// a pass that reads the sire register, with the memory it takes; tobrin-db rank; the mean
+// kinship of a kennel of 2,000 breeding dogs, beside the same sums taken pair by pair.
 //
 //   bench_mates [DIR]   DIR (default /tmp/tobrin-bench-pedigree, shared with bench_pedigree)
 //                       keeps the generated database between runs; it is written when missing.
@@ -13,7 +14,10 @@
 #include <random>
 
 #include "data/pedigree/coi.h"
+#include "data/pedigree/kinship.h"
 #include "data/pedigree/mate_ranking.h"
+#include "data/pedigree/mean_kinship.h"
+#include "data/pedigree/register_graph.h"
 #include "data/pedigree/parent_lookup.h"
 #include "data/schema.h"
 #include "data/table.h"
@@ -56,6 +60,36 @@ int main(int argc, char** argv) {
                   generations, percentText(litter->coefficient).c_str(), whole * 1e3,
                   litter->sharesEstimated ? "estimated" : "counted", litter->common.size(), alone * 1e3);
     }
+  }
+
+  // --- the mean kinship of 2,000 breeding dogs ---
+  {
+    const testing::RandomKennel small = testing::randomKennel({.sires = 1'000, .dams = 1'000, .pups = 0, .generations = 14, .seed = 7});
+    const NameMaps maps(small.registers, NameMode::Registered);
+    for (int generations : {10, 60}) {
+      Result<KennelKinship> kennel(Status::Ok());
+      const double before = bench::memoryNow().privateMb;
+      const double t = bench::seconds([&] { kennel = meanKinships(small.registers, maps, generations); });
+      std::printf("mean kinship of %zu breeding dogs over %d generations: %.1f ms (lowest %s, highest %s); private "
+                  "memory %.0f MB before, %.0f MB after\n",
+                  kennel->dogs.size(), generations, t * 1e3, percentText(kennel->dogs.front().mean).c_str(),
+                  percentText(kennel->dogs.back().mean).c_str(), before, bench::memoryNow().privateMb);
+    }
+    // The same sums from one memoised Kinship asked every pair (over the registers uncut).
+    const double pairwise = bench::seconds([&] {
+      RegisterGraph graph(maps);
+      std::vector<int> dogs;
+      for (const Register side : {Register::Dams, Register::Sires})
+        for (const RegisterRow& row : small.registers.rows(side)) dogs.push_back(graph.add(side, row.regName));
+      graph.resolve();
+      Kinship kinship(graph.parents);
+      double total = 0;
+      for (const int a : dogs)
+        for (const int b : dogs)
+          if (a >= 0 && b >= 0) total += kinship.of(a, b);
+      std::printf("the same kennel pair by pair (%zu pairs, total %.1f): ", dogs.size() * dogs.size(), total);
+    }, 1);
+    std::printf("%.0f ms\n", pairwise * 1e3);
   }
 
   // --- one coefficient on a large register ---

@@ -169,4 +169,18 @@ Status writeKennel(const std::string& folder, const RandomKennel& kennel) {
   return Status::Ok();
 }
 
+PedigreeRegisters kennel(const std::vector<std::array<std::string, 3>>& animals) {
+  PedigreeRegisters r;
+  for (const auto& [name, sire, dam] : animals) {
+    auto& rows = name.starts_with("S ") ? r.sires : r.dams;
+    RegisterRow row;
+    row.regName = name;
+    row.sire = sire;
+    row.dam = dam;
+    row.recNo = static_cast<int64_t>(rows.size() + 1);
+    rows.push_back(row);
+  }
+  return r;
+}
+
 }  // namespace tobrin::testing

@@ -5,6 +5,7 @@
 // a name in another case, a record entered twice with other parents, a record without a
 // name, a mare's-nest of a loop now and then when asked for.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ struct RandomKennel {
 };
 
 RandomKennel randomKennel(const RandomRegisterOptions& options);
+
+// Registers from {name, sire, dam} rows, in that order; names starting with "S " are
+// sires, others dams.
+PedigreeRegisters kennel(const std::vector<std::array<std::string, 3>>& animals);
 
 // Writes the kennel's dams, sires, pups and dogs as a kennel database in `folder` (the
 // other tables created empty). Large registers are written in batches.

@@ -199,6 +199,36 @@ class FieldBinderTest : public QObject {
     QCOMPARE(db->data().Breed.text("BREED_LIST"), std::string("Toy Poodle X"));
   }
 
+  // A choice made in another window (a name picked from a list there) goes into a
+  // drop-down as a pick would: stored only while editing and only from the list.
+  void aChoiceMadeElsewhere_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("listed entry") << "breed" << "Toy Poodle X" << true << "BREED" << "Toy Poodle X" << QStringList();
+    QTest::newRow("entry not listed") << "breed" << "Husky" << true << "BREED" << "Fell Collie"
+                                      << QStringList{"Error Breed: 'Husky' is not in the list."};
+    QTest::newRow("browsing") << "breed" << "Toy Poodle X" << false << "BREED" << "Fell Collie" << QStringList();
+    QTest::newRow("a box of no choice") << "regname" << "Rex" << true << "REG_NAME" << "Lady" << QStringList();
+  }
+  void aChoiceMadeElsewhere() {
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    QFETCH(bool, editing);
+    QFETCH(QString, field);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, boxes);
+    if (editing) screen->button("editbtn")->click();
+    const bool chosen = screen->binder().choose(control, text).ok();
+    QCOMPARE(chosen, stored == text);
+    QCOMPARE(QString::fromStdString(dams().text(field.toStdString())), stored);
+    QCOMPARE(db->log().boxes(), boxes);
+    if (field == "BREED") QCOMPARE(this->control<QComboBox>("breed")->currentText(), stored);
+  }
+
   void savedChangesStay() {
     screen->button("editbtn")->click();
     perform("check", "");

@@ -87,6 +87,13 @@ class BoundControl {
   virtual void setEditable(bool editable) { (void)editable; }
   // Whether the control shows that field of the record (a day picker never does).
   virtual bool shows(const std::string& field) const { return binding_.field == field; }
+  // Puts `text` into the control as the user's own choice, not stored yet (the binder then
+  // stores it as it stores what the user chose); false for a kind that offers no choice
+  // and for a control closed to the user's changes in this mode.
+  virtual bool choose(const QString& text) {
+    (void)text;
+    return false;
+  }
 
  protected:
   // Names the control from the binding and places it; every kind calls this once.

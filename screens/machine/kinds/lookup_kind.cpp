@@ -184,4 +184,11 @@ bool LookupControl::hasTyped() const { return box()->isTyped() && !box()->isRead
 
 void LookupControl::setEditable(bool editable) { box()->setReadOnly(!editable); }
 
+bool LookupControl::choose(const QString& text) {
+  if (box()->isReadOnly()) return false;
+  box()->setEditText(text);
+  box()->lineEdit()->setModified(true);
+  return true;
+}
+
 }  // namespace tobrin

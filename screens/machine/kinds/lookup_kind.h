@@ -67,6 +67,7 @@ class LookupControl : public BoundControl {
   bool hasTyped() const override;
   bool keepsRefusedText() const override { return false; }
   void setEditable(bool editable) override;
+  bool choose(const QString& text) override;
 
  private:
   LookupBox* box() const { return static_cast<LookupBox*>(widget()); }
