@@ -31,6 +31,7 @@ constexpr Flag kFlags[] = {
     {"DBCheckBox4", "Statusbar Visible", "STATUSBAR"},
     {"DBCheckBox1", "Check for Call Names Uncheck for Registered Names", "REG_NAME"},
     {"DBCheckBox5", "Show Hints", "HINTS"},
+    {"DBCheckBox6", "Print Five Generation Pedigrees on Letter Paper", "LETTER"},
 };
 
 }  // namespace

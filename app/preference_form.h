@@ -1,5 +1,5 @@
 #pragma once
-// preference_form: the preferences dialog. Six check boxes bound to the flags of "dogdef"
+// preference_form: the preferences dialog. Seven check boxes bound to the flags of "dogdef"
 // (checked "y", unchecked "n"), the generations a coefficient of inbreeding counts
 // (dogdef.COI_GEN), the error-sound selector and the About box. The record is
 // put into editing when the dialog opens; "OK" saves it, any other way of closing drops

@@ -34,7 +34,8 @@ bool prepareDatabase(const QString& folder, QWidget* parent) {
   if (failed(created.status(), parent)) return false;
   // A lock table from before the password was hashed gains the field for the hash.
   if (failed(addMissingFields(folder.toStdString(), *findTable("sec")).status(), parent)) return false;
-  // A preferences table from before the inbreeding generations could be set gains the field.
+  // A preferences table from before the inbreeding generations and the pedigrees' paper could
+  // be set gains the fields.
   if (failed(addMissingFields(folder.toStdString(), *findTable("dogdef")).status(), parent)) return false;
   if (hadTables && !created.value().empty()) {
     QStringList names;

@@ -172,7 +172,8 @@ std::vector<TableSpec> buildTables() {
       {text("PHOTO", 1), text("EXAMPLE", 100), text("FLAT", 1), text("HINTS", 1), text("SOUND", 1),
        text("DEFSOUND", 100), text("SOUND_NAME", 100), text("START", 1), text("STATUSBAR", 1),
        text("MENU_IMAGE", 100), text("DEF_IMAGE", 100), count("GEST"), text("REG_NAME", 1),
-       smallint("RECORDNO"), text("DESCMODIFY", 1), count("COI_GEN")})
+       smallint("RECORDNO"), text("DESCMODIFY", 1), count("COI_GEN"),
+       text("LETTER", 1)})
       .singleRecord = true;
   add("Dogsec", "sec", {text("SEC", 1), text("AUTH", 1), text("PW", 10), text("PWOR", 10), text("PWHASH", 100)})
       .singleRecord = true;

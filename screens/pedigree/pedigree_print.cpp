@@ -79,7 +79,8 @@ void printPedigree(QWidget* parent, DataModule1& data, int generations, Pedigree
   const PedigreeFormHeader& header = read.value();
 
   if (generations == kFiveGenerations) {
-    ReportLayout form = fiveGenerationPedigree(header, QPageSize::Legal);
+    const bool letter = data.Dogdef.hasField("LETTER") && data.Dogdef.text("LETTER") == "y";
+    ReportLayout form = fiveGenerationPedigree(header, letter ? QPageSize::Letter : QPageSize::Legal);
     const bool builds = buildsFromRegisters(data.Dogdef);
     if (builds && showFailure(parent, registers.refresh(data))) return;
     RowsReportSource row({fiveGenerationRow(data, builds ? &registers.lookup() : nullptr)});

@@ -77,6 +77,7 @@ class PreferenceTest : public QObject {
     QTest::newRow("STATUSBAR") << "DBCheckBox4" << "STATUSBAR" << "Statusbar Visible";
     QTest::newRow("REG_NAME") << "DBCheckBox1" << "REG_NAME" << "Check for Call Names Uncheck for Registered Names";
     QTest::newRow("HINTS") << "DBCheckBox5" << "HINTS" << "Show Hints";
+    QTest::newRow("LETTER") << "DBCheckBox6" << "LETTER" << "Print Five Generation Pedigrees on Letter Paper";
   }
 
   void okSavesEachBox() {

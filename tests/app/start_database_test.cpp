@@ -73,14 +73,14 @@ class StartDatabaseTest : public QObject {
     QCOMPARE(script.seen, QStringList{"QMessageBox"});
   }
 
-  // Preferences kept before the inbreeding generations could be set gain the field, empty,
-  // with every flag kept.
+  // Preferences kept before the inbreeding generations and the pedigrees' paper could be set
+  // gain the fields, empty, with every flag kept.
   void olderPreferencesGainTheGenerations() {
     QTemporaryDir dir;
     QVERIFY(prepareDatabase(dir.path()));
     const std::string folder = dir.path().toStdString() + "/";
     TableSpec older = *findTable("dogdef");
-    std::erase_if(older.fields, [](const FieldSpec& f) { return f.name == "COI_GEN"; });
+    std::erase_if(older.fields, [](const FieldSpec& f) { return f.name == "COI_GEN" || f.name == "LETTER"; });
     QVERIFY(QFile::remove(dir.filePath("dogdef.DBF")));
     QVERIFY(createTable(folder, older).ok());
     {
@@ -93,8 +93,10 @@ class StartDatabaseTest : public QObject {
     QVERIFY(prepareDatabase(dir.path()));
     Table dogdef(*findTable("dogdef"), folder);
     QVERIFY(dogdef.open().ok());
-    QVERIFY(dogdef.hasField("COI_GEN"));
-    QCOMPARE(dogdef.text("COI_GEN"), std::string());
+    for (const char* field : {"COI_GEN", "LETTER"}) {
+      QVERIFY2(dogdef.hasField(field), field);
+      QCOMPARE(dogdef.text(field), std::string());
+    }
     QCOMPARE(dogdef.text("HINTS"), std::string("n"));
   }
 

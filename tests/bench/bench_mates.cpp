@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     }
     // The same sums from one memoised Kinship asked every pair (over the registers uncut).
     const double pairwise = bench::seconds([&] {
-      RegisterGraph graph(maps);
+      RegisterGraph graph(small.registers, maps);
       std::vector<int> dogs;
       for (const Register side : {Register::Dams, Register::Sires})
         for (const RegisterRow& row : small.registers.rows(side)) dogs.push_back(graph.add(side, row.regName));

@@ -100,7 +100,7 @@ TEST(MeanKinship, AgreesWithKinshipsTakenPairByPairOnRandomRegisters) {
     const Result<KennelKinship> result = meanKinships(k.registers, maps, 30);
     ASSERT_TRUE(result.ok()) << result.message();
 
-    RegisterGraph graph(maps);
+    RegisterGraph graph(k.registers, maps);
     std::vector<int> dogs;
     for (const DogKinship& dog : result->dogs) dogs.push_back(graph.add(dog.side, dog.name));
     graph.resolve();

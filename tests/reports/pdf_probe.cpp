@@ -22,6 +22,11 @@ int pdfPageCount(const QString& pdf) {
   return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
+QString pdfPaper(const QString& pdf) {
+  static const QRegularExpression size(QStringLiteral("Page size:\\s+(\\S+ x \\S+ pts)"));
+  return size.match(run(QStringLiteral("pdfinfo"), {pdf})).captured(1);
+}
+
 QString pdfPageText(const QString& pdf, int page) {
   const QString number = QString::number(page);
   return run(QStringLiteral("pdftotext"),

@@ -10,6 +10,7 @@
 namespace tobrin::test {
 
 int pdfPageCount(const QString& pdf);
+QString pdfPaper(const QString& pdf);  // the first page's size as pdfinfo gives it: "792 x 612 pts"
 QString pdfPageText(const QString& pdf, int page);  // page counted from 1
 QList<int> pdfImagePages(const QString& pdf);       // the page of every image, in order
 QStringList pdfFontNames(const QString& pdf);

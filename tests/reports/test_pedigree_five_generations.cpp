@@ -37,15 +37,6 @@ RowsReportSource::Row row(const std::function<QString(int)>& name, const std::fu
   return r;
 }
 
-QString pdfPaper(const QString& pdf) {
-  QProcess info;
-  info.start(QStringLiteral("pdfinfo"), {pdf});
-  info.waitForFinished();
-  const QString out = QString::fromUtf8(info.readAllStandardOutput());
-  static const QRegularExpression size(QStringLiteral("Page size:\\s+(\\S+ x \\S+ pts)"));
-  return size.match(out).captured(1);
-}
-
 }  // namespace
 
 class PedigreeFiveGenerationsTest : public QObject {
@@ -86,7 +77,7 @@ class PedigreeFiveGenerationsTest : public QObject {
                               row(nameOf, [](int slot) { return QStringLiteral("REG%1").arg(slot); }));
     QVERIFY(!pdf.isEmpty());
     QCOMPARE(test::pdfPageCount(pdf), 1);
-    QCOMPARE(pdfPaper(pdf), size);
+    QCOMPARE(test::pdfPaper(pdf), size);
 
     QMap<QString, QRectF> words;
     for (const test::PdfWord& word : test::pdfWords(pdf, 1)) words.insert(word.text, word.box);

@@ -180,6 +180,25 @@ class PedigreeScreensTest : public QObject {
       QVERIFY2(text.contains(expected), expected);
   }
 
+  // The preferences choose the five-generation form's paper: Legal unless they say Letter.
+  void theFiveGenerationPaperIsThePreferences_data() {
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<QString>("paper");
+    QTest::newRow("unset") << "" << "1008 x 612 pts";
+    QTest::newRow("Legal") << "n" << "1008 x 612 pts";
+    QTest::newRow("Letter") << "y" << "792 x 612 pts";
+  }
+
+  void theFiveGenerationPaperIsThePreferences() {
+    QFETCH(QString, letter);
+    QFETCH(QString, paper);
+    db->setFields(db->data().Dogdef, {{"LETTER", letter.toStdString()}});
+    choose(0, "Tam", Tpedigreewizard_Form::Print5Generation);
+    wizard->continuebtnClick();
+    QCOMPARE(test::pdfPaper(pdf), paper);
+    QVERIFY(test::pdfPageText(pdf, 1).contains("Tam"));
+  }
+
   // A great-great-grandparent corrected in the preview prints with its own parents in the
   // fifth generation, in place of the forebears of the name it replaced.
   void previewPrintsFiveGenerationsAsCorrected() {
