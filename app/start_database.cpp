@@ -32,11 +32,9 @@ bool prepareDatabase(const QString& folder, QWidget* parent) {
   const StartingContent content{assetFile(kPlaceholderPicture).toStdString(), assetFile(kErrorSound).toStdString()};
   auto created = createMissingTables(folder.toStdString(), content);
   if (failed(created.status(), parent)) return false;
-  // A lock table from before the password was hashed gains the field for the hash.
-  if (failed(addMissingFields(folder.toStdString(), *findTable("sec")).status(), parent)) return false;
-  // A preferences table from before the inbreeding generations and the pedigrees' paper could
-  // be set gains the fields.
-  if (failed(addMissingFields(folder.toStdString(), *findTable("dogdef")).status(), parent)) return false;
+  // A lock table from before the password was hashed, and preferences from before the
+  // inbreeding generations and the pedigrees' paper could be set, gain their fields.
+  if (failed(addFieldsTablesGained(folder.toStdString()), parent)) return false;
   if (hadTables && !created.value().empty()) {
     QStringList names;
     for (const std::string& name : created.value()) names << QString::fromStdString(name);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "data/dbf_header.h"
 #include "data/file_io.h"
@@ -101,6 +102,24 @@ Result<bool> addMissingFields(const std::string& folder, const TableSpec& spec) 
     return s;
   }
   return true;
+}
+
+Status addFieldsTablesGained(const std::string& folder) {
+  for (const char* file : {"sec", "dogdef"}) {
+    const TableSpec& spec = *findTable(file);
+    const std::string path = fileio::findInFolder(folder, spec.file + ".DBF");
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) continue;
+    bool complete = true;
+    {
+      Table asItIs(path);
+      if (Status s = asItIs.open(); !s.ok()) return s;
+      for (const FieldSpec& field : spec.fields) complete = complete && asItIs.hasField(field.name);
+    }
+    if (complete) continue;
+    if (Status s = addMissingFields(folder, spec).status(); !s.ok()) return s;
+  }
+  return Status::Ok();
 }
 
 }  // namespace tobrin

@@ -18,4 +18,10 @@ namespace tobrin {
 // table must not be open anywhere (the rewrite takes the file's exclusive lock).
 Result<bool> addMissingFields(const std::string& folder, const TableSpec& spec);
 
+// The tables whose records gained fields after databases were in use: the lock table (the
+// password's hash) and the preferences (the inbreeding generations, the pedigrees' paper).
+// Each that lacks a field gains it as above. One that has them all, or is not there, is only
+// read, never locked, so this may run while the program has the database open.
+Status addFieldsTablesGained(const std::string& folder);
+
 }  // namespace tobrin

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "data/add_fields.h"
 #include "data/check.h"
 #include "data/csv.h"
 #include "data/file_io.h"
@@ -129,6 +130,8 @@ Status run(const std::string& folder, const std::string& command, const std::vec
     if (operands.size() == wanted) return Status::Ok();
     return Status::Error(command + " takes " + what + " (see tobrin-db --help)");
   };
+  // An older database is brought up to the schema first, as the program does when it opens it.
+  if (Status s = addFieldsTablesGained(folder); !s.ok()) return s;
   if (isPedigreeCommand(command)) return runPedigreeCommand(folder, command, operands, std::cout);
   if (command == "expenses") return runExpensesCommand(folder, operands, std::cout);
   if (command == "calendar") return runCalendarCommand(folder, operands, std::cout);

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "data/csv.h"
+#include "data/schema.h"
 #include "data/table.h"
 #include "tests/data/temp_folder.h"
 #include "tests/tools/case_name.h"
@@ -304,6 +305,41 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"calendar into a missing folder", {"--database", "DB", "calendar", "--ics", "DB/nowhere/kennel.ics"}, "",
                 "tobrin-db: DB/nowhere/kennel.ics: cannot be written: No such file or directory\n", "mates.DBF"}),
     testing::caseName<BadCall>);
+
+// A database written before the preferences gained their fields: a command brings it up to
+// the schema first, as the program does when it opens it, keeping what was set; a database
+// that has them all is only read, so the program holding its preferences locks out nothing.
+TEST(TobrinDb, AnOlderDatabaseGainsTheFieldsTheSchemaAdded) {
+  TempFolder home;
+  const std::string db = home.file("kennel");
+  ASSERT_EQ(runDb({"--database", db, "init"}).status, 0);
+  TableSpec older = *findTable("dogdef");
+  std::erase_if(older.fields, [](const FieldSpec& f) { return f.name == "COI_GEN" || f.name == "LETTER"; });
+  ASSERT_TRUE(std::filesystem::remove(db + "/dogdef.DBF"));
+  testing::createTable(db, older);
+  {
+    Table dogdef(older, db);
+    ASSERT_TRUE(dogdef.open().ok());
+    ASSERT_TRUE(dogdef.append().ok());
+    ASSERT_TRUE(dogdef.setText("REG_NAME", "n").ok());
+    ASSERT_TRUE(dogdef.post().ok());
+  }
+  const Outcome coi = runDb({"--database", db, "coi", "Tam", "Bess"});
+  EXPECT_EQ(coi.status, 0) << coi.err;
+  EXPECT_EQ(coi.out, "COI over 10 generations: 0.00 %\n");
+  {
+    Table dogdef(*findTable("dogdef"), db);
+    ASSERT_TRUE(dogdef.open().ok());
+    EXPECT_EQ(dogdef.text("REG_NAME"), "n");
+    EXPECT_EQ(dogdef.text("COI_GEN"), "");
+  }
+  const int lock = ::open((db + "/dogdef.DBF").c_str(), O_RDONLY);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::flock(lock, LOCK_SH | LOCK_NB), 0);  // as the program holds an open table
+  const Outcome checked = runDb({"--database", db, "check"});
+  EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+  ::close(lock);
+}
 
 TEST(TobrinDb, ClosedStdoutFailsWithoutTouchingTheTables) {
   TempFolder home;
