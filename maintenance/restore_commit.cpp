@@ -43,11 +43,15 @@ class ScratchFolder {
   std::string path_;
 };
 
-// A backup made before the lock table kept the password's hash lacks PWHASH; the restore
-// adds it (addMissingFields), so the check does not ask for it.
+// A backup made before tables gained fields lacks them: the lock table the password's hash
+// (PWHASH), the preferences the inbreeding generations and the pedigrees' paper (COI_GEN,
+// LETTER). The restore adds them (addFieldsTablesGained), so the check does not ask for them.
 TableSpec olderLayoutAccepted(const TableSpec& spec) {
   TableSpec accepted = spec;
-  if (spec.file == kLockTable) std::erase_if(accepted.fields, [](const FieldSpec& f) { return f.name == "PWHASH"; });
+  std::erase_if(accepted.fields, [&](const FieldSpec& f) {
+    return (spec.file == kLockTable && f.name == "PWHASH") ||
+           (spec.file == "dogdef" && (f.name == "COI_GEN" || f.name == "LETTER"));
+  });
   return accepted;
 }
 
@@ -108,7 +112,7 @@ Status commitRestore(DataModule1& data, const FileSet& restore) {
       table->closeAll();
     }
   Status status = rewrite::commit(journalStem(restore.to), finals);
-  if (status.ok()) status = addMissingFields(restore.to, *findTable(kLockTable)).status();
+  if (status.ok()) status = addFieldsTablesGained(restore.to);
   for (auto& [table, count] : wasOpen)
     for (int i = 0; i < count; ++i)
       if (Status s = table->open(); !s.ok() && status.ok()) status = s;

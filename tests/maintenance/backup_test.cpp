@@ -202,6 +202,32 @@ class BackupTest : public QObject {
     QCOMPARE(fieldText(seasons, "NOTES"), std::string("Short season."));
   }
 
+  // A backup from before the preferences kept the inbreeding generations and the pedigrees'
+  // paper: its preferences gain both fields as they are restored, every flag kept.
+  void olderPreferencesAreRestored() {
+    Utility u;
+    QTemporaryDir stick;
+    u.backupTo(stick.path());
+    {
+      TableSpec older = *findTable("dogdef");
+      std::erase_if(older.fields, [](const FieldSpec& f) { return f.name == "COI_GEN" || f.name == "LETTER"; });
+      QVERIFY(createTable(stick.path().toStdString(), older).ok());
+      Table dogdef(older, stick.path().toStdString());
+      QVERIFY(dogdef.open().ok());
+      QVERIFY(dogdef.append().ok());
+      QVERIFY(dogdef.setText("HINTS", "n").ok());
+      QVERIFY(dogdef.post().ok());
+    }
+    u.boxes.seen.clear();
+    u.restoreFrom(stick.path());
+    QCOMPARE(u.boxes.seen, (QStringList{kPlace, kRestored}));
+    Table& dogdef = u.db.data().Dogdef;
+    QVERIFY(dogdef.open().ok());
+    QVERIFY(dogdef.hasField("COI_GEN") && dogdef.hasField("LETTER"));
+    QCOMPARE(dogdef.text("HINTS"), std::string("n"));
+    dogdef.close();
+  }
+
   // A backup from before the password was kept as a hash: its lock table has no PWHASH,
   // and gains it as it is restored, with the clear password kept for its one use.
   void olderLockTableIsRestored() {
