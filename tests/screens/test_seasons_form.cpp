@@ -175,6 +175,9 @@ class SeasonsFormTest : public QObject, ScreenFixture<RecordScreen> {
     QTest::newRow("add") << "add"
                          << QStringList{queen1, lady1, queen2, lady2, "Fenwick Lady Grey | 2026-02-05 |  | Came in early"}
                          << QStringList{"2025-02-01", "2025-08-03", "2026-02-05"};
+    QTest::newRow("typed, saved without leaving the box")
+        << "typed" << QStringList{queen1, lady1, queen2, lady2, "Fenwick Lady Grey | 2026-02-05 |  | "}
+        << QStringList{"2025-02-01", "2025-08-03", "2026-02-05"};
     QTest::newRow("edit") << "edit"
                           << QStringList{queen1, "Fenwick Lady Grey | 2025-02-01 | 2025-02-25 | ", queen2, lady2}
                           << QStringList{"2025-02-01", "2025-08-03"};
@@ -193,6 +196,9 @@ class SeasonsFormTest : public QObject, ScreenFixture<RecordScreen> {
       auto* notes = control<QPlainTextEdit>("notesmemo");
       notes->setFocus();
       QTest::keyClicks(notes, "Came in early");
+    } else if (change == "typed") {
+      click("addbtn");
+      type(control<DateBox>("startdate")->editor(), "2026-02-05");
     } else if (change == "edit") {
       click("editbtn");
       pickDate("enddate", QDate(2025, 2, 25));
