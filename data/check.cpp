@@ -10,6 +10,7 @@
 #include "data/dbf_header.h"
 #include "data/field_patch.h"
 #include "data/file_io.h"
+#include "data/little_endian.h"
 #include "data/mdx.h"
 #include "data/memo_format.h"
 #include "data/rewrite.h"
@@ -48,21 +49,12 @@ class Findings {
   std::vector<Repeat> repeats_;
 };
 
-uint16_t le16(std::string_view b, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
-}
-uint32_t le32(std::string_view b, size_t at) {
-  return static_cast<uint32_t>(le16(b, at)) | (static_cast<uint32_t>(le16(b, at + 2)) << 16);
-}
-
-std::string baseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
 std::string upper(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return s;
 }
 
-std::string_view trimmed(std::string_view s) {
+std::string_view unpadded(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\0')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
   return s;
@@ -72,7 +64,7 @@ std::string_view trimmed(std::string_view s) {
 // as \xNN so that damage shows.
 std::string shown(std::string_view raw) {
   std::string visible;
-  for (char c : trimmed(raw)) {
+  for (char c : unpadded(raw)) {
     const auto byte = static_cast<uint8_t>(c);
     if (byte >= 0x20 && byte != 0x7F) {
       visible += c;
@@ -106,7 +98,7 @@ class WholeFile {
 // Reads a whole file; nullopt (and a line) when it cannot be read.
 std::optional<WholeFile> readWhole(const std::string& path, Findings& f) {
   const auto fail = [&](const Status& s) {
-    f.add(baseName(path), "cannot be read: " + s.message());
+    f.add(fileio::fileNameOf(path), "cannot be read: " + s.message());
     return std::nullopt;
   };
   auto file = fileio::File::open(path, false);
@@ -121,7 +113,7 @@ std::optional<WholeFile> readWhole(const std::string& path, Findings& f) {
   return WholeFile(std::move(bytes.value()));
 }
 
-const char* typeName(FieldType t) {
+const char* typeWithLetter(FieldType t) {
   switch (t) {
     case FieldType::Text: return "a text field (C)";
     case FieldType::SmallInt: return "a whole-number field (N)";
@@ -154,7 +146,7 @@ void checkLayout(const TableSpec& spec, const dbf::Header& header, const std::st
     }
     if (!dbf::typeFits(want.type, have->type))
       f.add(name, "the field " + want.name + " is of type " + std::string(1, have->type) + "; it should be " +
-                      typeName(want.type));
+                      typeWithLetter(want.type));
     else if (want.type == FieldType::Text && have->width != want.width)
       f.add(name, "the text field " + want.name + " is " + std::to_string(have->width) + " characters wide; it should be " +
                       std::to_string(want.width));
@@ -206,7 +198,7 @@ void checkValues(const dbf::Header& header, std::string_view dbf, uint32_t recor
     const char* kind = field.type == 'D' ? "a date" : "a number";
     for (uint32_t r = 1; r <= records; ++r) {
       const std::string_view raw = fieldBytes(header, dbf, r, field);
-      const std::string_view value = trimmed(raw);
+      const std::string_view value = unpadded(raw);
       const bool filler = std::all_of(raw.begin(), raw.end(), [](char c) { return c == '*' || c == '0'; });
       const bool readable = field.type == 'D' ? dbf::dateOf(raw).has_value() : dbf::numberOf(raw).has_value();
       if (value.empty() || filler || readable) continue;
@@ -223,7 +215,7 @@ void checkMemos(const std::string& folder, const TableSpec& spec, const dbf::Hea
     if (field.type == 'M') memoFields.push_back(&field);
   if (memoFields.empty()) return;
   const std::string path = fileio::findInFolder(folder, spec.file + ".DBT");
-  const std::string dbtName = baseName(path);
+  const std::string dbtName = fileio::fileNameOf(path);
   if (!fileio::exists(path)) {
     f.add(dbtName, "the memo file is missing");
     return;
@@ -248,7 +240,7 @@ void checkMemos(const std::string& folder, const TableSpec& spec, const dbf::Hea
   for (uint32_t r = 1; r <= records; ++r)
     for (const FileField* field : memoFields) {
       const std::string where = "record " + std::to_string(r) + ", field " + field->name + ": ";
-      const std::string_view pointer = trimmed(fieldBytes(header, dbf, r, *field));
+      const std::string_view pointer = unpadded(fieldBytes(header, dbf, r, *field));
       const std::optional<uint32_t> block = memo::parsePointer(pointer);
       if (!block) {
         f.addRepeated(name, "memo pointers that are not block numbers",
@@ -319,7 +311,7 @@ void checkIndex(const std::string& folder, const TableSpec& spec, const dbf::Hea
                 uint32_t records, Findings& f) {
   if (spec.tags.empty()) return;
   const std::string path = fileio::findInFolder(folder, spec.file + ".MDX");
-  const std::string mdxName = baseName(path);
+  const std::string mdxName = fileio::fileNameOf(path);
   if (!fileio::exists(path)) {
     f.add(mdxName, "the production index is missing");
     return;
@@ -363,7 +355,7 @@ void checkInterruptedRewrite(const std::string& folder, const TableSpec& spec, c
                                   rewrite::temporaryPath(fileio::findInFolder(folder, spec.file + ".DBT")),
                                   rewrite::temporaryPath(fileio::findInFolder(folder, spec.file + ".MDX")),
                                   rewrite::markerPath(dbfPath), field_patch::journalPath(dbfPath)})
-    if (fileio::exists(path)) left.push_back(baseName(path));
+    if (fileio::exists(path)) left.push_back(fileio::fileNameOf(path));
   if (left.empty()) return;
   std::string files;
   for (const std::string& l : left) files += (files.empty() ? "" : ", ") + l;
@@ -374,7 +366,7 @@ void checkInterruptedRewrite(const std::string& folder, const TableSpec& spec, c
 std::vector<std::string> checkTable(const std::string& folder, const TableSpec& spec) {
   Findings f;
   const std::string path = fileio::findInFolder(folder, spec.file + ".DBF");
-  const std::string name = baseName(path);
+  const std::string name = fileio::fileNameOf(path);
   if (!fileio::exists(path)) {
     f.add(name, "the table file is missing");
     return f.finish();

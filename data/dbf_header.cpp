@@ -7,24 +7,10 @@
 #include <ctime>
 
 #include "data/codepage.h"
+#include "data/little_endian.h"
 
 namespace tobrin::dbf {
 namespace {
-
-uint16_t le16(std::string_view b, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
-}
-uint32_t le32(std::string_view b, size_t at) {
-  return static_cast<uint32_t>(le16(b, at)) | (static_cast<uint32_t>(le16(b, at + 2)) << 16);
-}
-void putLe16(std::string& b, size_t at, uint16_t v) {
-  b[at] = static_cast<char>(v & 0xFF);
-  b[at + 1] = static_cast<char>(v >> 8);
-}
-void putLe32(std::string& b, size_t at, uint32_t v) {
-  putLe16(b, at, static_cast<uint16_t>(v & 0xFFFF));
-  putLe16(b, at + 2, static_cast<uint16_t>(v >> 16));
-}
 
 std::string_view trim(std::string_view s) {
   size_t b = 0, e = s.size();

@@ -277,6 +277,8 @@ Status setModified(const std::string& path, int64_t nanoseconds) {
   return Status::Ok();
 }
 
+std::string fileNameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
 std::string folderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";

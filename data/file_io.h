@@ -100,6 +100,8 @@ Status touch(const std::string& path);
 // Sets it back to a time modifiedNanoseconds gave, leaving the access time.
 Status setModified(const std::string& path, int64_t nanoseconds);
 std::string folderOf(const std::string& path);
+// The last part of a path: "/db/dogs.DBF" gives "dogs.DBF".
+std::string fileNameOf(const std::string& path);
 std::string errnoText(int err);
 
 }  // namespace tobrin::fileio

@@ -2,22 +2,13 @@
 
 #include <algorithm>
 
+#include "data/little_endian.h"
 #include "data/memo_format.h"
 
 namespace tobrin {
 namespace {
 
 using namespace memo;
-
-uint32_t le32(std::string_view b, size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(b[at + static_cast<size_t>(i)]);
-  return v;
-}
-void putLe32(std::string& b, size_t at, uint32_t v) {
-  for (size_t i = 0; i < 4; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
 }  // namespace
 
 Result<MemoFile> MemoFile::open(const std::string& path, bool dbase4, bool writable) {

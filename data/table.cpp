@@ -112,7 +112,7 @@ Status Table::openFiles() {
     std::string what;
     if (Status s = rewrite::recover(path_, &what); !s.ok()) return s;
     if (!what.empty()) {
-      m.recovered.push_back(baseName(path_) + ": " + what);
+      m.recovered.push_back(fileio::fileNameOf(path_) + ": " + what);
       // The files may have been renamed: open the one that now bears the name.
       m.dropMapping();
       auto reopened = fileio::File::openForUse(path_, &m.readOnlyWhy);
@@ -121,7 +121,7 @@ Status Table::openFiles() {
       if (Status s = m.dbf.lock(fileio::File::Lock::Exclusive); !s.ok()) return s;
     }
     if (Status s = field_patch::recover(m.dbf, &what); !s.ok()) return s;
-    if (!what.empty()) m.recovered.push_back(baseName(path_) + ": " + what);
+    if (!what.empty()) m.recovered.push_back(fileio::fileNameOf(path_) + ": " + what);
     if (Status s = dropCutAppend(); !s.ok()) return s;
   } else if (Status s = m.dbf.lock(fileio::File::Lock::Shared); !s.ok()) {
     return s;
@@ -160,7 +160,7 @@ Status Table::dropCutAppend() {
   if (Status s = m.dbf.truncate(end); !s.ok()) return s;
   if (Status s = m.dbf.write(end, std::string(1, static_cast<char>(dbf::kEndOfFile))); !s.ok()) return s;
   if (Status s = m.dbf.sync(); !s.ok()) return s;
-  m.recovered.push_back(baseName(path_) + ": removed the " + std::to_string(extra) +
+  m.recovered.push_back(fileio::fileNameOf(path_) + ": removed the " + std::to_string(extra) +
                         (extra == 1 ? " byte" : " bytes") + " an interrupted save left after the last record");
   return Status::Ok();
 }

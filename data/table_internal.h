@@ -40,8 +40,6 @@ inline std::string withExtension(const std::string& dbfPath, const char* ext) {
   return fileio::findInFolder(fileio::folderOf(stem), stem.substr(stem.rfind('/') + 1) + ext);
 }
 
-inline std::string baseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
 inline std::string stemName(const std::string& dbfPath) {
   std::string base = dbfPath.substr(dbfPath.rfind('/') + 1);
   return base.substr(0, base.rfind('.'));

@@ -115,7 +115,7 @@ Status Table::repairIndex(bool evenIfCurrent) {
     return Status::Ok();
   }
   if (Status s = writeIndex(); !s.ok()) return s;
-  m.recovered.push_back(baseName(mdxPath) + (present ? ": rebuilt, as it did not match the records" : ": rebuilt, as it was missing"));
+  m.recovered.push_back(fileio::fileNameOf(mdxPath) + (present ? ": rebuilt, as it did not match the records" : ": rebuilt, as it was missing"));
   return Status::Ok();
 }
 

@@ -49,7 +49,7 @@ constexpr Row kRows[] = {
 
 constexpr int kRowsPerColumn = 10;
 
-const char* const kLockedHint = "Deleting records needs the password. Restart Tobrin and enter the password to "
+const char* const kDeletingNeedsPassword = "Deleting records needs the password. Restart Tobrin and enter the password to "
                                 "unlock editing first.";
 
 // Empties one table through an exclusive open, so no other program can hold it meanwhile.
@@ -106,14 +106,14 @@ void Tdeletemenu_form::showEvent(QShowEvent* event) {
 void Tdeletemenu_form::FormActivate() {
   const bool locked = editingLocked(data_.Dogsec);
   Deletebtn->setEnabled(!locked);
-  Deletebtn->setToolTip(locked ? QString::fromLatin1(kLockedHint) : QString());
+  Deletebtn->setToolTip(locked ? QString::fromLatin1(kDeletingNeedsPassword) : QString());
   // The note comes up over the screen, once the screen is there to return to.
   QTimer::singleShot(0, this, [this] { help03().exec(); });
 }
 
 void Tdeletemenu_form::DeletebtnClick() {
   if (editingLocked(data_.Dogsec)) {
-    showBox(this, BoxKind::Error, QString::fromLatin1(kLockedHint));
+    showBox(this, BoxKind::Error, QString::fromLatin1(kDeletingNeedsPassword));
     return;
   }
   for (size_t i = 0; i < checkboxes.size(); ++i) {

@@ -47,7 +47,7 @@ const char* const kErrorList =
     "Quick format. Bad Sectors  on disk may \n"
     "not be found.";
 
-const char* const kLockedHint = "Restoring replaces the records: it needs the password. Restart Tobrin and "
+const char* const kRestoringNeedsPassword = "Restoring replaces the records: it needs the password. Restart Tobrin and "
                                 "enter the password to unlock editing first.";
 
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption) {
@@ -191,7 +191,7 @@ void Tutilities_form::FormActivate() {
   fillFolderList(sourcefolderbox, false);
   const bool locked = editingLocked(data_.Dogsec);
   restorestartbtn->setEnabled(!locked);
-  restorestartbtn->setToolTip(locked ? QString::fromLatin1(kLockedHint) : QString());
+  restorestartbtn->setToolTip(locked ? QString::fromLatin1(kRestoringNeedsPassword) : QString());
 }
 
 void Tutilities_form::FormClose() {
@@ -303,7 +303,7 @@ void Tutilities_form::backupstartbtnClick() {
 
 void Tutilities_form::restorestartbtnClick() {
   if (editingLocked(data_.Dogsec)) {
-    showError(QString::fromLatin1(kLockedHint));
+    showError(QString::fromLatin1(kRestoringNeedsPassword));
     return;
   }
   showBox(this, BoxKind::Message, QStringLiteral("Place Backup Disk You Wish to Restore Data From in Source Drive."));

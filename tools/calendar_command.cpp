@@ -33,7 +33,7 @@ struct CalendarOptions {
   std::optional<Date> today;
 };
 
-Result<CalendarOptions> parseOptions(const std::vector<std::string>& operands) {
+Result<CalendarOptions> parseCalendarOptions(const std::vector<std::string>& operands) {
   CalendarOptions options;
   std::vector<std::string> seen;
   for (size_t i = 0; i < operands.size(); ++i) {
@@ -91,7 +91,7 @@ std::string entriesCsv(const std::vector<ComingUpEntry>& entries) {
 }  // namespace
 
 Status runCalendarCommand(const std::string& folder, const std::vector<std::string>& operands, std::ostream& out) {
-  auto options = parseOptions(operands);
+  auto options = parseCalendarOptions(operands);
   if (!options.ok()) return options.status();
   std::vector<std::unique_ptr<Table>> tables;
   for (const char* file : {"mates", "pens", "wlist", "seasons", "dams", "dogdef"}) {

@@ -26,7 +26,7 @@ struct ExpensesOptions {
   By by = By::Month;
 };
 
-Result<ExpensesOptions> parseOptions(const std::vector<std::string>& operands) {
+Result<ExpensesOptions> parseExpensesOptions(const std::vector<std::string>& operands) {
   ExpensesOptions options;
   bool haveYear = false, haveBy = false;
   for (size_t i = 0; i < operands.size(); ++i) {
@@ -78,7 +78,7 @@ std::string spendingCsv(const SpendingTotals& totals, By by) {
 }  // namespace
 
 Status runExpensesCommand(const std::string& folder, const std::vector<std::string>& operands, std::ostream& out) {
-  auto options = parseOptions(operands);
+  auto options = parseExpensesOptions(operands);
   if (!options.ok()) return options.status();
   Table costs(*findTable("costs"), folder);
   if (Status s = costs.open(); !s.ok()) return s;

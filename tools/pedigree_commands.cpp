@@ -50,7 +50,7 @@ Result<int> wholeNumber(const std::string& option, const std::string& text, int 
   return value;
 }
 
-Result<PedigreeOptions> parseOptions(const std::string& command, const std::vector<std::string>& operands, bool nameFlags) {
+Result<PedigreeOptions> parsePedigreeOptions(const std::string& command, const std::vector<std::string>& operands, bool nameFlags) {
   PedigreeOptions options;
   for (size_t i = 0; i < operands.size(); ++i) {
     const std::string& a = operands[i];
@@ -279,7 +279,7 @@ Status runPedigreeCommand(const std::string& folder, const std::string& command,
     return diagnose(folder, out);
   }
   if (command == "rank") return rank(folder, operands, out);
-  auto options = parseOptions(command, operands, command == "pedigree");
+  auto options = parsePedigreeOptions(command, operands, command == "pedigree");
   if (!options.ok()) return options.status();
   return command == "pedigree" ? pedigree(folder, *options, out) : trialMating(folder, *options, out);
 }

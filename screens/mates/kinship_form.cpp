@@ -13,18 +13,16 @@
 namespace tobrin {
 namespace {
 
-enum Column { kName, kRegister, kMean, kColumns };
+enum KinshipColumn { kDog, kRegister, kMean, kKinshipColumns };
 
-QString tr(const char* source) { return QCoreApplication::translate("Tkinship_form", source); }
-
-QStringList captions() { return {tr("Dog"), tr("Register"), tr("Mean kinship")}; }
+QStringList captions() { return {Tkinship_form::tr("Dog"), Tkinship_form::tr("Register"), Tkinship_form::tr("Mean kinship")}; }
 
 QString cell(const DogKinship& dog, int column) {
   switch (column) {
-    case kName:
+    case kDog:
       return QString::fromStdString(dog.name);
     case kRegister:
-      return dog.side == Register::Sires ? tr("Sire") : tr("Dam");
+      return dog.side == Register::Sires ? Tkinship_form::tr("Sire") : Tkinship_form::tr("Dam");
     case kMean:
       return QString::fromStdString(percentText(dog.mean));
     default:
@@ -57,7 +55,7 @@ void Tkinship_form::listKennel() {
     else
       status = kennel.status();
   }
-  showContent(kColumns);
+  showContent(kKinshipColumns);
   QApplication::restoreOverrideCursor();
   setValueText(heading(), tr("Each breeding dog of the dam and sire registers with its mean kinship to all of them, "
                              "itself included, over %1 generations, lowest first. The dogs at the top are the least "
@@ -70,7 +68,7 @@ ListColumnsSpec Tkinship_form::printedList() const {
   const QStringList captions = tobrin::captions();
   return {.title = tr("Kennel diversity"),
           .subtitle = tr("Mean kinship of each breeding dog over %1 generations, lowest first").arg(kennel_.generations),
-          .columns = {{captions[kName], "NAME", 3.5},
+          .columns = {{captions[kDog], "NAME", 3.5},
                       {captions[kRegister], "REGISTER", 1.2},
                       {captions[kMean], "MEAN", 1.4, Qt::AlignRight}}};
 }

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -63,6 +64,13 @@ class TempDatabase {
 };
 
 // A picture file of the given size and colour.
+// As the mouse does on its way over a widget (a tile's hover sound and hint).
+inline void moveMouseOver(QWidget* widget) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(widget, &move);
+}
+
 inline QString writePicture(const QString& path, QSize size, QColor colour, const char* format = "PNG") {
   QImage picture(size, QImage::Format_RGB32);
   picture.fill(colour);

@@ -26,12 +26,6 @@ const QStringList kTiles{"dambtn",     "matingbtn",  "medicalbtn", "waitingbtn",
                          "sirebtn",    "pupbtn",     "showbtn",    "tripbtn",    "expensebtn",  "travelbtn",
                          "exitbtn",    "preferencebtn"};
 
-void moveMouseOver(QWidget* widget) {
-  QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,
-                   Qt::NoModifier);
-  QApplication::sendEvent(widget, &move);
-}
-
 // A tile not built yet counts as hidden; every test that reveals the tiles expects all.
 QStringList visibleOf(QWidget* menu, const QStringList& names) {
   QStringList visible;

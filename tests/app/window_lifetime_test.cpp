@@ -59,12 +59,6 @@ QWidget* window(AppShell& shell, const QString& name) {
   qFatal("no window %s", qPrintable(name));
 }
 
-void moveMouseOver(QWidget* widget) {
-  QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,
-                   Qt::NoModifier);
-  QApplication::sendEvent(widget, &move);
-}
-
 }  // namespace
 
 class WindowLifetimeTest : public QObject {

@@ -22,7 +22,7 @@ struct SeasonRow {
   int interval;                     // the interval assumed, days
 };
 
-Date day(const std::string& iso) {
+Date seasonStart(const std::string& iso) {
   if (iso == "bad") return Date{std::chrono::year{2025}, std::chrono::month{2}, std::chrono::day{30}};
   return *dbf::parseIsoDate(iso);
 }
@@ -32,7 +32,7 @@ class ForeseenSeasonCase : public ::testing::TestWithParam<SeasonRow> {};
 TEST_P(ForeseenSeasonCase, IsTheLastStartPlusTheIntervalAssumed) {
   const SeasonRow& row = GetParam();
   std::vector<Date> starts;
-  for (const std::string& s : row.starts) starts.push_back(day(s));
+  for (const std::string& s : row.starts) starts.push_back(seasonStart(s));
   const std::optional<ForeseenSeason> next = foreseenSeason(starts);
   EXPECT_EQ(next ? dbf::isoDate(next->start) : "none", row.expected);
   EXPECT_EQ(next ? next->intervalDays : 0, row.interval);

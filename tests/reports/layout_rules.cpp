@@ -5,7 +5,6 @@
 namespace tobrin::test {
 namespace {
 
-constexpr double kPointsPerInch = 72;
 constexpr double kToPoints = kPointsPerInch / kUnitsPerInch;
 
 }  // namespace

@@ -9,6 +9,9 @@
 
 namespace tobrin::test {
 
+// PDF coordinates are points, 72 to the inch.
+constexpr double kPointsPerInch = 72;
+
 int pdfPageCount(const QString& pdf);
 QString pdfPaper(const QString& pdf);  // the first page's size as pdfinfo gives it: "792 x 612 pts"
 QString pdfPageText(const QString& pdf, int page);  // page counted from 1

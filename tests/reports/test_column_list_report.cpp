@@ -15,7 +15,6 @@ using namespace tobrin;
 
 namespace {
 
-constexpr double kPointsPerInch = 72;
 
 ListColumnsSpec sireList() {
   return {QStringLiteral("Sires for Lowmoor Bess"),
@@ -60,15 +59,15 @@ class ColumnListReportTest : public QObject {
     const QList<test::PdfWord> words = test::pdfWords(pdf_, 1);
     for (const char* text : {"Sires", "Over", "Sire", "Inbreeding", "Sire1", "Sire3", "3.25"})
       QVERIFY2(find(words, text), text);
-    const double margin = 0.5 * kPointsPerInch;
-    const double coiRight = margin + 5.5 * kPointsPerInch;
+    const double margin = 0.5 * test::kPointsPerInch;
+    const double coiRight = margin + 5.5 * test::kPointsPerInch;
     for (int i = 1; i <= 3; ++i) {
       const test::PdfWord* name = find(words, QStringLiteral("Sire%1").arg(i));
       const test::PdfWord* coi = find(words, QStringLiteral("%1.25").arg(i));
       QVERIFY(name && coi);
       QCOMPARE_LT(qAbs(name->box.left() - margin), 2.0);
-      QCOMPARE_GT(coi->box.left(), margin + 4.0 * kPointsPerInch);
-      QCOMPARE_LT(qAbs(coi->box.right() - (coiRight - 0.08 * kPointsPerInch)), 2.0);  // right-aligned
+      QCOMPARE_GT(coi->box.left(), margin + 4.0 * test::kPointsPerInch);
+      QCOMPARE_LT(qAbs(coi->box.right() - (coiRight - 0.08 * test::kPointsPerInch)), 2.0);  // right-aligned
       QCOMPARE_LT(qAbs(name->box.top() - coi->box.top()), 1.0);                       // one line
       if (i > 1) QCOMPARE_GT(name->box.top(), find(words, QStringLiteral("Sire%1").arg(i - 1))->box.top());
     }

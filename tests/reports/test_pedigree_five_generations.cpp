@@ -12,6 +12,7 @@
 #include "data/pedigree/pedigree_tree.h"
 #include "layout_rules.h"
 #include "pdf_probe.h"
+#include "slot_names.h"
 #include "reports/layouts/pedigree_five_generations.h"
 #include "reports/print_report.h"
 #include "reports/rows_report_source.h"
@@ -24,8 +25,6 @@ constexpr int kSlots = 63;
 // A word's box from pdftotext is the font's ascent and descent: for the pedigree's Times
 // (Liberation Serif here) 1.107 times its size.
 constexpr double kBoxPerPoint = 1.107;
-
-QString nameOf(int slot) { return slot == 0 ? QStringLiteral("Subject") : QStringLiteral("Anc%1").arg(slot); }
 
 RowsReportSource::Row row(const std::function<QString(int)>& name, const std::function<QString(int)>& details) {
   RowsReportSource::Row r;
@@ -74,7 +73,7 @@ class PedigreeFiveGenerationsTest : public QObject {
     QFETCH(int, paper);
     QFETCH(QString, size);
     const QString pdf = print(fiveGenerationPedigree(header_, QPageSize::PageSizeId(paper)),
-                              row(nameOf, [](int slot) { return QStringLiteral("REG%1").arg(slot); }));
+                              row(test::nameOf, [](int slot) { return QStringLiteral("REG%1").arg(slot); }));
     QVERIFY(!pdf.isEmpty());
     QCOMPARE(test::pdfPageCount(pdf), 1);
     QCOMPARE(test::pdfPaper(pdf), size);
@@ -84,24 +83,24 @@ class PedigreeFiveGenerationsTest : public QObject {
     QList<double> columnLeft(6, -1);
     int ancestors = 0;
     for (int slot = 0; slot < kSlots; ++slot) {
-      QVERIFY2(words.contains(nameOf(slot)), qPrintable(nameOf(slot) + " is not printed"));
-      const QRectF name = words.value(nameOf(slot));
+      QVERIFY2(words.contains(test::nameOf(slot)), qPrintable(test::nameOf(slot) + " is not printed"));
+      const QRectF name = words.value(test::nameOf(slot));
       const QRectF details = words.value(QStringLiteral("REG%1").arg(slot));
       const int generation = generationOf(slot);
       if (columnLeft[generation] < 0) columnLeft[generation] = name.left();
-      QVERIFY2(std::abs(name.left() - columnLeft[generation]) < 0.5, qPrintable(nameOf(slot) + " is out of its column"));
+      QVERIFY2(std::abs(name.left() - columnLeft[generation]) < 0.5, qPrintable(test::nameOf(slot) + " is out of its column"));
       // Under the name's box, which holds two lines of the name where it may wrap.
       QVERIFY2(std::abs(details.left() - name.left()) < 0.5 && details.top() >= name.bottom() - 0.5 &&
                    details.top() < name.top() + 2.5 * name.height(),
-               qPrintable(nameOf(slot) + "'s registration is not under it"));
-      QVERIFY2(name.height() / kBoxPerPoint >= 6.5 - 0.05, qPrintable(nameOf(slot) + QString(" at %1 pt").arg(name.height() / kBoxPerPoint)));
+               qPrintable(test::nameOf(slot) + "'s registration is not under it"));
+      QVERIFY2(name.height() / kBoxPerPoint >= 6.5 - 0.05, qPrintable(test::nameOf(slot) + QString(" at %1 pt").arg(name.height() / kBoxPerPoint)));
       QVERIFY(details.height() / kBoxPerPoint >= 6.5 - 0.05);
       if (slot > 0) ++ancestors;
     }
     QCOMPARE(ancestors, 62);
     for (int generation = 1; generation < 6; ++generation) QVERIFY(columnLeft[generation] > columnLeft[generation - 1] + 72);
     // Sire above dam in every pair.
-    for (int slot = 1; slot < kSlots; slot += 2) QVERIFY(words.value(nameOf(slot)).top() < words.value(nameOf(slot + 1)).top());
+    for (int slot = 1; slot < kSlots; slot += 2) QVERIFY(words.value(test::nameOf(slot)).top() < words.value(test::nameOf(slot + 1)).top());
 
     const QString text = test::pdfPageText(pdf, 1);
     // The coefficient's line wraps in the narrower column of Letter paper.
@@ -135,7 +134,7 @@ class PedigreeFiveGenerationsTest : public QObject {
     picture.fill(Qt::darkGreen);
     const QString good = dir_.filePath("rex.png");
     QVERIFY(picture.save(good));
-    RowsReportSource::Row record = row(nameOf, [](int) { return QString(); });
+    RowsReportSource::Row record = row(test::nameOf, [](int) { return QString(); });
     record.insert(QStringLiteral("SUBJECT_PICTURE"), good);
     record.insert(QStringLiteral("SIRE_PICTURE"), good);
     record.insert(QStringLiteral("DAM_PICTURE"), dir_.filePath("missing.png"));

@@ -13,6 +13,7 @@
 #include "data/table.h"
 #include "layout_rules.h"
 #include "pdf_probe.h"
+#include "slot_names.h"
 #include "reports/layouts/pedigree_forms.h"
 #include "reports/print_report.h"
 #include "reports/working_record_source.h"
@@ -22,11 +23,8 @@ using test::Rule;
 
 namespace {
 
-constexpr double kPointsPerInch = 72;
 constexpr double kLeftMargin = 0.5;
 constexpr double kColumnLeft[] = {0.29, 2.57, 4.86, 7.16, 9.45};
-
-QString nameOf(int slot) { return slot == 0 ? QStringLiteral("Subject") : QStringLiteral("Anc%1").arg(slot); }
 
 int columnOf(int slot) { return slot == 0 ? 0 : std::bit_width(unsigned(slot + 1)) - 1; }
 
@@ -61,7 +59,7 @@ class PedigreeFormsTest : public QObject {
     peds_ = std::make_unique<Table>(*findTable("peds"), dir_.path().toStdString());
     QVERIFY(peds_->open().ok());
     QVERIFY(peds_->edit().ok());  // an empty table: a new record, never posted
-    for (int slot = 0; slot < 31; ++slot) QVERIFY(peds_->setText(slotField(slot), nameOf(slot).toStdString()).ok());
+    for (int slot = 0; slot < 31; ++slot) QVERIFY(peds_->setText(slotField(slot), test::nameOf(slot).toStdString()).ok());
   }
 
   void init() {
@@ -91,10 +89,10 @@ class PedigreeFormsTest : public QObject {
     for (const test::PdfWord& word : test::pdfWords(pdf, 1)) words.insert(word.text, word.box);
     for (int slot = 0; slot < 31; ++slot) {
       const bool printed = slot < 15 || fourGenerations;
-      const QList<QRectF> boxes = words.values(nameOf(slot));
-      const double left = (kLeftMargin + kColumnLeft[columnOf(slot)]) * kPointsPerInch;
+      const QList<QRectF> boxes = words.values(test::nameOf(slot));
+      const double left = (kLeftMargin + kColumnLeft[columnOf(slot)]) * test::kPointsPerInch;
       const bool inColumn = std::any_of(boxes.begin(), boxes.end(), [&](const QRectF& b) { return std::abs(b.left() - left) < 4; });
-      QVERIFY2(inColumn == printed, qPrintable(nameOf(slot) + (printed ? " is not in its column" : " is printed")));
+      QVERIFY2(inColumn == printed, qPrintable(test::nameOf(slot) + (printed ? " is not in its column" : " is printed")));
     }
     const QString text = test::pdfPageText(pdf, 1);
     QVERIFY(text.contains("PEDIGREE TREE"));
@@ -119,7 +117,7 @@ class PedigreeFormsTest : public QObject {
     const PedigreeFormHeader header{QStringLiteral("Lowmoor Kennels"), QStringLiteral("Ann and Rob Hay")};
     const ReportLayout form = fourGenerations ? ped5rpt_form(header) : ped4rpt_form(header);
     const QString pdf = print(form);
-    for (int slot = 0; slot < 31; ++slot) QVERIFY(peds_->setText(slotField(slot), nameOf(slot).toStdString()).ok());
+    for (int slot = 0; slot < 31; ++slot) QVERIFY(peds_->setText(slotField(slot), test::nameOf(slot).toStdString()).ok());
     QVERIFY(!pdf.isEmpty());
     QCOMPARE(test::pdfPageCount(pdf), 1);
 
@@ -151,7 +149,7 @@ class PedigreeFormsTest : public QObject {
   void aLongNameShowsItsFirstLine() {
     QVERIFY(peds_->setText("S1_1", "Glenmorangie WWWWWWWWWWWWWWWWWWWWWWWWW Bravado").ok());
     const QString pdf = print(ped5rpt_form({}));
-    QVERIFY(peds_->setText("S1_1", nameOf(1).toStdString()).ok());
+    QVERIFY(peds_->setText("S1_1", test::nameOf(1).toStdString()).ok());
     const QString text = test::pdfPageText(pdf, 1);
     QVERIFY(text.contains("Glenmorangie"));
     QVERIFY(!text.contains("Bravado"));

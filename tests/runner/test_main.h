@@ -40,6 +40,6 @@ int runTestClasses(int argc, char** argv) {
 #define TOBRIN_TEST_CONCAT(a, b) TOBRIN_TEST_CONCAT_(a, b)
 #define TOBRIN_TEST_MAIN(name, ...)                                                          \
   namespace {                                                                                \
-  const bool TOBRIN_TEST_CONCAT(registered_, __LINE__) =                                     \
+  const bool TOBRIN_TEST_CONCAT(registered_, __COUNTER__) =                                     \
       ::tobrin::testing::registerTestGroup(name, &::tobrin::testing::runTestClasses<__VA_ARGS__>); \
   }

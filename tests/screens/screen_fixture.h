@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -276,6 +277,23 @@ class ScreenFixture {
 inline QStringList sortedNames(QStringList names) {
   names.sort();
   return names;
+}
+
+// The box every screen shows when a change is tried outside Add and Edit, as EventLog writes it.
+inline const QString kModeWarning = "Message You Must be in ADD or Edit Mode to modify Data.";
+
+inline QStringList menuTexts(const QMenu* menu) {
+  QStringList texts;
+  for (const QAction* action : menu->actions()) texts << action->text();
+  return texts;
+}
+
+// A program's standard output (pdftotext, tobrin-db, ...); empty when it does not finish in a minute.
+inline QString runTool(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(60000)) return {};
+  return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 }  // namespace tobrin::testing

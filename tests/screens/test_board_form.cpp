@@ -20,13 +20,6 @@ using namespace tobrin::testing;
 
 namespace {
 
-const QString kModeWarning = "Message You Must be in ADD or Edit Mode to modify Data.";
-
-const QStringList kBrowse = sortedNames({"deletebtn", "firstbtn", "nextbtn", "priorbtn", "lastbtn", "findbtn", "addbtn",
-                                         "editbtn", "memobtn", "printbtn", "exitbtn"});
-const QStringList kAdd = sortedNames({"abortbtn", "memobtn", "savebtn"});
-const QStringList kEdit = sortedNames({"erasebtn", "memobtn", "savebtn"});
-
 std::map<std::string, std::string> stay(const char* name, const char* dog, const char* dateIn = "2026-07-01") {
   return {{"NAME", name}, {"DOG_NAME", dog}, {"DATE_IN", dateIn}};
 }
@@ -35,6 +28,12 @@ std::map<std::string, std::string> stay(const char* name, const char* dog, const
 
 class BoardFormTest : public QObject, public ScreenFixture<Tboard_Form> {
   Q_OBJECT
+
+  // The buttons enabled in each state.
+  static inline const QStringList kBrowse = sortedNames({"deletebtn", "firstbtn", "nextbtn", "priorbtn", "lastbtn", "findbtn", "addbtn",
+                                                         "editbtn", "memobtn", "printbtn", "exitbtn"});
+  static inline const QStringList kAdd = sortedNames({"abortbtn", "memobtn", "savebtn"});
+  static inline const QStringList kEdit = sortedNames({"erasebtn", "memobtn", "savebtn"});
 
   Table& pens() const { return db->data().pens; }
 

@@ -18,14 +18,6 @@ using namespace tobrin::testing;
 
 namespace {
 
-const QStringList kBrowse = sortedNames({"deletebtn", "firstbtn", "nextbtn", "previousbtn", "lastbtn", "findbtn",
-                                         "addbtn", "editbtn", "memobtn", "mailbtn", "printbtn", "exitbtn"});
-const QStringList kBrowseEmpty = sortedNames({"addbtn", "mailbtn", "exitbtn"});
-const QStringList kBrowseLocked = sortedNames({"firstbtn", "nextbtn", "previousbtn", "lastbtn", "findbtn", "memobtn",
-                                               "mailbtn", "printbtn", "exitbtn"});
-const QStringList kAdd = sortedNames({"abortbtn", "helpbtn", "mailbtn", "memobtn", "savebtn"});
-const QStringList kEdit = sortedNames({"erasebtn", "helpbtn", "mailbtn", "memobtn", "savebtn"});
-
 std::map<std::string, std::string> contact(const char* name, const char* city) {
   return {{"NAME", name}, {"CITY", city}, {"ADDRESS", "1 Main Street"}, {"PHONE_HOME", "5550100"}};
 }
@@ -34,6 +26,15 @@ std::map<std::string, std::string> contact(const char* name, const char* city) {
 
 class ContactsFormTest : public QObject, public ScreenFixture<Tcontacts_form> {
   Q_OBJECT
+
+  // The buttons enabled in each state.
+  static inline const QStringList kBrowse = sortedNames({"deletebtn", "firstbtn", "nextbtn", "previousbtn", "lastbtn", "findbtn",
+                                                         "addbtn", "editbtn", "memobtn", "mailbtn", "printbtn", "exitbtn"});
+  static inline const QStringList kBrowseEmpty = sortedNames({"addbtn", "mailbtn", "exitbtn"});
+  static inline const QStringList kBrowseLocked = sortedNames({"firstbtn", "nextbtn", "previousbtn", "lastbtn", "findbtn", "memobtn",
+                                                               "mailbtn", "printbtn", "exitbtn"});
+  static inline const QStringList kAdd = sortedNames({"abortbtn", "helpbtn", "mailbtn", "memobtn", "savebtn"});
+  static inline const QStringList kEdit = sortedNames({"erasebtn", "helpbtn", "mailbtn", "memobtn", "savebtn"});
 
   Table& conts() const { return db->data().Conts; }
   void addContacts() {

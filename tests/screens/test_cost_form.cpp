@@ -32,9 +32,6 @@ const QString kFree = "Item Description";
 const QString kDescriptionWarning = "Message You Must be in ADD or Edit Desc Mode to modify Description.";
 const QString kAmountWarning = "Message You Must be in Edit Data Mode to modify Dollar Value.";
 
-const QStringList kBrowse = sortedNames({"deletebtn", "firstbtn", "nextbtn", "previousbtn", "lastbtn", "findbtn",
-                                         "addbtn", "desceditbtn", "dataeditbtn", "memobtn", "printbtn", "exitbtn"});
-
 // A purchase with line items (column -> description and amount); the other columns free.
 std::map<std::string, std::string> purchase(const char* date, const char* vendor, const char* subtotal,
                                             const std::map<int, std::pair<const char*, const char*>>& items) {
@@ -51,6 +48,10 @@ std::map<std::string, std::string> purchase(const char* date, const char* vendor
 
 class CostFormTest : public QObject, public ScreenFixture<Tcost_form> {
   Q_OBJECT
+
+  // The buttons enabled in each state.
+  static inline const QStringList kBrowse = sortedNames({"deletebtn", "firstbtn", "nextbtn", "previousbtn", "lastbtn", "findbtn",
+                                                         "addbtn", "desceditbtn", "dataeditbtn", "memobtn", "printbtn", "exitbtn"});
 
   QStringList answers;  // the input box's answers, in order; "<cancel>" cancels
   QStringList prompts;

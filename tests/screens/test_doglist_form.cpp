@@ -29,12 +29,6 @@ using namespace tobrin::testing;
 namespace {
 
 const QStringList kFiveDogs = {"Ace", "Bella", "Rex Royal", "Max", "Rexford"};
-const QString kModeWarning = "Message You Must be in ADD or Edit Mode to modify Data.";
-
-QStringList sorted(QStringList list) {
-  list.sort();
-  return list;
-}
 
 const QStringList kEveryButton = {"deletebtn", "firstbtn", "nextbtn", "previousbtn", "lastbtn", "findbtn",
                                   "addbtn",    "abortbtn", "editbtn", "erasebtn",    "photobtn", "memobtn",
@@ -42,32 +36,20 @@ const QStringList kEveryButton = {"deletebtn", "firstbtn", "nextbtn", "previousb
 
 QStringList without(QStringList list, const QStringList& removed) {
   for (const QString& name : removed) list.removeAll(name);
-  return sorted(list);
-}
-
-const QStringList kBrowse = without(kEveryButton, {"abortbtn", "erasebtn", "savebtn", "photobtn"});
-const QStringList kBrowseEmpty = without(kBrowse, {"deletebtn"});
-const QStringList kBrowseLocked = without(kBrowse, {"deletebtn", "addbtn", "editbtn"});
-const QStringList kAdd = sorted({"abortbtn", "memobtn", "savebtn", "helpbtn", "mailbtn", "photobtn"});
-const QStringList kEdit = sorted({"erasebtn", "memobtn", "savebtn", "helpbtn", "mailbtn", "photobtn"});
-
-QStringList menuTexts(const QMenu* menu) {
-  QStringList texts;
-  for (const QAction* action : menu->actions()) texts << action->text();
-  return texts;
-}
-
-QString runTool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForFinished(60000)) return {};
-  return QString::fromUtf8(process.readAllStandardOutput());
+  return sortedNames(list);
 }
 
 }  // namespace
 
 class DoglistFormTest : public QObject {
   Q_OBJECT
+
+  // The buttons enabled in each state.
+  static inline const QStringList kBrowse = without(kEveryButton, {"abortbtn", "erasebtn", "savebtn", "photobtn"});
+  static inline const QStringList kBrowseEmpty = without(kBrowse, {"deletebtn"});
+  static inline const QStringList kBrowseLocked = without(kBrowse, {"deletebtn", "addbtn", "editbtn"});
+  static inline const QStringList kAdd = sortedNames({"abortbtn", "memobtn", "savebtn", "helpbtn", "mailbtn", "photobtn"});
+  static inline const QStringList kEdit = sortedNames({"erasebtn", "memobtn", "savebtn", "helpbtn", "mailbtn", "photobtn"});
 
   std::unique_ptr<TestDatabase> db;
   std::unique_ptr<FakeShell> shell;
@@ -107,7 +89,7 @@ class DoglistFormTest : public QObject {
     QStringList names;
     for (const QString& name : kEveryButton)
       if (form->button(name)->isEnabled()) names << name;
-    return sorted(names);
+    return sortedNames(names);
   }
   bool activate() {
     form->activateWindow();

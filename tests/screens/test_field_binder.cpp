@@ -51,7 +51,6 @@ class ProbeScreen : public RecordScreen {
   void printPages(int64_t, int64_t) override {}
 };
 
-const QString kModeWarning = "Message You Must be in ADD or Edit Mode to modify Data.";
 const QDate kBirth(2020, 3, 14);
 
 }  // namespace

@@ -19,7 +19,6 @@ using namespace tobrin::testing;
 
 namespace {
 
-const QString kModeWarning = "Message You Must be in ADD or Edit Mode to modify Data.";
 const QString kTypingWarning = "Message You Must be in add or edit mode to enter data.";
 const QStringList kDateGroup = {"date1", "date2", "date3", "artins", "matingdateslabel"};
 

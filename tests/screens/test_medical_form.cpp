@@ -21,10 +21,6 @@ using namespace tobrin::testing;
 
 namespace {
 
-const QString kModeWarning = "Message You Must be in ADD or Edit Mode to modify Data.";
-const QStringList kBrowse = sortedNames({"deletebtn", "firstbtn", "nextbtn", "previousbtn", "lastbtn", "findbtn",
-                                         "addbtn", "editbtn", "memobtn", "mailbtn", "printbtn", "exitbtn"});
-
 std::map<std::string, std::string> visit(const char* dog, const char* date, const char* fee, const char* balance) {
   return {{"NAME", dog}, {"DATE", date}, {"FEE", fee}, {"RX1_P", "2"}, {"RX_TOT", "2"}, {"BAL", balance}};
 }
@@ -40,6 +36,10 @@ void pickWithKeyboard(LookupBox* box, int row) {
 
 class MedicalFormTest : public QObject, public ScreenFixture<Tmedical_form> {
   Q_OBJECT
+
+  // The buttons enabled in each state.
+  static inline const QStringList kBrowse = sortedNames({"deletebtn", "firstbtn", "nextbtn", "previousbtn", "lastbtn", "findbtn",
+                                                         "addbtn", "editbtn", "memobtn", "mailbtn", "printbtn", "exitbtn"});
 
   Table& meds() const { return db->data().Meds; }
   QString rexPicture;

@@ -15,6 +15,7 @@
 #include "reports/layouts/doglist_report.h"
 #include "reports/print_feedback.h"
 #include "reports/table_report_source.h"
+#include "pdf_probe.h"
 #include "screen_fixture.h"
 #include "screens/doglist/doglist_form.h"
 #include "screens/machine/record_screen.h"
@@ -25,20 +26,6 @@ using namespace tobrin;
 using namespace tobrin::testing;
 
 namespace {
-
-const QStringList kDogs = {"Ace", "Bella", "Cora", "Duke", "Rex Royal"};
-
-QString runTool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForFinished(60000)) return {};
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int pdfPages(const QString& pdf) {
-  const auto match = QRegularExpression("Pages:\\s+(\\d+)").match(runTool("pdfinfo", {pdf}));
-  return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
 
 QAction* entry(QMenu* menu, const QString& text) {
   for (QAction* action : menu->actions())
@@ -72,6 +59,8 @@ class PageProbe : public RecordScreen {
 
 class PrintingTest : public QObject {
   Q_OBJECT
+
+  static inline const QStringList kDogs = {"Ace", "Bella", "Cora", "Duke", "Rex Royal"};
 
   std::unique_ptr<TestDatabase> db;
   std::unique_ptr<FakeShell> shell;
@@ -116,7 +105,7 @@ class PrintingTest : public QObject {
     QCOMPARE(db->log().boxes().size(), 2);
     QVERIFY(db->log().boxes()[0].startsWith("Save as ") && db->log().boxes()[0].endsWith("/dog record.pdf"));
     QCOMPARE(db->log().boxes()[1], "Information The report was saved as " + path);
-    QCOMPARE(pdfPages(path), pages);
+    QCOMPARE(test::pdfPageCount(path), pages);
     const QString text = runTool("pdftotext", {path, "-"});
     for (const QString& name : names) QVERIFY2(text.contains(name), qPrintable(text));
     QVERIFY(!QFile::exists(db->path("printer.pdf")));

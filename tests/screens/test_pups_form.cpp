@@ -16,12 +16,6 @@
 using namespace tobrin;
 using namespace tobrin::testing;
 
-namespace {
-
-const QString kModeWarning = "Message You Must be in ADD or Edit Mode to modify Data.";
-
-}  // namespace
-
 class PupsFormTest : public QObject, ScreenFixture<Tpups_form> {
   Q_OBJECT
 

@@ -35,7 +35,6 @@ using namespace tobrin::testing;
 
 namespace {
 
-const QString kModeWarning = "Message You Must be in ADD or Edit Mode to modify Data.";
 constexpr EditKind kAmounts{"Data"};
 
 // --- a boarding-like screen over "pens" ---

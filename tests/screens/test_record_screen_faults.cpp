@@ -15,6 +15,7 @@
 
 #include "tests/runner/test_main.h"
 #include "data/table.h"
+#include "pdf_probe.h"
 #include "screen_fixture.h"
 #include "screens/doglist/doglist_form.h"
 #include "screens/machine/find_dialog.h"
@@ -25,20 +26,12 @@ using namespace tobrin::testing;
 
 namespace {
 
-const QStringList kDogs = {"Ace", "Bella", "Rex Royal"};
-
-int pdfPages(const QString& pdf) {
-  QProcess process;
-  process.start("pdfinfo", {pdf});
-  if (!process.waitForFinished(60000)) return -1;
-  const auto match = QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromUtf8(process.readAllStandardOutput()));
-  return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
 }  // namespace
 
 class RecordScreenFaultsTest : public QObject {
   Q_OBJECT
+
+  static inline const QStringList kDogs = {"Ace", "Bella", "Rex Royal"};
 
   std::unique_ptr<TestDatabase> db;
   std::unique_ptr<FakeShell> shell;
@@ -112,7 +105,7 @@ class RecordScreenFaultsTest : public QObject {
     for (QAction* action : form->printermenu()->actions())
       if (action->text() == entry) action->trigger();
     QCOMPARE(db->log().boxes(), QStringList{"Information The report was saved as " + pdf});
-    QCOMPARE(pdfPages(pdf), 1);
+    QCOMPARE(test::pdfPageCount(pdf), 1);
   }
 
   void toolBarWorksFromTheKeyboard() {

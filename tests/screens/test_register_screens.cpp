@@ -35,27 +35,12 @@ using namespace tobrin::testing;
 
 namespace {
 
-const QString kModeWarning = "Message You Must be in ADD or Edit Mode to modify Data.";
 const QStringList kForms = {"dam_form", "sire_form", "female_form", "male_form"};
-
-
-QStringList menuTexts(const QMenu* menu) {
-  QStringList texts;
-  for (const QAction* action : menu->actions()) texts << action->text();
-  return texts;
-}
 
 QAction* menuEntry(const QMenu* menu, const QString& text) {
   for (QAction* action : menu->actions())
     if (action->text() == text) return action;
   return nullptr;
-}
-
-QString runTool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForFinished(60000)) return {};
-  return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // One row per register screen, named after its form.

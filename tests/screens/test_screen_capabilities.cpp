@@ -33,13 +33,6 @@ using namespace tobrin::testing;
 
 namespace {
 
-QString runTool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForFinished(60000)) return {};
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 // A screen over a definition that records what reaches its hooks.
 class Probe : public RecordScreen {
  public:
