@@ -10,10 +10,13 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -33,16 +36,66 @@ using testing::Outcome;
 using testing::runDb;
 using testing::TempFolder;
 
-std::string perl(const std::vector<std::string>& args) {
-  std::string command = "perl " XBASE_DUMP;
-  for (const std::string& a : args) command += " '" + a + "'";
-  std::string out;
-  if (FILE* pipe = ::popen((command + " 2>&1").c_str(), "r")) {
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    ::pclose(pipe);
+// Perl's XBase module reading tables, through one Perl process for the whole program that
+// opens each table afresh for every request: starting Perl and its modules costs many times
+// what a read of these small tables does, and the tests read hundreds of them.
+class PerlReader {
+ public:
+  PerlReader() {
+    int toPerl[2], fromPerl[2];
+    if (::pipe(toPerl) != 0 || ::pipe(fromPerl) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toPerl[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, fromPerl[1], 1);
+    for (const int fd : {toPerl[0], toPerl[1], fromPerl[0], fromPerl[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+    char perl[] = "perl", script[] = XBASE_DUMP, serve[] = "--serve";
+    char* argv[] = {perl, script, serve, nullptr};
+    const int spawned = ::posix_spawnp(&pid_, "perl", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(toPerl[0]);
+    ::close(fromPerl[1]);
+    if (spawned != 0) {
+      ::close(toPerl[1]);
+      ::close(fromPerl[0]);
+      pid_ = -1;
+      return;
+    }
+    // A Perl that died answers as an empty read below, not as a signal that ends the tests.
+    std::signal(SIGPIPE, SIG_IGN);
+    requests_ = ::fdopen(toPerl[1], "w");
+    answers_ = ::fdopen(fromPerl[0], "r");
   }
-  return out;
+  ~PerlReader() {
+    if (requests_) std::fclose(requests_);
+    if (answers_) std::fclose(answers_);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+
+  // What `perl xbase_dump.pl args...` prints, its errors included.
+  std::string read(const std::vector<std::string>& args) {
+    if (!requests_ || !answers_) return "Perl could not be started\n";
+    std::string request;
+    for (const std::string& a : args) request += (request.empty() ? "" : "\t") + a;
+    std::fputs((request + "\n").c_str(), requests_);
+    std::fflush(requests_);
+    std::string out;
+    char* line = nullptr;
+    size_t capacity = 0;
+    while (::getline(&line, &capacity, answers_) > 0 && std::strcmp(line, "-- end --\n") != 0) out += line;
+    std::free(line);
+    return out;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  FILE* requests_ = nullptr;
+  FILE* answers_ = nullptr;
+};
+
+std::string perl(const std::vector<std::string>& args) {
+  static PerlReader reader;
+  return reader.read(args);
 }
 
 // The live records of "dams" as Perl's XBase reads them, one JSON object a line.
