@@ -1,5 +1,7 @@
 #include "data/pedigree/mate_ranking.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -24,13 +26,35 @@ namespace {
 // him to the first animals of f's pedigree, where W is known: W(x) = (W(sire) + W(dam)) / 2
 // below them (MateClimber). That holds while the mate's side brings out no parents f's side
 // leaves unknown (an animal G - 1 steps from f but nearer to the mate); such a pair is worked
-// out whole, on its own pedigree gathered from the graph.
+// out whole, on f's pedigree with the mate's side added to it. The litter's pedigree is the
+// union of the two: an animal keeps its parents when either side is G - 2 steps or fewer
+// from it. Only the animals of f's pedigree with a newly uncut one among their ancestors can
+// have an F other than the one f's pedigree gives them.
+// Each animal's children: those of animal i are children[first[i]] to children[first[i + 1] - 1].
+struct ChildLists {
+  ChildLists() = default;
+  explicit ChildLists(const ParentGraph& parents) : first(parents.size() + 1, 0) {
+    for (const auto& pair : parents)
+      for (const int p : pair)
+        if (p >= 0) ++first[static_cast<size_t>(p) + 1];
+    for (size_t i = 1; i < first.size(); ++i) first[i] += first[i - 1];
+    children.resize(static_cast<size_t>(first.back()));
+    std::vector<int> next(first.begin(), first.end() - 1);
+    for (size_t child = 0; child < parents.size(); ++child)
+      for (const int p : parents[child])
+        if (p >= 0) children[static_cast<size_t>(next[static_cast<size_t>(p)]++)] = static_cast<int>(child);
+  }
+
+  std::vector<int> first, children;
+};
+
 class ChosenSide {
  public:
   static constexpr int kNoEdge = std::numeric_limits<int>::max() / 2;
 
   struct Animal {
     int distance = -1;        // steps from f; -1 outside f's pedigree
+    int place = -1;           // index in pedigree()
     int edgeSteps = kNoEdge;  // fewest steps up from here to an animal G - 1 steps from f
     // Fewest steps up from here to an animal of f's pedigree or one in a loop.
     int reach = kNoEdge;
@@ -49,6 +73,15 @@ class ChosenSide {
   bool empty() const { return pedigree_.empty(); }
   const Animal& operator[](size_t animal) const { return animals_[animal]; }
 
+  // f's pedigree on its own numbering (f is 0), parents cut G - 1 steps from f; F of each
+  // of its animals there, and T_fj; and each one's children in it, from firstChild(i) to
+  // firstChild(i + 1).
+  const ParentGraph& pedigree() const { return pedigree_graph_; }
+  const std::vector<double>& inbreeding() const { return inbreeding_; }
+  double paths(size_t place) const { return paths_[place]; }
+  int firstChild(size_t place) const { return children_.first[place]; }
+  int child(size_t at) const { return children_.children[at]; }
+
  private:
   void findPedigree(const ParentGraph& parents, const std::vector<char>& tangled, int chosen, int last) {
     // f's pedigree, nearest first, and its own numbering of it.
@@ -58,6 +91,7 @@ class ChosenSide {
     for (size_t i = 0; i < pedigree_.size(); ++i) {
       const size_t x = static_cast<size_t>(pedigree_[i]);
       local[x] = static_cast<int>(i);
+      animals_[x].place = static_cast<int>(i);
       if (tangled[x]) usable_ = false;
       if (animals_[x].distance >= last) continue;
       for (const int p : parents[x])
@@ -76,7 +110,11 @@ class ChosenSide {
     }
     Kinship kinship(pedigree);
     const std::vector<int> order = parentsFirst(pedigree);
-    std::vector<double> paths(pedigree.size(), 0), w(pedigree.size(), 0);
+    std::vector<double>& paths = paths_;
+    std::vector<double> w(pedigree.size(), 0);
+    paths.assign(pedigree.size(), 0);
+    inbreeding_.resize(pedigree.size());
+    for (size_t i = 0; i < pedigree.size(); ++i) inbreeding_[i] = kinship.inbreeding(static_cast<int>(i));
     std::vector<int> edgeSteps(pedigree.size(), kNoEdge);
     paths[0] = 1;
     for (auto i = order.rbegin(); i != order.rend(); ++i)
@@ -84,7 +122,8 @@ class ChosenSide {
         if (p >= 0) paths[static_cast<size_t>(p)] += paths[static_cast<size_t>(*i)] / 2;
     for (const int i : order) {
       const auto& [sire, dam] = pedigree[static_cast<size_t>(i)];
-      const double sampling = mendelianSampling(sire, dam, sire >= 0 ? kinship.inbreeding(sire) : 0, dam >= 0 ? kinship.inbreeding(dam) : 0);
+      const double sampling = mendelianSampling(sire, dam, sire >= 0 ? inbreeding_[static_cast<size_t>(sire)] : 0,
+                                                dam >= 0 ? inbreeding_[static_cast<size_t>(dam)] : 0);
       double above = 0;
       Animal& animal = animals_[static_cast<size_t>(pedigree_[static_cast<size_t>(i)])];
       if (animal.distance == last) edgeSteps[static_cast<size_t>(i)] = 0;
@@ -97,20 +136,13 @@ class ChosenSide {
       animal.w = w[static_cast<size_t>(i)];
       animal.edgeSteps = edgeSteps[static_cast<size_t>(i)];
     }
+    children_ = ChildLists(pedigree);
+    pedigree_graph_ = std::move(pedigree);
   }
 
   // Breadth first down from f's pedigree and the animals in loops, child by child.
   void findReach(const ParentGraph& parents, const std::vector<char>& tangled) {
-    std::vector<int> first(parents.size() + 1, 0), children;
-    for (const auto& pair : parents)
-      for (const int p : pair)
-        if (p >= 0) ++first[static_cast<size_t>(p) + 1];
-    for (size_t i = 1; i < first.size(); ++i) first[i] += first[i - 1];
-    children.resize(static_cast<size_t>(first.back()));
-    std::vector<int> next(first.begin(), first.end() - 1);
-    for (size_t child = 0; child < parents.size(); ++child)
-      for (const int p : parents[child])
-        if (p >= 0) children[static_cast<size_t>(next[static_cast<size_t>(p)]++)] = static_cast<int>(child);
+    const ChildLists lists(parents);
     std::vector<int> queue;
     for (size_t x = 0; x < parents.size(); ++x)
       if (animals_[x].distance >= 0 || tangled[x]) {
@@ -119,25 +151,27 @@ class ChosenSide {
       }
     for (size_t i = 0; i < queue.size(); ++i) {
       const size_t x = static_cast<size_t>(queue[i]);
-      for (int c = first[x]; c < first[x + 1]; ++c)
-        if (Animal& child = animals_[static_cast<size_t>(children[static_cast<size_t>(c)])]; child.reach == kNoEdge) {
+      for (int c = lists.first[x]; c < lists.first[x + 1]; ++c)
+        if (Animal& child = animals_[static_cast<size_t>(lists.children[static_cast<size_t>(c)])]; child.reach == kNoEdge) {
           child.reach = animals_[x].reach + 1;
-          queue.push_back(children[static_cast<size_t>(c)]);
+          queue.push_back(lists.children[static_cast<size_t>(c)]);
         }
     }
   }
 
   std::vector<Animal> animals_;
-  std::vector<int> pedigree_;
+  std::vector<int> pedigree_;  // the animals of f's pedigree, nearest first
+  ParentGraph pedigree_graph_;
+  std::vector<double> inbreeding_, paths_;
+  ChildLists children_;
   bool usable_ = true;
 };
 
 // The climbs from the mates, one climber per thread, each with its own marks.
 class MateClimber {
  public:
-  MateClimber(const ParentGraph& parents, const std::vector<char>& tangled, const ChosenSide& side, int chosen, int last)
-      : parents_(parents), tangled_(tangled), side_(side), chosen_(chosen), last_(last), state_(parents.size()),
-        place_(parents.size(), -1) {}
+  MateClimber(const ParentGraph& parents, const std::vector<char>& tangled, const ChosenSide& side, int last)
+      : parents_(parents), tangled_(tangled), side_(side), last_(last), state_(parents.size()) {}
 
   // The pair's coefficient, or false when the pedigree has a loop near it.
   bool coefficient(int mate, double* value) {
@@ -175,35 +209,65 @@ class MateClimber {
   }
 
  private:
-  // The litter's pedigree gathered breadth first from both parents at once (so each animal
-  // at its nearest place), then its coefficient. False on a loop.
+  // The litter's pedigree: f's, with the mate's side climbed breadth first (so each animal
+  // at its nearest place from him) wherever he is nearer than f, added to it; then its
+  // coefficient. False on a loop.
   bool whole(int mate, double* value) {
     ++stamp_;
-    std::vector<int> animals{mate, chosen_};
-    std::vector<int> distance{0, 0};
-    for (size_t i = 0; i < animals.size(); ++i) {
-      state_[static_cast<size_t>(animals[i])].reached = stamp_;
-      place_[static_cast<size_t>(animals[i])] = static_cast<int>(i);
-    }
-    for (size_t i = 0; i < animals.size(); ++i) {
-      const size_t x = static_cast<size_t>(animals[i]);
+    pedigree_ = side_.pedigree();
+    known_ = side_.inbreeding();
+    uncut_.clear();
+    climb_.assign(1, mate);
+    reach(mate, 0);
+    for (size_t i = 0; i < climb_.size(); ++i) {
+      const size_t x = static_cast<size_t>(climb_[i]);
       if (tangled_[x]) return false;
-      if (distance[i] >= last_) continue;
-      for (const int p : parents_[x])
-        if (p >= 0 && state_[static_cast<size_t>(p)].reached != stamp_) {
-          state_[static_cast<size_t>(p)].reached = stamp_;
-          place_[static_cast<size_t>(p)] = static_cast<int>(animals.size());
-          animals.push_back(p);
-          distance.push_back(distance[i] + 1);
+      const State& state = state_[x];
+      // Where f is as near, her pedigree holds the animal as the litter's does, and it holds
+      // whatever the climb would find above.
+      if (const int fromChosen = side_[x].distance; fromChosen >= 0 && fromChosen <= state.distance) continue;
+      if (state.distance >= last_) continue;
+      for (size_t k = 0; k < 2; ++k)
+        if (const int p = parents_[x][k]; p >= 0) {
+          if (state_[static_cast<size_t>(p)].reached != stamp_) reach(p, state.distance + 1);
+          pedigree_[static_cast<size_t>(state.place)][k] = state_[static_cast<size_t>(p)].place;
         }
+      if (side_[x].distance == last_) uncut_.push_back(state.place);
     }
-    ParentGraph pedigree(animals.size(), {-1, -1});
-    for (size_t i = 0; i < animals.size(); ++i)
-      if (distance[i] < last_)
-        for (size_t k = 0; k < 2; ++k)
-          if (const int p = parents_[static_cast<size_t>(animals[i])][k]; p >= 0) pedigree[i][k] = place_[static_cast<size_t>(p)];
-    *value = LitterInbreeding(pedigree, 0, 1).coefficient();
+    // Below an animal that has its parents now, F may differ from f's pedigree's.
+    while (!uncut_.empty()) {
+      const size_t place = static_cast<size_t>(uncut_.back());
+      uncut_.pop_back();
+      if (known_[place] < 0) continue;
+      known_[place] = -1;
+      for (int c = side_.firstChild(place); c < side_.firstChild(place + 1); ++c) uncut_.push_back(side_.child(static_cast<size_t>(c)));
+    }
+    // f's paths into the mate's line: only through children outside it, each on paths of f's
+    // pedigree alone, for no animal outside his line is above one the mate uncut.
+    const auto entering = [&](int animal) {
+      const size_t place = static_cast<size_t>(animal);
+      if (place >= side_.pedigree().size()) return 0.0;
+      double sum = place == 0 ? 1 : 0;
+      for (int c = side_.firstChild(place); c < side_.firstChild(place + 1); ++c)
+        if (const int child = side_.child(static_cast<size_t>(c)); !litter_.inSireLine(child)) sum += side_.paths(static_cast<size_t>(child)) / 2;
+      return sum;
+    };
+    *value = litter_.coefficient(pedigree_, state_[static_cast<size_t>(mate)].place, entering, &known_);
     return true;
+  }
+
+  // The climb of whole() reaches an animal: its place is f's pedigree's, or a new one.
+  void reach(int animal, int distance) {
+    State& state = state_[static_cast<size_t>(animal)];
+    state.reached = stamp_;
+    state.distance = distance;
+    state.place = side_[static_cast<size_t>(animal)].place;
+    if (state.place < 0) {
+      state.place = static_cast<int>(pedigree_.size());
+      pedigree_.push_back({-1, -1});
+      known_.push_back(-1);
+    }
+    climb_.push_back(animal);
   }
 
   // W of an animal the last climb reached, depth first with a stack of its own.
@@ -242,25 +306,39 @@ class MateClimber {
   struct State {
     unsigned reached = 0, computed = 0;
     int distance = 0;
+    int place = -1;  // in the pedigree whole() gathers
     double w = 0;
   };
 
   const ParentGraph& parents_;
   const std::vector<char>& tangled_;
   const ChosenSide& side_;
-  const int chosen_;
   const int last_;  // G - 1: the furthest an animal of the litter's pedigree is from a parent
   std::vector<State> state_;
-  std::vector<int> place_;  // an animal's index in the pedigree whole() gathers
   unsigned stamp_ = 0;
   std::vector<int> climb_, stack_;
+  // whole()'s pedigree, the F of its animals where f's pedigree gives it (negative where
+  // not), the animals of f's pedigree it uncuts, and the sums over it.
+  ParentGraph pedigree_;
+  std::vector<double> known_;
+  std::vector<int> uncut_;
+  LitterWork litter_;
 };
 
-// Runs work(begin, end) over [0, count) in slices on the machine's cores (at most four);
+// The cores this process may run on: fewer than the machine's when it is bound to some
+// (taskset, a container's share), where more threads than cores only take turns.
+size_t coresAllowed() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<size_t>(CPU_COUNT(&set));
+  return std::thread::hardware_concurrency();
+}
+
+// Runs work(begin, end) over [0, count) in slices on the process's cores (at most four);
 // small counts in one slice, where threads would cost more than they save.
 void inSlices(size_t count, const std::function<void(size_t, size_t)>& work) {
   constexpr size_t kSmallest = 64;
-  const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+  const size_t cores = std::clamp<size_t>(coresAllowed(), 1, 4);
   const size_t slices = std::min(cores, std::max<size_t>(1, count / kSmallest));
   std::vector<std::thread> threads;
   for (size_t s = 1; s < slices; ++s) threads.emplace_back(work, count * s / slices, count * (s + 1) / slices);
@@ -299,7 +377,7 @@ MateRanking rankMates(const PedigreeRegisters& registers, const ParentLookup& lo
   std::vector<char> climbed(animals.size(), 0);
   if (chosenSide.usable())
     inSlices(animals.size(), [&](size_t begin, size_t end) {
-      MateClimber climber(graph.parents, tangled, chosenSide, chosenAnimal, generations - 1);
+      MateClimber climber(graph.parents, tangled, chosenSide, generations - 1);
       for (size_t i = begin; i < end; ++i) climbed[i] = climber.coefficient(animals[i], &ranking.mates[i].coefficient);
     });
   for (size_t i = 0; i < animals.size(); ++i) {
