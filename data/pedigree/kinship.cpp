@@ -150,17 +150,34 @@ double mendelianSampling(int sire, int dam, double fSire, double fDam) {
   return 1;
 }
 
+void LitterWork::start(const ParentGraph& parents) {
+  common_.clear();
+  // Only the last litter's lines were touched: they are cleared, the rest is clear already.
+  for (const std::vector<int>* line : {&sireLine_, &damLine_})
+    for (const int animal : *line) {
+      const size_t j = static_cast<size_t>(animal);
+      lines_[j] = 0;
+      fromSire_[j] = fromDam_[j] = 0;
+      place_[j] = -1;
+    }
+  sireLine_.clear();
+  damLine_.clear();
+  if (lines_.size() < parents.size()) {
+    lines_.resize(parents.size(), 0);
+    fromSire_.resize(parents.size(), 0);
+    fromDam_.resize(parents.size(), 0);
+    place_.resize(parents.size(), -1);
+  }
+}
+
 void LitterWork::climbSire(const ParentGraph& parents, int sire) {
-  lines_.assign(parents.size(), 0);
   lineOf(parents, sire, 1, lines_, sireLine_, stack_);
-  fromSire_.assign(parents.size(), 0);
   fromSire_[static_cast<size_t>(sire)] = 1;
   pathWeights(parents, sireLine_, fromSire_);
-  fromDam_.assign(parents.size(), 0);
 }
 
 double LitterWork::coefficient(const ParentGraph& parents, int sire, int dam, const std::vector<double>* known) {
-  common_.clear();
+  start(parents);
   if (sire < 0 || dam < 0) return 0;
   climbSire(parents, sire);
   lineOf(parents, dam, 2, lines_, damLine_, stack_);
@@ -171,7 +188,7 @@ double LitterWork::coefficient(const ParentGraph& parents, int sire, int dam, co
 
 double LitterWork::coefficient(const ParentGraph& parents, int sire, const std::function<double(int)>& entering,
                                const std::vector<double>* known) {
-  common_.clear();
+  start(parents);
   if (sire < 0) return 0;
   climbSire(parents, sire);
   for (const int j : sireLine_) fromDam_[static_cast<size_t>(j)] = entering(j);
@@ -182,7 +199,6 @@ double LitterWork::coefficient(const ParentGraph& parents, int sire, const std::
 double LitterWork::sumOverCommon(const ParentGraph& parents, const std::vector<double>* known) {
   // The common ancestors, parents first, and the graph of them alone (their parents are
   // common ancestors too).
-  place_.assign(parents.size(), -1);
   for (const int animal : sireLine_)
     if (fromDam_[static_cast<size_t>(animal)] > 0) {
       place_[static_cast<size_t>(animal)] = static_cast<int>(common_.size());

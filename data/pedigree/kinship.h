@@ -103,6 +103,8 @@ class LitterWork {
   double commonInbreeding(size_t i) const { return inbreeding_[i]; }
 
  private:
+  // Ready for a litter on `parents`.
+  void start(const ParentGraph& parents);
   // The sire's line, parents first, and the paths from him.
   void climbSire(const ParentGraph& parents, int sire);
   // The sum once fromDam_ holds the dam's paths to each animal of the sire's line.

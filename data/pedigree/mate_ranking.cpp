@@ -24,12 +24,13 @@ namespace {
 // Everything on f's side is worked out once (ChosenSide): W(x) = sum over j of
 // T_xj * T_fj * m_j for each animal x of f's pedigree. A mate then needs only the climb from
 // him to the first animals of f's pedigree, where W is known: W(x) = (W(sire) + W(dam)) / 2
-// below them (MateClimber). That holds while the mate's side brings out no parents f's side
-// leaves unknown (an animal G - 1 steps from f but nearer to the mate); such a pair is worked
-// out whole, on f's pedigree with the mate's side added to it. The litter's pedigree is the
-// union of the two: an animal keeps its parents when either side is G - 2 steps or fewer
-// from it. Only the animals of f's pedigree with a newly uncut one among their ancestors can
-// have an F other than the one f's pedigree gives them.
+// below them (MateClimber). The litter's pedigree is the union of f's and the mate's: an
+// animal keeps its parents when either of them is G - 2 steps or fewer from it. So W holds
+// while the mate's side uncuts no animal of f's pedigree (one G - 1 steps from f but nearer
+// to the mate); such a pair is worked out whole, on f's pedigree with the mate's climb added
+// to it, where only the animals with an uncut one among their ancestors can have an F other
+// than the one f's pedigree gives them.
+
 // Each animal's children: those of animal i are children[first[i]] to children[first[i + 1] - 1].
 struct ChildLists {
   ChildLists() = default;
@@ -50,14 +51,13 @@ struct ChildLists {
 
 class ChosenSide {
  public:
-  static constexpr int kNoEdge = std::numeric_limits<int>::max() / 2;
+  static constexpr int kFar = std::numeric_limits<int>::max() / 2;
 
   struct Animal {
     int distance = -1;        // steps from f; -1 outside f's pedigree
     int place = -1;           // index in pedigree()
-    int edgeSteps = kNoEdge;  // fewest steps up from here to an animal G - 1 steps from f
     // Fewest steps up from here to an animal of f's pedigree or one in a loop.
-    int reach = kNoEdge;
+    int reach = kFar;
     double w = 0;
   };
 
@@ -115,7 +115,6 @@ class ChosenSide {
     paths.assign(pedigree.size(), 0);
     inbreeding_.resize(pedigree.size());
     for (size_t i = 0; i < pedigree.size(); ++i) inbreeding_[i] = kinship.inbreeding(static_cast<int>(i));
-    std::vector<int> edgeSteps(pedigree.size(), kNoEdge);
     paths[0] = 1;
     for (auto i = order.rbegin(); i != order.rend(); ++i)
       for (const int p : pedigree[static_cast<size_t>(*i)])
@@ -126,15 +125,10 @@ class ChosenSide {
                                                 dam >= 0 ? inbreeding_[static_cast<size_t>(dam)] : 0);
       double above = 0;
       Animal& animal = animals_[static_cast<size_t>(pedigree_[static_cast<size_t>(i)])];
-      if (animal.distance == last) edgeSteps[static_cast<size_t>(i)] = 0;
       for (const int p : {sire, dam})
-        if (p >= 0) {
-          above += w[static_cast<size_t>(p)] / 2;
-          edgeSteps[static_cast<size_t>(i)] = std::min(edgeSteps[static_cast<size_t>(i)], edgeSteps[static_cast<size_t>(p)] + 1);
-        }
+        if (p >= 0) above += w[static_cast<size_t>(p)] / 2;
       w[static_cast<size_t>(i)] = paths[static_cast<size_t>(i)] * sampling + above;
       animal.w = w[static_cast<size_t>(i)];
-      animal.edgeSteps = edgeSteps[static_cast<size_t>(i)];
     }
     children_ = ChildLists(pedigree);
     pedigree_graph_ = std::move(pedigree);
@@ -152,7 +146,7 @@ class ChosenSide {
     for (size_t i = 0; i < queue.size(); ++i) {
       const size_t x = static_cast<size_t>(queue[i]);
       for (int c = lists.first[x]; c < lists.first[x + 1]; ++c)
-        if (Animal& child = animals_[static_cast<size_t>(lists.children[static_cast<size_t>(c)])]; child.reach == kNoEdge) {
+        if (Animal& child = animals_[static_cast<size_t>(lists.children[static_cast<size_t>(c)])]; child.reach == kFar) {
           child.reach = animals_[x].reach + 1;
           queue.push_back(lists.children[static_cast<size_t>(c)]);
         }
@@ -171,7 +165,8 @@ class ChosenSide {
 class MateClimber {
  public:
   MateClimber(const ParentGraph& parents, const std::vector<char>& tangled, const ChosenSide& side, int last)
-      : parents_(parents), tangled_(tangled), side_(side), last_(last), state_(parents.size()) {}
+      : parents_(parents), tangled_(tangled), side_(side), last_(last), state_(parents.size()),
+        pedigree_(side.pedigree()), known_(side.inbreeding()) {}
 
   // The pair's coefficient, or false when the pedigree has a loop near it.
   bool coefficient(int mate, double* value) {
@@ -179,67 +174,48 @@ class MateClimber {
     // A mate whose climb could meet neither f's pedigree nor a loop within the litter's
     // generations: his litter with f is not inbred through them, and nothing needs climbing.
     if (mate < 0 || side_.empty() || side_[static_cast<size_t>(mate)].reach > last_) return true;
+    forgetLastPair();
     ++stamp_;
     bool meets = false;
-    climb_.assign(1, mate);
-    state_[static_cast<size_t>(mate)].reached = stamp_;
-    state_[static_cast<size_t>(mate)].distance = 0;
-    for (size_t i = 0; i < climb_.size(); ++i) {
-      const size_t x = static_cast<size_t>(climb_[i]);
-      if (tangled_[x]) return false;
-      const int distance = state_[x].distance;
-      if (const ChosenSide::Animal& chosen = side_[x]; chosen.distance >= 0) {
-        // W is known here, and the climb above it would only find what f's side already
-        // holds, unless it reaches, nearer than f's side lets in, an animal whose parents
-        // f's side leaves out.
-        meets = true;
-        if (distance + chosen.edgeSteps < last_) return whole(mate, value);
-        continue;
-      }
-      if (distance >= last_) continue;
-      for (const int p : parents_[x])
-        if (p >= 0 && state_[static_cast<size_t>(p)].reached != stamp_) {
-          state_[static_cast<size_t>(p)].reached = stamp_;
-          state_[static_cast<size_t>(p)].distance = distance + 1;
-          climb_.push_back(p);
-        }
-    }
-    if (meets) *value = w(mate) / 2;
-    return true;
-  }
-
- private:
-  // The litter's pedigree: f's, with the mate's side climbed breadth first (so each animal
-  // at its nearest place from him) wherever he is nearer than f, added to it; then its
-  // coefficient. False on a loop.
-  bool whole(int mate, double* value) {
-    ++stamp_;
-    pedigree_ = side_.pedigree();
-    known_ = side_.inbreeding();
-    uncut_.clear();
-    climb_.assign(1, mate);
+    climb_.clear();
     reach(mate, 0);
+    // Breadth first, so each animal at its nearest place from the mate.
     for (size_t i = 0; i < climb_.size(); ++i) {
       const size_t x = static_cast<size_t>(climb_[i]);
       if (tangled_[x]) return false;
       const State& state = state_[x];
+      const int fromChosen = side_[x].distance;
+      meets = meets || fromChosen >= 0;
       // Where f is as near, her pedigree holds the animal as the litter's does, and it holds
       // whatever the climb would find above.
-      if (const int fromChosen = side_[x].distance; fromChosen >= 0 && fromChosen <= state.distance) continue;
+      if (fromChosen >= 0 && fromChosen <= state.distance) continue;
       if (state.distance >= last_) continue;
       for (size_t k = 0; k < 2; ++k)
         if (const int p = parents_[x][k]; p >= 0) {
           if (state_[static_cast<size_t>(p)].reached != stamp_) reach(p, state.distance + 1);
           pedigree_[static_cast<size_t>(state.place)][k] = state_[static_cast<size_t>(p)].place;
         }
-      if (side_[x].distance == last_) uncut_.push_back(state.place);
+      if (fromChosen == last_) uncut_.push_back(state.place);
     }
+    // With nothing uncut, W of f's pedigree holds for the litter's.
+    if (uncut_.empty()) {
+      if (meets) *value = w(mate) / 2;
+      return true;
+    }
+    *value = whole(mate);
+    return true;
+  }
+
+ private:
+  // The litter's coefficient on pedigree_, f's pedigree with the climb's side added to it
+  // and what the climb uncut.
+  double whole(int mate) {
     // Below an animal that has its parents now, F may differ from f's pedigree's.
-    while (!uncut_.empty()) {
-      const size_t place = static_cast<size_t>(uncut_.back());
-      uncut_.pop_back();
+    for (size_t i = 0; i < uncut_.size(); ++i) {
+      const size_t place = static_cast<size_t>(uncut_[i]);
       if (known_[place] < 0) continue;
       known_[place] = -1;
+      unknown_.push_back(uncut_[i]);
       for (int c = side_.firstChild(place); c < side_.firstChild(place + 1); ++c) uncut_.push_back(side_.child(static_cast<size_t>(c)));
     }
     // f's paths into the mate's line: only through children outside it, each on paths of f's
@@ -252,11 +228,22 @@ class MateClimber {
         if (const int child = side_.child(static_cast<size_t>(c)); !litter_.inSireLine(child)) sum += side_.paths(static_cast<size_t>(child)) / 2;
       return sum;
     };
-    *value = litter_.coefficient(pedigree_, state_[static_cast<size_t>(mate)].place, entering, &known_);
-    return true;
+    return litter_.coefficient(pedigree_, state_[static_cast<size_t>(mate)].place, entering, &known_);
   }
 
-  // The climb of whole() reaches an animal: its place is f's pedigree's, or a new one.
+  // pedigree_ and known_ back to f's pedigree alone.
+  void forgetLastPair() {
+    const size_t own = side_.pedigree().size();
+    for (const int place : uncut_)
+      if (static_cast<size_t>(place) < own) pedigree_[static_cast<size_t>(place)] = side_.pedigree()[static_cast<size_t>(place)];
+    for (const int place : unknown_) known_[static_cast<size_t>(place)] = side_.inbreeding()[static_cast<size_t>(place)];
+    uncut_.clear();
+    unknown_.clear();
+    pedigree_.resize(own);
+    known_.resize(own);
+  }
+
+  // The climb reaches an animal: its place is f's pedigree's, or a new one.
   void reach(int animal, int distance) {
     State& state = state_[static_cast<size_t>(animal)];
     state.reached = stamp_;
@@ -317,11 +304,12 @@ class MateClimber {
   std::vector<State> state_;
   unsigned stamp_ = 0;
   std::vector<int> climb_, stack_;
-  // whole()'s pedigree, the F of its animals where f's pedigree gives it (negative where
-  // not), the animals of f's pedigree it uncuts, and the sums over it.
+  // f's pedigree with the last climb added to it; the F of its animals where f's pedigree
+  // gives it (negative where not); the animals of f's pedigree the climb uncut (and, after
+  // whole(), those below them), and those whose F was taken out; the sums over it.
   ParentGraph pedigree_;
   std::vector<double> known_;
-  std::vector<int> uncut_;
+  std::vector<int> uncut_, unknown_;
   LitterWork litter_;
 };
 
