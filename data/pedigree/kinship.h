@@ -23,6 +23,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "data/pedigree/ancestor_loops.h"
@@ -31,12 +33,23 @@ namespace tobrin {
 
 class Kinship {
  public:
+  // Marks a graph whose animals each come after their own parents already.
+  struct InOrder {};
+
   // `parents` must have no loops (findLoops() empty) and outlive this object.
   explicit Kinship(const ParentGraph& parents);
+  // Nothing to sort: the higher index is the younger. The graph may be refilled between
+  // uses, each refill followed by forget().
+  Kinship(const ParentGraph& parents, InOrder);
 
   double of(int a, int b);
   // F of an animal: the kinship of its parents.
   double inbreeding(int animal);
+  // Takes the animal's F as given (the kinship of its parents), where the caller has it from
+  // a pedigree that holds the same ancestors.
+  void know(int animal, double inbreeding);
+  // Every pair remembered is dropped, for a new graph in the same place.
+  void forget();
 
  private:
   // Open addressing from a pair of animals to their kinship; grows at half full.
@@ -44,6 +57,7 @@ class Kinship {
    public:
     const double* find(uint64_t key) const;
     void insert(uint64_t key, double value);
+    void clear();
 
    private:
     size_t slotOf(uint64_t key) const;
@@ -56,13 +70,53 @@ class Kinship {
   bool keyOf(int a, int b, uint64_t* key) const;
 
   const ParentGraph& parents_;
-  std::vector<int> rank_;  // place in parents-first order
+  std::vector<int> rank_;  // place in parents-first order; empty when the index is the place
   Memo memo_;
   std::vector<uint64_t> work_;
 };
 
 // m of an animal from its parents (-1 where unknown) and their F.
 double mendelianSampling(int sire, int dam, double fSire, double fDam);
+
+// A litter's coefficient by the sum over common ancestors, with buffers kept from litter to
+// litter: a thread working out many matings allocates only while its litters grow.
+class LitterWork {
+ public:
+  LitterWork() = default;
+  LitterWork(const LitterWork&) = delete;
+  LitterWork& operator=(const LitterWork&) = delete;
+
+  // phi(sire, dam) over `parents` (no loops; -1 where unknown). `known`, when given, holds
+  // for each animal of `parents` its F where the caller has it already (from a pedigree
+  // with the same ancestors of that animal), a negative value where not.
+  double coefficient(const ParentGraph& parents, int sire, int dam, const std::vector<double>* known = nullptr);
+  // The same with the dam's side given by the caller, who knows it from elsewhere: for
+  // each animal j of the sire's line (the sire and his ancestors), entering(j) sums (1/2)^n
+  // over the paths of n steps from the dam up to j that meet no other animal of that line
+  // before j (1 for the dam herself when she is of it). inSireLine() answers meanwhile.
+  double coefficient(const ParentGraph& parents, int sire, const std::function<double(int)>& entering,
+                     const std::vector<double>* known = nullptr);
+  bool inSireLine(int animal) const { return lines_[static_cast<size_t>(animal)] & 1; }
+
+  // Of the last litter: its common ancestors, parents first, and the F of each.
+  const std::vector<int>& common() const { return common_; }
+  double commonInbreeding(size_t i) const { return inbreeding_[i]; }
+
+ private:
+  // Ready for a litter on `parents`.
+  void start(const ParentGraph& parents);
+  // The sire's line, parents first, and the paths from him.
+  void climbSire(const ParentGraph& parents, int sire);
+  // The sum once fromDam_ holds the dam's paths to each animal of the sire's line.
+  double sumOverCommon(const ParentGraph& parents, const std::vector<double>* known);
+
+  std::vector<char> lines_;
+  std::vector<int> sireLine_, damLine_, common_, place_;
+  std::vector<std::pair<int, int>> stack_;
+  std::vector<double> fromSire_, fromDam_, inbreeding_;
+  ParentGraph among_;  // the common ancestors alone, in the order of common_
+  Kinship kinship_{among_, Kinship::InOrder{}};
+};
 
 class LitterInbreeding {
  public:

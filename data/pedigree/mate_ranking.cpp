@@ -1,5 +1,7 @@
 #include "data/pedigree/mate_ranking.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -22,18 +24,40 @@ namespace {
 // Everything on f's side is worked out once (ChosenSide): W(x) = sum over j of
 // T_xj * T_fj * m_j for each animal x of f's pedigree. A mate then needs only the climb from
 // him to the first animals of f's pedigree, where W is known: W(x) = (W(sire) + W(dam)) / 2
-// below them (MateClimber). That holds while the mate's side brings out no parents f's side
-// leaves unknown (an animal G - 1 steps from f but nearer to the mate); such a pair is worked
-// out whole, on its own pedigree gathered from the graph.
+// below them (MateClimber). The litter's pedigree is the union of f's and the mate's: an
+// animal keeps its parents when either of them is G - 2 steps or fewer from it. So W holds
+// while the mate's side uncuts no animal of f's pedigree (one G - 1 steps from f but nearer
+// to the mate); such a pair is worked out whole, on f's pedigree with the mate's climb added
+// to it, where only the animals with an uncut one among their ancestors can have an F other
+// than the one f's pedigree gives them.
+
+// Each animal's children: those of animal i are children[first[i]] to children[first[i + 1] - 1].
+struct ChildLists {
+  ChildLists() = default;
+  explicit ChildLists(const ParentGraph& parents) : first(parents.size() + 1, 0) {
+    for (const auto& pair : parents)
+      for (const int p : pair)
+        if (p >= 0) ++first[static_cast<size_t>(p) + 1];
+    for (size_t i = 1; i < first.size(); ++i) first[i] += first[i - 1];
+    children.resize(static_cast<size_t>(first.back()));
+    std::vector<int> next(first.begin(), first.end() - 1);
+    for (size_t child = 0; child < parents.size(); ++child)
+      for (const int p : parents[child])
+        if (p >= 0) children[static_cast<size_t>(next[static_cast<size_t>(p)]++)] = static_cast<int>(child);
+  }
+
+  std::vector<int> first, children;
+};
+
 class ChosenSide {
  public:
-  static constexpr int kNoEdge = std::numeric_limits<int>::max() / 2;
+  static constexpr int kFar = std::numeric_limits<int>::max() / 2;
 
   struct Animal {
     int distance = -1;        // steps from f; -1 outside f's pedigree
-    int edgeSteps = kNoEdge;  // fewest steps up from here to an animal G - 1 steps from f
+    int place = -1;           // index in pedigree()
     // Fewest steps up from here to an animal of f's pedigree or one in a loop.
-    int reach = kNoEdge;
+    int reach = kFar;
     double w = 0;
   };
 
@@ -49,6 +73,15 @@ class ChosenSide {
   bool empty() const { return pedigree_.empty(); }
   const Animal& operator[](size_t animal) const { return animals_[animal]; }
 
+  // f's pedigree on its own numbering (f is 0), parents cut G - 1 steps from f; F of each
+  // of its animals there, and T_fj; and each one's children in it, from firstChild(i) to
+  // firstChild(i + 1).
+  const ParentGraph& pedigree() const { return pedigree_graph_; }
+  const std::vector<double>& inbreeding() const { return inbreeding_; }
+  double paths(size_t place) const { return paths_[place]; }
+  int firstChild(size_t place) const { return children_.first[place]; }
+  int child(size_t at) const { return children_.children[at]; }
+
  private:
   void findPedigree(const ParentGraph& parents, const std::vector<char>& tangled, int chosen, int last) {
     // f's pedigree, nearest first, and its own numbering of it.
@@ -58,6 +91,7 @@ class ChosenSide {
     for (size_t i = 0; i < pedigree_.size(); ++i) {
       const size_t x = static_cast<size_t>(pedigree_[i]);
       local[x] = static_cast<int>(i);
+      animals_[x].place = static_cast<int>(i);
       if (tangled[x]) usable_ = false;
       if (animals_[x].distance >= last) continue;
       for (const int p : parents[x])
@@ -76,41 +110,33 @@ class ChosenSide {
     }
     Kinship kinship(pedigree);
     const std::vector<int> order = parentsFirst(pedigree);
-    std::vector<double> paths(pedigree.size(), 0), w(pedigree.size(), 0);
-    std::vector<int> edgeSteps(pedigree.size(), kNoEdge);
+    std::vector<double>& paths = paths_;
+    std::vector<double> w(pedigree.size(), 0);
+    paths.assign(pedigree.size(), 0);
+    inbreeding_.resize(pedigree.size());
+    for (size_t i = 0; i < pedigree.size(); ++i) inbreeding_[i] = kinship.inbreeding(static_cast<int>(i));
     paths[0] = 1;
     for (auto i = order.rbegin(); i != order.rend(); ++i)
       for (const int p : pedigree[static_cast<size_t>(*i)])
         if (p >= 0) paths[static_cast<size_t>(p)] += paths[static_cast<size_t>(*i)] / 2;
     for (const int i : order) {
       const auto& [sire, dam] = pedigree[static_cast<size_t>(i)];
-      const double sampling = mendelianSampling(sire, dam, sire >= 0 ? kinship.inbreeding(sire) : 0, dam >= 0 ? kinship.inbreeding(dam) : 0);
+      const double sampling = mendelianSampling(sire, dam, sire >= 0 ? inbreeding_[static_cast<size_t>(sire)] : 0,
+                                                dam >= 0 ? inbreeding_[static_cast<size_t>(dam)] : 0);
       double above = 0;
       Animal& animal = animals_[static_cast<size_t>(pedigree_[static_cast<size_t>(i)])];
-      if (animal.distance == last) edgeSteps[static_cast<size_t>(i)] = 0;
       for (const int p : {sire, dam})
-        if (p >= 0) {
-          above += w[static_cast<size_t>(p)] / 2;
-          edgeSteps[static_cast<size_t>(i)] = std::min(edgeSteps[static_cast<size_t>(i)], edgeSteps[static_cast<size_t>(p)] + 1);
-        }
+        if (p >= 0) above += w[static_cast<size_t>(p)] / 2;
       w[static_cast<size_t>(i)] = paths[static_cast<size_t>(i)] * sampling + above;
       animal.w = w[static_cast<size_t>(i)];
-      animal.edgeSteps = edgeSteps[static_cast<size_t>(i)];
     }
+    children_ = ChildLists(pedigree);
+    pedigree_graph_ = std::move(pedigree);
   }
 
   // Breadth first down from f's pedigree and the animals in loops, child by child.
   void findReach(const ParentGraph& parents, const std::vector<char>& tangled) {
-    std::vector<int> first(parents.size() + 1, 0), children;
-    for (const auto& pair : parents)
-      for (const int p : pair)
-        if (p >= 0) ++first[static_cast<size_t>(p) + 1];
-    for (size_t i = 1; i < first.size(); ++i) first[i] += first[i - 1];
-    children.resize(static_cast<size_t>(first.back()));
-    std::vector<int> next(first.begin(), first.end() - 1);
-    for (size_t child = 0; child < parents.size(); ++child)
-      for (const int p : parents[child])
-        if (p >= 0) children[static_cast<size_t>(next[static_cast<size_t>(p)]++)] = static_cast<int>(child);
+    const ChildLists lists(parents);
     std::vector<int> queue;
     for (size_t x = 0; x < parents.size(); ++x)
       if (animals_[x].distance >= 0 || tangled[x]) {
@@ -119,25 +145,28 @@ class ChosenSide {
       }
     for (size_t i = 0; i < queue.size(); ++i) {
       const size_t x = static_cast<size_t>(queue[i]);
-      for (int c = first[x]; c < first[x + 1]; ++c)
-        if (Animal& child = animals_[static_cast<size_t>(children[static_cast<size_t>(c)])]; child.reach == kNoEdge) {
+      for (int c = lists.first[x]; c < lists.first[x + 1]; ++c)
+        if (Animal& child = animals_[static_cast<size_t>(lists.children[static_cast<size_t>(c)])]; child.reach == kFar) {
           child.reach = animals_[x].reach + 1;
-          queue.push_back(children[static_cast<size_t>(c)]);
+          queue.push_back(lists.children[static_cast<size_t>(c)]);
         }
     }
   }
 
   std::vector<Animal> animals_;
-  std::vector<int> pedigree_;
+  std::vector<int> pedigree_;  // the animals of f's pedigree, nearest first
+  ParentGraph pedigree_graph_;
+  std::vector<double> inbreeding_, paths_;
+  ChildLists children_;
   bool usable_ = true;
 };
 
 // The climbs from the mates, one climber per thread, each with its own marks.
 class MateClimber {
  public:
-  MateClimber(const ParentGraph& parents, const std::vector<char>& tangled, const ChosenSide& side, int chosen, int last)
-      : parents_(parents), tangled_(tangled), side_(side), chosen_(chosen), last_(last), state_(parents.size()),
-        place_(parents.size(), -1) {}
+  MateClimber(const ParentGraph& parents, const std::vector<char>& tangled, const ChosenSide& side, int last)
+      : parents_(parents), tangled_(tangled), side_(side), last_(last), state_(parents.size()),
+        pedigree_(side.pedigree()), known_(side.inbreeding()) {}
 
   // The pair's coefficient, or false when the pedigree has a loop near it.
   bool coefficient(int mate, double* value) {
@@ -145,65 +174,87 @@ class MateClimber {
     // A mate whose climb could meet neither f's pedigree nor a loop within the litter's
     // generations: his litter with f is not inbred through them, and nothing needs climbing.
     if (mate < 0 || side_.empty() || side_[static_cast<size_t>(mate)].reach > last_) return true;
+    forgetLastPair();
     ++stamp_;
     bool meets = false;
-    climb_.assign(1, mate);
-    state_[static_cast<size_t>(mate)].reached = stamp_;
-    state_[static_cast<size_t>(mate)].distance = 0;
+    climb_.clear();
+    reach(mate, 0);
+    // Breadth first, so each animal at its nearest place from the mate.
     for (size_t i = 0; i < climb_.size(); ++i) {
       const size_t x = static_cast<size_t>(climb_[i]);
       if (tangled_[x]) return false;
-      const int distance = state_[x].distance;
-      if (const ChosenSide::Animal& chosen = side_[x]; chosen.distance >= 0) {
-        // W is known here, and the climb above it would only find what f's side already
-        // holds, unless it reaches, nearer than f's side lets in, an animal whose parents
-        // f's side leaves out.
-        meets = true;
-        if (distance + chosen.edgeSteps < last_) return whole(mate, value);
-        continue;
-      }
-      if (distance >= last_) continue;
-      for (const int p : parents_[x])
-        if (p >= 0 && state_[static_cast<size_t>(p)].reached != stamp_) {
-          state_[static_cast<size_t>(p)].reached = stamp_;
-          state_[static_cast<size_t>(p)].distance = distance + 1;
-          climb_.push_back(p);
+      const State& state = state_[x];
+      const int fromChosen = side_[x].distance;
+      meets = meets || fromChosen >= 0;
+      // Where f is as near, her pedigree holds the animal as the litter's does, and it holds
+      // whatever the climb would find above.
+      if (fromChosen >= 0 && fromChosen <= state.distance) continue;
+      if (state.distance >= last_) continue;
+      for (size_t k = 0; k < 2; ++k)
+        if (const int p = parents_[x][k]; p >= 0) {
+          if (state_[static_cast<size_t>(p)].reached != stamp_) reach(p, state.distance + 1);
+          pedigree_[static_cast<size_t>(state.place)][k] = state_[static_cast<size_t>(p)].place;
         }
+      if (fromChosen == last_) uncut_.push_back(state.place);
     }
-    if (meets) *value = w(mate) / 2;
+    // With nothing uncut, W of f's pedigree holds for the litter's.
+    if (uncut_.empty()) {
+      if (meets) *value = w(mate) / 2;
+      return true;
+    }
+    *value = whole(mate);
     return true;
   }
 
  private:
-  // The litter's pedigree gathered breadth first from both parents at once (so each animal
-  // at its nearest place), then its coefficient. False on a loop.
-  bool whole(int mate, double* value) {
-    ++stamp_;
-    std::vector<int> animals{mate, chosen_};
-    std::vector<int> distance{0, 0};
-    for (size_t i = 0; i < animals.size(); ++i) {
-      state_[static_cast<size_t>(animals[i])].reached = stamp_;
-      place_[static_cast<size_t>(animals[i])] = static_cast<int>(i);
+  // The litter's coefficient on pedigree_, f's pedigree with the climb's side added to it
+  // and what the climb uncut.
+  double whole(int mate) {
+    // Below an animal that has its parents now, F may differ from f's pedigree's.
+    for (size_t i = 0; i < uncut_.size(); ++i) {
+      const size_t place = static_cast<size_t>(uncut_[i]);
+      if (known_[place] < 0) continue;
+      known_[place] = -1;
+      unknown_.push_back(uncut_[i]);
+      for (int c = side_.firstChild(place); c < side_.firstChild(place + 1); ++c) uncut_.push_back(side_.child(static_cast<size_t>(c)));
     }
-    for (size_t i = 0; i < animals.size(); ++i) {
-      const size_t x = static_cast<size_t>(animals[i]);
-      if (tangled_[x]) return false;
-      if (distance[i] >= last_) continue;
-      for (const int p : parents_[x])
-        if (p >= 0 && state_[static_cast<size_t>(p)].reached != stamp_) {
-          state_[static_cast<size_t>(p)].reached = stamp_;
-          place_[static_cast<size_t>(p)] = static_cast<int>(animals.size());
-          animals.push_back(p);
-          distance.push_back(distance[i] + 1);
-        }
+    // f's paths into the mate's line: only through children outside it, each on paths of f's
+    // pedigree alone, for no animal outside his line is above one the mate uncut.
+    const auto entering = [&](int animal) {
+      const size_t place = static_cast<size_t>(animal);
+      if (place >= side_.pedigree().size()) return 0.0;
+      double sum = place == 0 ? 1 : 0;
+      for (int c = side_.firstChild(place); c < side_.firstChild(place + 1); ++c)
+        if (const int child = side_.child(static_cast<size_t>(c)); !litter_.inSireLine(child)) sum += side_.paths(static_cast<size_t>(child)) / 2;
+      return sum;
+    };
+    return litter_.coefficient(pedigree_, state_[static_cast<size_t>(mate)].place, entering, &known_);
+  }
+
+  // pedigree_ and known_ back to f's pedigree alone.
+  void forgetLastPair() {
+    const size_t own = side_.pedigree().size();
+    for (const int place : uncut_)
+      if (static_cast<size_t>(place) < own) pedigree_[static_cast<size_t>(place)] = side_.pedigree()[static_cast<size_t>(place)];
+    for (const int place : unknown_) known_[static_cast<size_t>(place)] = side_.inbreeding()[static_cast<size_t>(place)];
+    uncut_.clear();
+    unknown_.clear();
+    pedigree_.resize(own);
+    known_.resize(own);
+  }
+
+  // The climb reaches an animal: its place is f's pedigree's, or a new one.
+  void reach(int animal, int distance) {
+    State& state = state_[static_cast<size_t>(animal)];
+    state.reached = stamp_;
+    state.distance = distance;
+    state.place = side_[static_cast<size_t>(animal)].place;
+    if (state.place < 0) {
+      state.place = static_cast<int>(pedigree_.size());
+      pedigree_.push_back({-1, -1});
+      known_.push_back(-1);
     }
-    ParentGraph pedigree(animals.size(), {-1, -1});
-    for (size_t i = 0; i < animals.size(); ++i)
-      if (distance[i] < last_)
-        for (size_t k = 0; k < 2; ++k)
-          if (const int p = parents_[static_cast<size_t>(animals[i])][k]; p >= 0) pedigree[i][k] = place_[static_cast<size_t>(p)];
-    *value = LitterInbreeding(pedigree, 0, 1).coefficient();
-    return true;
+    climb_.push_back(animal);
   }
 
   // W of an animal the last climb reached, depth first with a stack of its own.
@@ -242,25 +293,40 @@ class MateClimber {
   struct State {
     unsigned reached = 0, computed = 0;
     int distance = 0;
+    int place = -1;  // in the pedigree whole() gathers
     double w = 0;
   };
 
   const ParentGraph& parents_;
   const std::vector<char>& tangled_;
   const ChosenSide& side_;
-  const int chosen_;
   const int last_;  // G - 1: the furthest an animal of the litter's pedigree is from a parent
   std::vector<State> state_;
-  std::vector<int> place_;  // an animal's index in the pedigree whole() gathers
   unsigned stamp_ = 0;
   std::vector<int> climb_, stack_;
+  // f's pedigree with the last climb added to it; the F of its animals where f's pedigree
+  // gives it (negative where not); the animals of f's pedigree the climb uncut (and, after
+  // whole(), those below them), and those whose F was taken out; the sums over it.
+  ParentGraph pedigree_;
+  std::vector<double> known_;
+  std::vector<int> uncut_, unknown_;
+  LitterWork litter_;
 };
 
-// Runs work(begin, end) over [0, count) in slices on the machine's cores (at most four);
+// The cores this process may run on: fewer than the machine's when it is bound to some
+// (taskset, a container's share), where more threads than cores only take turns.
+size_t coresAllowed() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<size_t>(CPU_COUNT(&set));
+  return std::thread::hardware_concurrency();
+}
+
+// Runs work(begin, end) over [0, count) in slices on the process's cores (at most four);
 // small counts in one slice, where threads would cost more than they save.
 void inSlices(size_t count, const std::function<void(size_t, size_t)>& work) {
   constexpr size_t kSmallest = 64;
-  const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+  const size_t cores = std::clamp<size_t>(coresAllowed(), 1, 4);
   const size_t slices = std::min(cores, std::max<size_t>(1, count / kSmallest));
   std::vector<std::thread> threads;
   for (size_t s = 1; s < slices; ++s) threads.emplace_back(work, count * s / slices, count * (s + 1) / slices);
@@ -299,7 +365,7 @@ MateRanking rankMates(const PedigreeRegisters& registers, const ParentLookup& lo
   std::vector<char> climbed(animals.size(), 0);
   if (chosenSide.usable())
     inSlices(animals.size(), [&](size_t begin, size_t end) {
-      MateClimber climber(graph.parents, tangled, chosenSide, chosenAnimal, generations - 1);
+      MateClimber climber(graph.parents, tangled, chosenSide, generations - 1);
       for (size_t i = begin; i < end; ++i) climbed[i] = climber.coefficient(animals[i], &ranking.mates[i].coefficient);
     });
   for (size_t i = 0; i < animals.size(); ++i) {
