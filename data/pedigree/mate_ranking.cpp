@@ -410,6 +410,16 @@ void inSlices(size_t count, const std::function<void(size_t, size_t)>& work) {
   for (std::thread& t : threads) t.join();
 }
 
+// Each mate's place among the mates' names in order (the names are distinct).
+std::vector<unsigned> nameRanks(const std::vector<RankedMate>& mates) {
+  std::vector<unsigned> order(mates.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<unsigned>(i);
+  std::sort(order.begin(), order.end(), [&](unsigned a, unsigned b) { return mates[a].name < mates[b].name; });
+  std::vector<unsigned> ranks(mates.size());
+  for (size_t i = 0; i < order.size(); ++i) ranks[order[i]] = static_cast<unsigned>(i);
+  return ranks;
+}
+
 std::pair<std::string_view, std::string_view> pairOf(const MateRanking& ranking, const std::string& mate) {
   return ranking.side == Register::Sires ? std::pair<std::string_view, std::string_view>{mate, ranking.chosen}
                                          : std::pair<std::string_view, std::string_view>{ranking.chosen, mate};
@@ -433,6 +443,10 @@ MateRanking rankMates(const PedigreeRegisters& registers, const ParentLookup& lo
     ranking.mates.emplace_back().name = name;
     animals.push_back(graph.add(side, name));
   }
+  // The names' order does not wait on the graph: it is found beside resolve(), which has
+  // the other cores to spare, and the final sort then compares numbers.
+  std::vector<unsigned> ranks;
+  std::jthread namesInOrder([&] { ranks = nameRanks(ranking.mates); });
   graph.resolve();
   const std::vector<char> tangled = graph.tangled();
   const ChosenSide chosenSide(graph.parents, tangled, chosenAnimal, generations - 1);
@@ -454,10 +468,34 @@ MateRanking rankMates(const PedigreeRegisters& registers, const ParentLookup& lo
     if (whole.ok()) mate.coefficient = *whole;
     else mate.problem = whole.message();
   }
-  std::sort(ranking.mates.begin(), ranking.mates.end(), [](const RankedMate& a, const RankedMate& b) {
-    if (a.problem.empty() != b.problem.empty()) return a.problem.empty();
+  namesInOrder.join();
+  // Sorted as keys side by side, then the mates moved into their order in place, cycle by
+  // cycle of the permutation (a second list of them would double the memory they take).
+  struct SortKey {
+    bool problem;
+    double coefficient;
+    unsigned name, mate;
+  };
+  std::vector<SortKey> keys(ranking.mates.size());
+  for (size_t i = 0; i < keys.size(); ++i)
+    keys[i] = {!ranking.mates[i].problem.empty(), ranking.mates[i].coefficient, ranks[i], static_cast<unsigned>(i)};
+  std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+    if (a.problem != b.problem) return b.problem;
     return a.coefficient != b.coefficient ? a.coefficient < b.coefficient : a.name < b.name;
   });
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i].mate == i) continue;
+    RankedMate first = std::move(ranking.mates[i]);
+    size_t at = i;
+    while (keys[at].mate != i) {
+      const size_t from = keys[at].mate;
+      ranking.mates[at] = std::move(ranking.mates[from]);
+      keys[at].mate = static_cast<unsigned>(at);
+      at = from;
+    }
+    ranking.mates[at] = std::move(first);
+    keys[at].mate = static_cast<unsigned>(at);
+  }
   return ranking;
 }
 
