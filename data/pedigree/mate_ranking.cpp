@@ -3,6 +3,8 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <thread>
@@ -58,7 +60,6 @@ class ChosenSide {
     int place = -1;           // index in pedigree()
     // Fewest steps up from here to an animal of f's pedigree or one in a loop.
     int reach = kFar;
-    double w = 0;
   };
 
   ChosenSide(const ParentGraph& parents, const std::vector<char>& tangled, int chosen, int last)
@@ -79,6 +80,8 @@ class ChosenSide {
   const ParentGraph& pedigree() const { return pedigree_graph_; }
   const std::vector<double>& inbreeding() const { return inbreeding_; }
   double paths(size_t place) const { return paths_[place]; }
+  // W of the animal at `place` of f's pedigree.
+  double w(size_t place) const { return w_[place]; }
   int firstChild(size_t place) const { return children_.first[place]; }
   int child(size_t at) const { return children_.children[at]; }
 
@@ -111,7 +114,8 @@ class ChosenSide {
     Kinship kinship(pedigree);
     const std::vector<int> order = parentsFirst(pedigree);
     std::vector<double>& paths = paths_;
-    std::vector<double> w(pedigree.size(), 0);
+    std::vector<double>& w = w_;
+    w.assign(pedigree.size(), 0);
     paths.assign(pedigree.size(), 0);
     inbreeding_.resize(pedigree.size());
     for (size_t i = 0; i < pedigree.size(); ++i) inbreeding_[i] = kinship.inbreeding(static_cast<int>(i));
@@ -124,11 +128,9 @@ class ChosenSide {
       const double sampling = mendelianSampling(sire, dam, sire >= 0 ? inbreeding_[static_cast<size_t>(sire)] : 0,
                                                 dam >= 0 ? inbreeding_[static_cast<size_t>(dam)] : 0);
       double above = 0;
-      Animal& animal = animals_[static_cast<size_t>(pedigree_[static_cast<size_t>(i)])];
       for (const int p : {sire, dam})
         if (p >= 0) above += w[static_cast<size_t>(p)] / 2;
       w[static_cast<size_t>(i)] = paths[static_cast<size_t>(i)] * sampling + above;
-      animal.w = w[static_cast<size_t>(i)];
     }
     children_ = ChildLists(pedigree);
     pedigree_graph_ = std::move(pedigree);
@@ -156,17 +158,89 @@ class ChosenSide {
   std::vector<Animal> animals_;
   std::vector<int> pedigree_;  // the animals of f's pedigree, nearest first
   ParentGraph pedigree_graph_;
-  std::vector<double> inbreeding_, paths_;
+  std::vector<double> inbreeding_, paths_, w_;
   ChildLists children_;
   bool usable_ = true;
+};
+
+// The registers' graph as the climbs read it: renumbered in the order breadth-first passes
+// from the mates, one mate after another, first reach the animals, so that a mate's
+// ancestors (and his neighbours' in the register, who share many) lie close together in
+// memory; and all a climb's step reads of an animal in one record. Any order gives the same
+// coefficients: the climbs depend on the parents, not on the numbers.
+class ClimbGraph {
+ public:
+  // fromChosen of an animal in a loop. Such an animal is never one of f's pedigree while the
+  // climbs run (ChosenSide is not usable then), so one field tells both.
+  static constexpr int kTangled = -2;
+
+  struct Animal {
+    std::array<int, 2> parents;
+    int place;       // in f's pedigree, -1 outside it
+    int fromChosen;  // steps from f; -1 outside f's pedigree; kTangled in a loop
+  };
+
+  ClimbGraph(const ParentGraph& parents, const std::vector<char>& tangled, const ChosenSide& side,
+             const std::vector<int>& mates, int last)
+      : index_(parents.size(), -1) {
+    const size_t count = parents.size();
+    std::vector<int> order;
+    order.reserve(count);
+    const auto number = [&](int animal) {
+      if (index_[static_cast<size_t>(animal)] < 0) {
+        index_[static_cast<size_t>(animal)] = static_cast<int>(order.size());
+        order.push_back(animal);
+      }
+    };
+    // The steps still to climb above each animal when a pass last went up from it: a later
+    // pass goes on from it only where it comes with more, so each animal is passed a few
+    // times at most.
+    std::vector<int> budget(count, -1);
+    std::vector<int> queue;
+    for (const int mate : mates) {
+      if (mate < 0 || side[static_cast<size_t>(mate)].reach > last || budget[static_cast<size_t>(mate)] >= last) continue;
+      number(mate);
+      budget[static_cast<size_t>(mate)] = last;
+      queue.assign(1, mate);
+      for (size_t i = 0; i < queue.size(); ++i) {
+        const int left = budget[static_cast<size_t>(queue[i])] - 1;
+        if (left < 0) continue;
+        for (const int p : parents[static_cast<size_t>(queue[i])])
+          if (p >= 0 && budget[static_cast<size_t>(p)] < left) {
+            number(p);
+            budget[static_cast<size_t>(p)] = left;
+            queue.push_back(p);
+          }
+      }
+    }
+    for (size_t x = 0; x < count; ++x) number(static_cast<int>(x));
+    animals_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+      const size_t x = static_cast<size_t>(order[i]);
+      Animal& animal = animals_[i];
+      for (size_t k = 0; k < 2; ++k)
+        animal.parents[k] = parents[x][k] >= 0 ? index_[static_cast<size_t>(parents[x][k])] : -1;
+      animal.place = side[x].place;
+      animal.fromChosen = tangled[x] ? kTangled : side[x].distance;
+    }
+  }
+
+  size_t size() const { return animals_.size(); }
+  const Animal& operator[](size_t animal) const { return animals_[animal]; }
+  // The number here of an animal of the registers' graph.
+  int index(int animal) const { return index_[static_cast<size_t>(animal)]; }
+
+ private:
+  std::vector<Animal> animals_;
+  std::vector<int> index_;
 };
 
 // The climbs from the mates, one climber per thread, each with its own marks.
 class MateClimber {
  public:
-  MateClimber(const ParentGraph& parents, const std::vector<char>& tangled, const ChosenSide& side, int last)
-      : parents_(parents), tangled_(tangled), side_(side), last_(last), state_(parents.size()),
-        pedigree_(side.pedigree()), known_(side.inbreeding()) {}
+  MateClimber(const ClimbGraph& graph, const ChosenSide& side, int last)
+      : graph_(graph), side_(side), last_(last), state_(graph.size()), pedigree_(side.pedigree()),
+        known_(side.inbreeding()) {}
 
   // The pair's coefficient, or false when the pedigree has a loop near it.
   bool coefficient(int mate, double* value) {
@@ -178,20 +252,22 @@ class MateClimber {
     ++stamp_;
     bool meets = false;
     climb_.clear();
-    reach(mate, 0);
+    const int start = graph_.index(mate);
+    reach(start, 0);
     // Breadth first, so each animal at its nearest place from the mate.
     for (size_t i = 0; i < climb_.size(); ++i) {
       const size_t x = static_cast<size_t>(climb_[i]);
-      if (tangled_[x]) return false;
+      const ClimbGraph::Animal& animal = graph_[x];
+      if (animal.fromChosen == ClimbGraph::kTangled) return false;
       const State& state = state_[x];
-      const int fromChosen = side_[x].distance;
+      const int fromChosen = animal.fromChosen;
       meets = meets || fromChosen >= 0;
       // Where f is as near, her pedigree holds the animal as the litter's does, and it holds
       // whatever the climb would find above.
       if (fromChosen >= 0 && fromChosen <= state.distance) continue;
       if (state.distance >= last_) continue;
       for (size_t k = 0; k < 2; ++k)
-        if (const int p = parents_[x][k]; p >= 0) {
+        if (const int p = animal.parents[k]; p >= 0) {
           if (state_[static_cast<size_t>(p)].reached != stamp_) reach(p, state.distance + 1);
           pedigree_[static_cast<size_t>(state.place)][k] = state_[static_cast<size_t>(p)].place;
         }
@@ -199,10 +275,10 @@ class MateClimber {
     }
     // With nothing uncut, W of f's pedigree holds for the litter's.
     if (uncut_.empty()) {
-      if (meets) *value = w(mate) / 2;
+      if (meets) *value = w(state_[static_cast<size_t>(start)].place) / 2;
       return true;
     }
-    *value = whole(mate);
+    *value = whole(start);
     return true;
   }
 
@@ -248,7 +324,7 @@ class MateClimber {
     State& state = state_[static_cast<size_t>(animal)];
     state.reached = stamp_;
     state.distance = distance;
-    state.place = side_[static_cast<size_t>(animal)].place;
+    state.place = graph_[static_cast<size_t>(animal)].place;
     if (state.place < 0) {
       state.place = static_cast<int>(pedigree_.size());
       pedigree_.push_back({-1, -1});
@@ -257,48 +333,47 @@ class MateClimber {
     climb_.push_back(animal);
   }
 
-  // W of an animal the last climb reached, depth first with a stack of its own.
+  // W of the animal at `from` of pedigree_, depth first with a stack of its own. The last
+  // climb's pedigree_ holds the parents of each animal it added that is nearer the mate than
+  // G - 1 steps, and none of the others, whose W is 0; f's pedigree has W for its own.
   double w(int from) {
+    const size_t own = side_.pedigree().size();
+    const auto known = [&](int place) {
+      return static_cast<size_t>(place) < own ? side_.w(static_cast<size_t>(place)) : added_[static_cast<size_t>(place) - own];
+    };
+    added_.assign(pedigree_.size() - own, std::numeric_limits<double>::quiet_NaN());
     stack_.assign(1, from);
     while (!stack_.empty()) {
-      const size_t x = static_cast<size_t>(stack_.back());
-      State& state = state_[x];
-      if (state.computed == stamp_) {
+      const int place = stack_.back();
+      if (!std::isnan(known(place))) {
         stack_.pop_back();
         continue;
       }
+      bool missing = false;
+      for (const int p : pedigree_[static_cast<size_t>(place)])
+        if (p >= 0 && std::isnan(known(p))) {
+          stack_.push_back(p);
+          missing = true;
+        }
+      if (missing) continue;
       double value = 0;
-      if (const ChosenSide::Animal& chosen = side_[x]; chosen.distance >= 0) {
-        value = chosen.w;
-      } else if (state.distance < last_) {
-        bool missing = false;
-        for (const int p : parents_[x])
-          if (p >= 0 && state_[static_cast<size_t>(p)].computed != stamp_) {
-            stack_.push_back(p);
-            missing = true;
-          }
-        if (missing) continue;
-        for (const int p : parents_[x])
-          if (p >= 0) value += state_[static_cast<size_t>(p)].w / 2;
-      }
-      state.w = value;
-      state.computed = stamp_;
+      for (const int p : pedigree_[static_cast<size_t>(place)])
+        if (p >= 0) value += known(p) / 2;
+      added_[static_cast<size_t>(place) - own] = value;
       stack_.pop_back();
     }
-    return state_[static_cast<size_t>(from)].w;
+    return known(from);
   }
 
-  // What one climb knows of an animal, valid where `reached` (or `computed`) holds the
-  // climb's stamp: kept together, so a step of the climb touches one place in memory.
+  // What one climb knows of an animal, valid where `reached` holds the climb's stamp: kept
+  // together and small, so a step of the climb touches one place in memory.
   struct State {
-    unsigned reached = 0, computed = 0;
+    unsigned reached = 0;
     int distance = 0;
     int place = -1;  // in the pedigree whole() gathers
-    double w = 0;
   };
 
-  const ParentGraph& parents_;
-  const std::vector<char>& tangled_;
+  const ClimbGraph& graph_;
   const ChosenSide& side_;
   const int last_;  // G - 1: the furthest an animal of the litter's pedigree is from a parent
   std::vector<State> state_;
@@ -310,6 +385,7 @@ class MateClimber {
   ParentGraph pedigree_;
   std::vector<double> known_;
   std::vector<int> uncut_, unknown_;
+  std::vector<double> added_;  // W of the animals the climb added to pedigree_, NaN until found
   LitterWork litter_;
 };
 
@@ -332,6 +408,16 @@ void inSlices(size_t count, const std::function<void(size_t, size_t)>& work) {
   for (size_t s = 1; s < slices; ++s) threads.emplace_back(work, count * s / slices, count * (s + 1) / slices);
   work(0, count / slices);
   for (std::thread& t : threads) t.join();
+}
+
+// Each mate's place among the mates' names in order (the names are distinct).
+std::vector<unsigned> nameRanks(const std::vector<RankedMate>& mates) {
+  std::vector<unsigned> order(mates.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<unsigned>(i);
+  std::sort(order.begin(), order.end(), [&](unsigned a, unsigned b) { return mates[a].name < mates[b].name; });
+  std::vector<unsigned> ranks(mates.size());
+  for (size_t i = 0; i < order.size(); ++i) ranks[order[i]] = static_cast<unsigned>(i);
+  return ranks;
 }
 
 std::pair<std::string_view, std::string_view> pairOf(const MateRanking& ranking, const std::string& mate) {
@@ -357,17 +443,23 @@ MateRanking rankMates(const PedigreeRegisters& registers, const ParentLookup& lo
     ranking.mates.emplace_back().name = name;
     animals.push_back(graph.add(side, name));
   }
+  // The names' order does not wait on the graph: it is found beside resolve(), which has
+  // the other cores to spare, and the final sort then compares numbers.
+  std::vector<unsigned> ranks;
+  std::jthread namesInOrder([&] { ranks = nameRanks(ranking.mates); });
   graph.resolve();
   const std::vector<char> tangled = graph.tangled();
   const ChosenSide chosenSide(graph.parents, tangled, chosenAnimal, generations - 1);
   // Each mate's climb is his own: the mates are shared out among the cores. The pairs the
   // climbs cannot work out go to the coefficient's own path afterwards, on this thread.
   std::vector<char> climbed(animals.size(), 0);
-  if (chosenSide.usable())
+  if (chosenSide.usable()) {
+    const ClimbGraph climbGraph(graph.parents, tangled, chosenSide, animals, generations - 1);
     inSlices(animals.size(), [&](size_t begin, size_t end) {
-      MateClimber climber(graph.parents, tangled, chosenSide, generations - 1);
+      MateClimber climber(climbGraph, chosenSide, generations - 1);
       for (size_t i = begin; i < end; ++i) climbed[i] = climber.coefficient(animals[i], &ranking.mates[i].coefficient);
     });
+  }
   for (size_t i = 0; i < animals.size(); ++i) {
     RankedMate& mate = ranking.mates[i];
     if (climbed[i]) continue;
@@ -376,10 +468,34 @@ MateRanking rankMates(const PedigreeRegisters& registers, const ParentLookup& lo
     if (whole.ok()) mate.coefficient = *whole;
     else mate.problem = whole.message();
   }
-  std::sort(ranking.mates.begin(), ranking.mates.end(), [](const RankedMate& a, const RankedMate& b) {
-    if (a.problem.empty() != b.problem.empty()) return a.problem.empty();
+  namesInOrder.join();
+  // Sorted as keys side by side, then the mates moved into their order in place, cycle by
+  // cycle of the permutation (a second list of them would double the memory they take).
+  struct SortKey {
+    bool problem;
+    double coefficient;
+    unsigned name, mate;
+  };
+  std::vector<SortKey> keys(ranking.mates.size());
+  for (size_t i = 0; i < keys.size(); ++i)
+    keys[i] = {!ranking.mates[i].problem.empty(), ranking.mates[i].coefficient, ranks[i], static_cast<unsigned>(i)};
+  std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+    if (a.problem != b.problem) return b.problem;
     return a.coefficient != b.coefficient ? a.coefficient < b.coefficient : a.name < b.name;
   });
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i].mate == i) continue;
+    RankedMate first = std::move(ranking.mates[i]);
+    size_t at = i;
+    while (keys[at].mate != i) {
+      const size_t from = keys[at].mate;
+      ranking.mates[at] = std::move(ranking.mates[from]);
+      keys[at].mate = static_cast<unsigned>(at);
+      at = from;
+    }
+    ranking.mates[at] = std::move(first);
+    keys[at].mate = static_cast<unsigned>(at);
+  }
   return ranking;
 }
 

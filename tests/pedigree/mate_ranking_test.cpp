@@ -111,6 +111,49 @@ TEST(Ranking, ListsEachNamedMateOnceAndProblemsLast) {
   EXPECT_FALSE(ranking.mates[3].described);
 }
 
+// Mates placed where the climb from a mate meets the dam's pedigree in each of its ways: one
+// of her own ancestors (one at her pedigree's edge when G is 3), a son of hers, a sire whose
+// side uncuts an animal at her pedigree's edge (S Great is two steps from her through Mother,
+// one from S Uncutter), a loop above a mate, and a stranger.
+class RankingByHand : public ::testing::TestWithParam<int> {};
+
+TEST_P(RankingByHand, GivesEachPairsOwnCoefficient) {
+  const int generations = GetParam();
+  const PedigreeRegisters registers = testing::kennel({
+      {"Dam", "S Father", "Mother"},
+      {"S Father", "S Grandsire", "Granddam"},
+      {"S Grandsire", "S Great", "Great Dam"},
+      {"Mother", "S Great", "Mother's Dam"},
+      {"S Great", "S Top", "Top Dam"},
+      {"S Top", "S Deep", ""},
+      {"S Son", "S Father", "Dam"},
+      {"S Uncutter", "S Great", "Outside"},
+      {"S Tangled", "S Loop A", "Outside"},
+      {"S Loop A", "S Loop B", ""},
+      {"S Loop B", "S Loop A", ""},
+      {"S Stranger", "", ""},
+  });
+  const NameMaps maps(registers, NameMode::Registered);
+  const MateRanking ranking = rankMates(registers, maps, Register::Sires, "Dam", generations);
+  EXPECT_EQ(ranking.mates.size(), 10u);
+  int problems = 0;
+  for (const RankedMate& mate : ranking.mates) {
+    const Result<double> one = kinshipCoi(maps, mate.name, "Dam", generations);
+    if (!one.ok()) {
+      EXPECT_EQ(mate.problem, one.message()) << mate.name;
+      ++problems;
+      continue;
+    }
+    EXPECT_TRUE(mate.problem.empty()) << mate.name << ": " << mate.problem;
+    EXPECT_NEAR(mate.coefficient, *one, 1e-12) << mate.name;
+  }
+  if (generations == 10) {
+    EXPECT_EQ(problems, 3) << "S Tangled and the loop's two";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranking, RankingByHand, ::testing::Values(1, 2, 3, 4, 10));
+
 TEST(Ranking, AnUnknownOrEmptyChosenNameRanksEveryMateAtNought) {
   const PedigreeRegisters registers = smallKennel();
   const NameMaps maps(registers, NameMode::Registered);
