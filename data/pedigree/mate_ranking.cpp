@@ -77,7 +77,7 @@ class ChosenSide {
   // f's pedigree on its own numbering (f is 0), parents cut G - 1 steps from f; F of each
   // of its animals there, and T_fj; and each one's children in it, from firstChild(i) to
   // firstChild(i + 1).
-  const ParentGraph& pedigree() const { return pedigree_graph_; }
+  const ParentGraph& pedigree() const { return pedigreeGraph_; }
   const std::vector<double>& inbreeding() const { return inbreeding_; }
   double paths(size_t place) const { return paths_[place]; }
   // W of the animal at `place` of f's pedigree.
@@ -87,13 +87,11 @@ class ChosenSide {
 
  private:
   void findPedigree(const ParentGraph& parents, const std::vector<char>& tangled, int chosen, int last) {
-    // f's pedigree, nearest first, and its own numbering of it.
-    std::vector<int> local(parents.size(), -1);
+    // f's pedigree, nearest first, and its own numbering of it (each animal's place).
     animals_[static_cast<size_t>(chosen)].distance = 0;
     pedigree_.push_back(chosen);
     for (size_t i = 0; i < pedigree_.size(); ++i) {
       const size_t x = static_cast<size_t>(pedigree_[i]);
-      local[x] = static_cast<int>(i);
       animals_[x].place = static_cast<int>(i);
       if (tangled[x]) usable_ = false;
       if (animals_[x].distance >= last) continue;
@@ -109,31 +107,29 @@ class ChosenSide {
       const size_t x = static_cast<size_t>(pedigree_[i]);
       if (animals_[x].distance < last)
         for (size_t k = 0; k < 2; ++k)
-          if (parents[x][k] >= 0) pedigree[i][k] = local[static_cast<size_t>(parents[x][k])];
+          if (parents[x][k] >= 0) pedigree[i][k] = animals_[static_cast<size_t>(parents[x][k])].place;
     }
     Kinship kinship(pedigree);
     const std::vector<int> order = parentsFirst(pedigree);
-    std::vector<double>& paths = paths_;
-    std::vector<double>& w = w_;
-    w.assign(pedigree.size(), 0);
-    paths.assign(pedigree.size(), 0);
+    w_.assign(pedigree.size(), 0);
+    paths_.assign(pedigree.size(), 0);
     inbreeding_.resize(pedigree.size());
     for (size_t i = 0; i < pedigree.size(); ++i) inbreeding_[i] = kinship.inbreeding(static_cast<int>(i));
-    paths[0] = 1;
+    paths_[0] = 1;
     for (auto i = order.rbegin(); i != order.rend(); ++i)
       for (const int p : pedigree[static_cast<size_t>(*i)])
-        if (p >= 0) paths[static_cast<size_t>(p)] += paths[static_cast<size_t>(*i)] / 2;
+        if (p >= 0) paths_[static_cast<size_t>(p)] += paths_[static_cast<size_t>(*i)] / 2;
     for (const int i : order) {
       const auto& [sire, dam] = pedigree[static_cast<size_t>(i)];
       const double sampling = mendelianSampling(sire, dam, sire >= 0 ? inbreeding_[static_cast<size_t>(sire)] : 0,
                                                 dam >= 0 ? inbreeding_[static_cast<size_t>(dam)] : 0);
       double above = 0;
       for (const int p : {sire, dam})
-        if (p >= 0) above += w[static_cast<size_t>(p)] / 2;
-      w[static_cast<size_t>(i)] = paths[static_cast<size_t>(i)] * sampling + above;
+        if (p >= 0) above += w_[static_cast<size_t>(p)] / 2;
+      w_[static_cast<size_t>(i)] = paths_[static_cast<size_t>(i)] * sampling + above;
     }
     children_ = ChildLists(pedigree);
-    pedigree_graph_ = std::move(pedigree);
+    pedigreeGraph_ = std::move(pedigree);
   }
 
   // Breadth first down from f's pedigree and the animals in loops, child by child.
@@ -157,7 +153,7 @@ class ChosenSide {
 
   std::vector<Animal> animals_;
   std::vector<int> pedigree_;  // the animals of f's pedigree, nearest first
-  ParentGraph pedigree_graph_;
+  ParentGraph pedigreeGraph_;
   std::vector<double> inbreeding_, paths_, w_;
   ChildLists children_;
   bool usable_ = true;
@@ -469,8 +465,7 @@ MateRanking rankMates(const PedigreeRegisters& registers, const ParentLookup& lo
     else mate.problem = whole.message();
   }
   namesInOrder.join();
-  // Sorted as keys side by side, then the mates moved into their order in place, cycle by
-  // cycle of the permutation (a second list of them would double the memory they take).
+  // Sorted as keys side by side, then the mates moved into that order.
   struct SortKey {
     bool problem;
     double coefficient;
@@ -483,19 +478,10 @@ MateRanking rankMates(const PedigreeRegisters& registers, const ParentLookup& lo
     if (a.problem != b.problem) return b.problem;
     return a.coefficient != b.coefficient ? a.coefficient < b.coefficient : a.name < b.name;
   });
-  for (size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i].mate == i) continue;
-    RankedMate first = std::move(ranking.mates[i]);
-    size_t at = i;
-    while (keys[at].mate != i) {
-      const size_t from = keys[at].mate;
-      ranking.mates[at] = std::move(ranking.mates[from]);
-      keys[at].mate = static_cast<unsigned>(at);
-      at = from;
-    }
-    ranking.mates[at] = std::move(first);
-    keys[at].mate = static_cast<unsigned>(at);
-  }
+  std::vector<RankedMate> sorted;
+  sorted.reserve(keys.size());
+  for (const SortKey& key : keys) sorted.push_back(std::move(ranking.mates[key.mate]));
+  ranking.mates = std::move(sorted);
   return ranking;
 }
 
