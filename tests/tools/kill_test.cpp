@@ -7,6 +7,7 @@
 // batch or none of it; and Perl walks the index tag in the engine's order.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -42,13 +43,14 @@ using testing::TempFolder;
 class PerlReader {
  public:
   PerlReader() {
+    // Close-on-exec, so that neither Perl nor the tobrin-db runs the tests start keep the
+    // pipes' other ends: Perl's own input and output are copies made for it.
     int toPerl[2], fromPerl[2];
-    if (::pipe(toPerl) != 0 || ::pipe(fromPerl) != 0) return;
+    if (::pipe2(toPerl, O_CLOEXEC) != 0 || ::pipe2(fromPerl, O_CLOEXEC) != 0) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, toPerl[0], 0);
     posix_spawn_file_actions_adddup2(&actions, fromPerl[1], 1);
-    for (const int fd : {toPerl[0], toPerl[1], fromPerl[0], fromPerl[1]}) posix_spawn_file_actions_addclose(&actions, fd);
     char perl[] = "perl", script[] = XBASE_DUMP, serve[] = "--serve";
     char* argv[] = {perl, script, serve, nullptr};
     const int spawned = ::posix_spawnp(&pid_, "perl", &actions, nullptr, argv, environ);
